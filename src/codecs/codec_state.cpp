@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#include "codecs/codec_state.h"
+
+#include "codecs/codec_errors.h"
+
+namespace quillon {
+
+CodecThreadState& GetCodecThreadState() {
+  thread_local CodecThreadState state;
+  return state;
+}
+
+int GetLastCodecError() { return GetCodecThreadState().lastError; }
+
+void SetCodecError(int code) { GetCodecThreadState().lastError = code; }
+
+CodecCall::CodecCall() : m_state(GetCodecThreadState()) {
+  m_state.lastError = kCodecOk;
+  ++m_state.depth;
+}
+
+CodecCall::~CodecCall() { --m_state.depth; }
+
+bool CodecCall::Fail(int code) {
+  m_state.lastError = code;
+  return false;
+}
+
+bool CodecProgress(int done, int total) {
+  CodecThreadState& state = GetCodecThreadState();
+  if (state.depth != 1 || state.progress == nullptr) return true;
+  if (state.progress(done, total) != 0) return true;
+  state.lastError = kCodecCancelled;
+  return false;
+}
+
+}  // namespace quillon

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+class UserMessages;
+
+// Progress report: nonzero continues, zero cancels the operation (error 14).
+using CodecProgressCallback = int (*)(int done, int total);
+
+struct CodecResolution {
+  int x;
+  int y;
+  int unit;
+};
+
+struct PngBackgroundColour {
+  uint8_t index = 0;
+  uint16_t red = 0;
+  uint16_t green = 0;
+  uint16_t blue = 0;
+  uint16_t grey = 0;
+};
+
+struct PngTextChunk {
+  std::string key;
+  std::string text;
+  int compressed = 0;
+};
+
+struct TiffResolution {
+  int unit;
+  int x;
+  int y;
+};
+
+// The codec layer's state of one thread: created with these defaults on first
+// use, lives as long as the thread. Each thread sees only its own.
+struct CodecThreadState {
+  CodecProgressCallback progress = nullptr;
+  int depth = 0;
+  CodecResolution pngReadResolution{1, 1, 0};
+  CodecResolution pngWriteResolution{1, 1, 0};
+  double pngScreenGamma = 2.9;
+  PngBackgroundColour pngBackground;
+  std::vector<PngTextChunk> pngReadText;
+  std::vector<PngTextChunk> pngWriteText;  // emptied by every PNG write
+  TiffResolution tiffReadResolution{1, 1, 1};
+  int jpegDctMethod = 0;  // 0 library default, 1 accurate integer, 2 fast integer, 3 float
+  CodecResolution jpegReadDensity{1, 1, 0};
+  CodecResolution jpegWriteDensity{1, 1, 0};
+  std::vector<std::string> jpegReadComments;
+  std::vector<std::string> jpegWriteComments;  // kept after a write
+  int showMessageBoxes = 0;
+  int lastError = 0;
+  // Where the message boxes of showMessageBoxes go; none means they are dropped.
+  UserMessages* messages = nullptr;
+};
+
+// The calling thread's state.
+CodecThreadState& GetCodecThreadState();
+
+// The calling thread's last error.
+int GetLastCodecError();
+
+// Sets the calling thread's last error.
+void SetCodecError(int code);
+
+// Marks one public codec operation for its lifetime: clears the last error and
+// keeps the nesting depth, so only the outermost operation reports progress.
+class CodecCall {
+ public:
+  CodecCall();
+  ~CodecCall();
+  CodecCall(const CodecCall&) = delete;
+  CodecCall& operator=(const CodecCall&) = delete;
+
+  // Sets the error and returns false, for `return call.Fail(code);`.
+  bool Fail(int code);
+
+ private:
+  CodecThreadState& m_state;
+};
+
+// Consults the progress callback when the operation is the outermost one.
+// Returns false (and sets error 14) when the callback asked to cancel.
+bool CodecProgress(int done, int total);
+
+}  // namespace quillon

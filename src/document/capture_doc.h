@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "codecs/pixel_buffer.h"
+#include "document/accent_stamp.h"
+#include "document/capture_settings.h"
+#include "platform/bitmap.h"
+#include "platform/rect.h"
+
+namespace quillon {
+
+class Clipboard;
+class Profile;
+class TextRasterizer;
+class UserMessages;
+class WaitCursor;
+
+// What the document needs from its surroundings. The profile and the message
+// sink are required; the others may be null where there is no such thing
+// (no clipboard on the command line, no cursor in tests).
+struct DocumentServices {
+  Profile* profile = nullptr;
+  UserMessages* messages = nullptr;
+  WaitCursor* waitCursor = nullptr;
+  Clipboard* clipboard = nullptr;
+  TextRasterizer* textRasterizer = nullptr;
+  std::string programFolder;
+};
+
+// A view of the document, told when the document changes.
+class CDocumentObserver {
+ public:
+  virtual ~CDocumentObserver() = default;
+  virtual void OnUpdate(CDocumentObserver* sender) = 0;
+};
+
+// The owner of the captured picture, the shown picture, the accents, the
+// caption and every user setting. Settings are read from the profile when the
+// document is made and written back when it goes.
+class CQuillonCaptureDoc : public CaptureSettings {
+ public:
+  explicit CQuillonCaptureDoc(DocumentServices services);
+  ~CQuillonCaptureDoc();
+  CQuillonCaptureDoc(const CQuillonCaptureDoc&) = delete;
+  CQuillonCaptureDoc& operator=(const CQuillonCaptureDoc&) = delete;
+
+  // The capture exactly as taken; never changed by an effect.
+  PixelBlock m_pSource;
+  int m_nSourceWidth = 0;
+  int m_nSourceHeight = 0;
+  // The picture the user sees, rebuilt from the source by the pipeline.
+  PixelBlock m_pImage;
+  int m_nWidth = 100;
+  int m_nHeight = 100;
+  // Height of m_pImage before the caption band was appended.
+  int m_nBaseHeight = 0;
+  // The last capture rectangle chosen by the user, for repeating it.
+  Rect m_rcCapture;
+  std::vector<AccentStamp> m_Accents;  // oldest first
+  std::string m_strCaption;
+  int m_bCaption = 0;
+
+  // Makes a captured picture the new source. Accents and caption go with the
+  // old picture; the pipeline is not run (callers run ApplyEffects next).
+  void SetSourceImage(const Bitmap& bitmap);
+  // The same replacement for a picture already decoded (opened or pasted).
+  void ReplaceSource(RgbBuffer picture);
+
+  void AddAccent(int x, int y, std::string path);
+  bool RemoveLastAccent();
+  void ClearAccents(bool keepCaption);
+
+  bool HasImage() const { return m_pImage != nullptr; }
+  int GetImageWidth() const { return m_nWidth; }
+  int GetImageHeight() const { return m_nHeight; }
+
+  void AddObserver(CDocumentObserver* view);
+  void RemoveObserver(CDocumentObserver* view);
+  // Tells every registered view but the sender that the document changed.
+  void UpdateAllViews(CDocumentObserver* sender);
+
+  // Writes every setting to the profile now (also done on destruction).
+  void WriteSettings();
+
+  const DocumentServices& services() const { return m_services; }
+
+ private:
+  DocumentServices m_services;
+  std::vector<CDocumentObserver*> m_views;
+};
+
+}  // namespace quillon

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#include "exchange/image_reader.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "codecs/bmp_reader.h"
+#include "codecs/codec_state.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr const char* kLoadErrorText = "图像载入错误";
+
+std::string LowerEnding(const std::string& path) {
+  std::string end = path.size() >= 4 ? path.substr(path.size() - 4) : path;
+  std::transform(end.begin(), end.end(), end.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return end;
+}
+
+}  // namespace
+
+ImageReadResult ReadImageFile(const std::string& path) {
+  ImageReadResult result;
+  const std::string ending = LowerEnding(path);
+  if (ending == ".bmp") result.picture = BmpFileToRgb(path);
+  if (result.picture.empty()) {
+    result.error = kLoadErrorText;
+    result.codecError = GetLastCodecError();
+  }
+  return result;
+}
+
+}  // namespace quillon

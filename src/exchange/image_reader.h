@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+#include "codecs/pixel_buffer.h"
+
+namespace quillon {
+
+// A picture read from a file, or the message that says why it could not be.
+struct ImageReadResult {
+  RgbBuffer picture;
+  std::string error;  // empty on success
+  int codecError = 0;  // the reader's codec error code, when it left one
+};
+
+// Reads a picture file, choosing the reader by the last four characters of its
+// name as opening a file does (".bmp", ".jpg", ".gif", ".pcx", ".png", ".tif",
+// in any case). Other endings and failed reads give the load error message.
+ImageReadResult ReadImageFile(const std::string& path);
+
+}  // namespace quillon

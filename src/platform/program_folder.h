@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+namespace quillon {
+
+// The folder that holds the running executable, without a trailing separator.
+std::string ProgramFolder();
+
+// The per-user data folder ($XDG_DATA_HOME/Quillon, default ~/.local/share/Quillon)
+// used for the files the program writes when its own folder is read-only.
+std::string UserDataFolder();
+
+// The folder the program writes its own files to: the program folder when it is
+// writable, the per-user data folder otherwise (created on demand).
+std::string WritableProgramFolder();
+
+// Everything before the last path separator (the whole string when there is none).
+std::string FolderOf(const std::string& path);
+
+}  // namespace quillon
