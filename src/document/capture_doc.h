@@ -69,6 +69,13 @@ class CQuillonCaptureDoc : public CaptureSettings {
   // The same replacement for a picture already decoded (opened or pasted).
   void ReplaceSource(RgbBuffer picture);
 
+  // Rebuilds m_pImage from the source with every enabled effect, re-stamps the
+  // accents and the caption, copies the result to the clipboard when an owner
+  // is given and "Send"/"Clipboard" is on, and updates the views.
+  void ApplyEffects(CDocumentObserver* clipboardOwner);
+  // Puts m_pImage on the clipboard; does nothing without a picture or clipboard.
+  void CopyToClipboard(CDocumentObserver* owner);
+
   void AddAccent(int x, int y, std::string path);
   bool RemoveLastAccent();
   void ClearAccents(bool keepCaption);
