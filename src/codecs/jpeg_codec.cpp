@@ -256,7 +256,11 @@ RgbBuffer JpegFileToRgb(const std::string& path) {
   const int h = static_cast<int>(job.cinfo.output_height);
   const size_t bytes = ImageBytes(job.cinfo.output_width, job.cinfo.output_height, 3);
   const int64_t fileLength = FileLength(file.get());
-  if (bytes == 0 || fileLength < 0 ||
+  if (fileLength < 0) {
+    call.Fail(kCodecReadFailed);
+    return {};
+  }
+  if (bytes == 0 ||
       uint64_t{job.cinfo.output_width} * job.cinfo.output_height >
           static_cast<uint64_t>(fileLength) * kMaxPixelsPerFileByte) {
     call.Fail(kCodecNoMemory);

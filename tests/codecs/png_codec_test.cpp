@@ -168,6 +168,19 @@ TEST(PngFileToRgb, RefusesHugeClaimsBeforeAllocating) {
   }
 }
 
+TEST(PngFileToRgb, RefusesChunksLongerThanTheFileBeforeAllocating) {
+  // The library only warns about an oversized ancillary chunk and would
+  // allocate its claimed length; the read fails instead.
+  TempDir dir;
+  std::vector<uint8_t> file = ClaimingPng(4, 4);
+  const size_t idat = 8 + 25;
+  std::vector<uint8_t> text = {0x6F, 0x00, 0x00, 0xBB, 'z', 'T', 'X', 't', 'k', 0, 0, 'x'};
+  file.insert(file.begin() + idat, text.begin(), text.end());
+  test::WriteBytes(dir.File("chunk.png"), file);
+  EXPECT_TRUE(PngFileToRgb(dir.File("chunk.png")).empty());
+  EXPECT_EQ(GetLastCodecError(), kCodecPngRead);
+}
+
 TEST(PngFileToRgb, ReportsMissingFilesAndBadParameters) {
   EXPECT_TRUE(PngFileToRgb("/nonexistent/none.png").empty());
   EXPECT_EQ(GetLastCodecError(), kCodecOpenFailed);
