@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #include <jpeglib.h>
 
@@ -154,6 +155,30 @@ TEST(JpegFileToRgb, KeepsCommentsAndDensityOfTheLastFileRead) {
   EXPECT_EQ(state.jpegReadDensity.x, 1);
   EXPECT_EQ(state.jpegReadDensity.y, 2);
   EXPECT_EQ(state.jpegReadDensity.unit, 2);
+}
+
+TEST(JpegFileToRgb, ThreadsReadAtOnceEachWithItsOwnMetadata) {
+  struct Result {
+    int failures = 0;
+    size_t comments = 0;
+    int unit = -1;
+  } results[4];
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &results] {
+      const char* file = t % 2 ? "jpeg/pillow/hopper.jpg" : "jpeg/pillow/jfif_unit_cm.jpg";
+      for (int i = 0; i < 20; ++i)
+        if (JpegFileToRgb(CorpusPath(file)).empty()) ++results[t].failures;
+      results[t].comments = GetCodecThreadState().jpegReadComments.size();
+      results[t].unit = GetCodecThreadState().jpegReadDensity.unit;
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int t = 0; t < 4; ++t) {
+    EXPECT_EQ(results[t].failures, 0);
+    EXPECT_EQ(results[t].comments, t % 2 ? 1u : 0u);
+    EXPECT_EQ(results[t].unit, t % 2 ? 1 : 2);
+  }
 }
 
 TEST(JpegFileToRgb, ReadsCmykFilesBlackWithoutAnError) {
