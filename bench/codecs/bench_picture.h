@@ -34,8 +34,8 @@ inline RgbBuffer BenchPicture() {
         const uint8_t v = border ? 90 : 245;
         px[0] = px[1] = px[2] = v;
         // Text: short dark strokes on lines 24 pixels apart.
-        if (!border && (y - 200) % 24 < 14 && x > 240 && x < 2100 && ((x / 7) * 31 + y / 24) % 11 < 8 &&
-            (x * 7 + y * 3) % 5 < 2)
+        if (!border && (y - 200) % 24 < 14 && x > 240 && x < 2100 &&
+            ((x / 7) * 31 + y / 24) % 11 < 8 && (x * 7 + y * 3) % 5 < 2)
           px[0] = px[1] = px[2] = 30;
       } else if (photo) {
         const double u = x * 0.013;

@@ -56,7 +56,9 @@ int Run(int argc, char** argv) {
     return WritePpm(argv[2], p) ? 0 : Fail(argv[2]);
   }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: codec_run picture OUT | jpeg-encode|jpeg-decode|png-encode|png-decode IN OUT [Q]\n");
+    std::fprintf(stderr,
+                 "usage: codec_run picture OUT | jpeg-encode|jpeg-decode|png-encode|png-decode IN "
+                 "OUT [Q]\n");
     return 2;
   }
   const std::string op = argv[1];

@@ -188,7 +188,8 @@ int WritePng(PngWriteJob& job, const CodecThreadState& state) {
   png_set_pHYs(png, info, static_cast<png_uint_32>(state.pngWriteResolution.x),
                static_cast<png_uint_32>(state.pngWriteResolution.y), state.pngWriteResolution.unit);
   if (job.gamma > 0) png_set_gAMA(png, info, job.gamma);
-  if (!job.text.empty()) png_set_text(png, info, job.text.data(), static_cast<int>(job.text.size()));
+  if (!job.text.empty())
+    png_set_text(png, info, job.text.data(), static_cast<int>(job.text.size()));
 
   png_write_info(png, info);
   png_set_packing(png);
@@ -304,7 +305,8 @@ RgbBuffer PngFileToRgb(const std::string& path) {
     return {};
   }
   KeepPngMetadata(job, state);
-  return RgbBuffer{static_cast<int>(job.width), static_cast<int>(job.height), std::move(job.pixels)};
+  return RgbBuffer{static_cast<int>(job.width), static_cast<int>(job.height),
+                   std::move(job.pixels)};
 }
 
 bool RgbToPngFile(const std::string& path, const uint8_t* rgb, int w, int h, double gamma) {

@@ -287,7 +287,7 @@ TEST(JpegCodec, ShowsLibraryMessagesOnlyWhenAsked) {
 TEST(JpegGreyValue, TruncatesTheWeightedSum) {
   struct Case {
     uint8_t r, g, b, grey;
-  } cases[] = {{255, 0, 0, 76}, {0, 255, 0, 149}, {0, 0, 255, 29},
+  } cases[] = {{255, 0, 0, 76},      {0, 255, 0, 149},     {0, 0, 255, 29},
                {255, 255, 255, 255}, {128, 128, 128, 127}, {0, 0, 0, 0}};
   for (const Case& c : cases) EXPECT_EQ(JpegGreyValue(c.r, c.g, c.b), c.grey);
 }
@@ -298,7 +298,9 @@ TEST(RgbToJpegFile, WritesFilesTheLibraryDecodesCloseToTheSource) {
   struct Case {
     int w, h, quality, colour, progressive, dct;
     double tolerance;
-  } cases[] = {{64, 48, 90, 1, 0, 0, 3.0}, {33, 17, 90, 1, 1, 1, 4.0}, {40, 40, 80, 0, 0, 2, 3.0},
+  } cases[] = {{64, 48, 90, 1, 0, 0, 3.0},
+               {33, 17, 90, 1, 1, 1, 4.0},
+               {40, 40, 80, 0, 0, 2, 3.0},
                {7, 5, 95, 1, 0, 3, 10.0}};  // steep gradients lose most to subsampling
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -317,8 +319,8 @@ TEST(RgbToJpegFile, WritesFilesTheLibraryDecodesCloseToTheSource) {
     if (!c.colour) {
       expected.clear();
       for (size_t i = 0; i < picture.size(); i += 3)
-        expected.push_back(JpegGreyValue(picture.data()[i], picture.data()[i + 1],
-                                         picture.data()[i + 2]));
+        expected.push_back(
+            JpegGreyValue(picture.data()[i], picture.data()[i + 1], picture.data()[i + 2]));
     }
     EXPECT_LT(MeanAbsoluteDifference(library.samples, expected), c.tolerance);
   }
