@@ -6,6 +6,8 @@
 
 #include "codecs/bmp_reader.h"
 #include "codecs/codec_state.h"
+#include "codecs/jpeg_codec.h"
+#include "codecs/png_codec.h"
 
 namespace quillon {
 
@@ -26,6 +28,8 @@ ImageReadResult ReadImageFile(const std::string& path) {
   ImageReadResult result;
   const std::string ending = LowerEnding(path);
   if (ending == ".bmp") result.picture = BmpFileToRgb(path);
+  if (ending == ".jpg") result.picture = JpegFileToRgb(path);
+  if (ending == ".png") result.picture = PngFileToRgb(path);
   if (result.picture.empty()) {
     result.error = kLoadErrorText;
     result.codecError = GetLastCodecError();
