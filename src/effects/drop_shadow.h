@@ -16,6 +16,7 @@ namespace quillon {
 // Margin added on each axis around the picture, and where the picture is pasted.
 inline constexpr int kShadowMargin = 20;
 inline constexpr int kShadowPictureOffset = 7;
+inline constexpr double kShadowSigma = 3.2;
 
 RgbBuffer DropShadow(const uint8_t* picture, int width, int height, uint32_t backColor);
 

@@ -8,8 +8,17 @@
 // Throws std::bad_alloc when the temporary buffer cannot be allocated.
 
 #include <cstdint>
+#include <vector>
 
 namespace quillon {
+
+// The largest sigma the blur accepts; larger values (and sigma not above 0) leave the
+// mask unchanged rather than building a kernel wider than any picture.
+inline constexpr double kMaxBlurSigma = 1000.0;
+
+// The 2n + 1 normalised single-precision weights for sigma, or none for a sigma outside
+// (0, kMaxBlurSigma].
+std::vector<float> GaussianKernel(double sigma);
 
 // Separable Gaussian blur of a one-byte mask with 2n + 1 single-precision weights,
 // n = trunc((sigma + 1.5) x 2); each pass clamps to 0..255 and truncates.
