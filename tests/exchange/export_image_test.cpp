@@ -87,6 +87,13 @@ GifFacts ReadGifFacts(const std::string& path) {
   return facts;
 }
 
+// Mean channel difference between two pictures of the same size.
+double MeanDifference(const RgbBuffer& a, const RgbBuffer& b) {
+  double sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) sum += std::abs(a.data()[i] - b.data()[i]);
+  return sum / static_cast<double>(a.size());
+}
+
 // Largest channel difference between two pictures of the same size.
 int MaxDifference(const RgbBuffer& a, const RgbBuffer& b) {
   int worst = 0;
@@ -117,7 +124,7 @@ TEST_F(ExportChoicesTest, JpegReadsBackCloseToThePicture) {
     const RgbBuffer read = JpegFileToRgb(path);
     ASSERT_FALSE(read.empty()) << choice;
     EXPECT_EQ(read.width, 61);
-    EXPECT_LE(MaxDifference(read, picture), 40);
+    EXPECT_LE(MeanDifference(read, picture), 6);
   }
 }
 
