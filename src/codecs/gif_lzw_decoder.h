@@ -37,10 +37,10 @@ class GifLzwDecoder {
   static constexpr int kEnd = -2;      // end code, or no data left
   static constexpr int kCorrupt = -1;  // a code the table cannot hold
 
-  // minCodeSize must be 2..8.
+  // minCodeSize must be 1..11 (codes are at most 12 bits).
   GifLzwDecoder(GifCodeReader& reader, int minCodeSize);
 
-  // The next pixel value (0..255), kEnd or kCorrupt.
+  // The next pixel value (below 1 << minCodeSize), kEnd or kCorrupt.
   int Next();
 
  private:
@@ -61,8 +61,8 @@ class GifLzwDecoder {
   uint32_t m_first = 0;
   bool m_fresh = true;
   std::array<uint16_t, kTableSize> m_prefix{};
-  std::array<uint8_t, kTableSize> m_suffix{};
-  std::array<uint8_t, kTableSize + 1> m_stack{};
+  std::array<uint16_t, kTableSize> m_suffix{};
+  std::array<uint16_t, kTableSize + 1> m_stack{};
   size_t m_stackSize = 0;
 };
 

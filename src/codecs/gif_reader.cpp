@@ -27,8 +27,13 @@ struct ColourMap {
 
 // The longest string one code can stand for: the deepest chain the table holds.
 constexpr uint64_t kMaxPixelsPerCode = 4096;
-// The narrowest code, with the smallest code size accepted (2).
-constexpr uint64_t kMinCodeBits = 3;
+// Code sizes accepted. The format allows 2..8, but some writers use 1 for
+// two-colour pictures and larger sizes up to 11 (the codes stay within 12
+// bits); common decoders read those files, and so do we.
+constexpr int kMinCodeSize = 1;
+constexpr int kMaxCodeSize = 11;
+// The narrowest code, with the smallest code size accepted.
+constexpr uint64_t kMinCodeBits = kMinCodeSize + 1;
 
 bool ReadWholeFile(std::FILE* f, std::vector<uint8_t>& out) {
   uint8_t chunk[65536];
@@ -94,7 +99,7 @@ bool DecodeImage(const std::vector<uint8_t>& data, size_t& pos, const ColourMap&
                  bool interlaced, RgbBuffer& picture) {
   if (pos >= data.size()) return false;
   const int minCodeSize = data[pos++];
-  if (minCodeSize < 2 || minCodeSize > 8) return false;
+  if (minCodeSize < kMinCodeSize || minCodeSize > kMaxCodeSize) return false;
   GifCodeReader reader(data.data(), data.size(), pos);
   auto decoder = std::make_unique<GifLzwDecoder>(reader, minCodeSize);
   RowOrder rows(picture.height, interlaced);
@@ -104,9 +109,11 @@ bool DecodeImage(const std::vector<uint8_t>& data, size_t& pos, const ColourMap&
     const int v = decoder->Next();
     if (v == GifLzwDecoder::kCorrupt) return false;
     if (v < 0) break;
-    out[0] = map.red[v];
-    out[1] = map.green[v];
-    out[2] = map.blue[v];
+    if (v < 256) {  // values past the 256 map entries stay black
+      out[0] = map.red[v];
+      out[1] = map.green[v];
+      out[2] = map.blue[v];
+    }
     out += 3;
     if (++column == picture.width) {
       column = 0;
