@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "codecs/gif_lzw_decoder.h"
 
+#include "codecs/buffered_file_reader.h"
+
 namespace quillon {
 
 bool GifCodeReader::NextByte(uint8_t& b) {
   while (m_blockLeft == 0) {
-    if (m_ended || m_pos >= m_size) return false;
-    m_blockLeft = m_data[m_pos++];
-    if (m_blockLeft == 0) {
+    uint8_t length;
+    if (m_ended || !m_file.Byte(length) || length == 0) {
       m_ended = true;
       return false;
     }
+    m_blockLeft = length;
   }
-  if (m_pos >= m_size) {
+  if (!m_file.Byte(b)) {
     m_ended = true;
     return false;
   }
-  b = m_data[m_pos++];
   --m_blockLeft;
   return true;
 }

@@ -7,14 +7,15 @@
 
 namespace quillon {
 
+class BufferedFileReader;
+
 // Reads variable-width codes, least significant bit first, from the data
 // sub-blocks of one GIF image; codes may span sub-blocks. The data end at the
 // empty sub-block or at the end of the file.
 class GifCodeReader {
  public:
-  // `pos` is the position of the first sub-block's length byte; it moves on.
-  GifCodeReader(const uint8_t* data, size_t size, size_t& pos)
-      : m_data(data), m_size(size), m_pos(pos) {}
+  // The file is at the first sub-block's length byte.
+  explicit GifCodeReader(BufferedFileReader& file) : m_file(file) {}
 
   // False once fewer bits than one code are left.
   bool Read(int width, uint32_t& code);
@@ -22,9 +23,7 @@ class GifCodeReader {
  private:
   bool NextByte(uint8_t& b);
 
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t& m_pos;
+  BufferedFileReader& m_file;
   size_t m_blockLeft = 0;
   bool m_ended = false;
   uint32_t m_bits = 0;
