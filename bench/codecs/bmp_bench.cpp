@@ -24,7 +24,8 @@ struct Prepared {
     const size_t n = static_cast<size_t>(picture.width) * picture.height;
     idx256.resize(n);
     idx16.resize(n);
-    QuantizeRgb(picture.data(), idx256.data(), picture.width, picture.height, 256, palette256.data());
+    QuantizeRgb(picture.data(), idx256.data(), picture.width, picture.height, 256,
+                palette256.data());
     QuantizeRgb(picture.data(), idx16.data(), picture.width, picture.height, 16, palette16.data());
   }
 };
@@ -42,7 +43,9 @@ bool WriteBmp(int bits, const std::string& path) {
   const Prepared& in = Inputs();
   const RgbBuffer& p = in.picture;
   if (bits == 24) return RgbToBmpFile(path, p.data(), p.width, p.height);
-  if (bits == 8) return IndexedToBmpFile(path, in.idx256.data(), p.width, p.height, 8, 256, in.palette256.data());
+  if (bits == 8)
+    return IndexedToBmpFile(path, in.idx256.data(), p.width, p.height, 8, 256,
+                            in.palette256.data());
   return IndexedToBmpFile(path, in.idx16.data(), p.width, p.height, 4, 16, in.palette16.data());
 }
 

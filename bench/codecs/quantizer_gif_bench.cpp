@@ -26,15 +26,25 @@ void BM_QuantizeRgb(benchmark::State& state) {
   Palette256 palette{};
   const int colours = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    const bool ok = kReference ? QuantizeRgbReference(p.data(), idx.data(), p.width, p.height, colours, palette.data())
-                               : QuantizeRgb(p.data(), idx.data(), p.width, p.height, colours, palette.data());
+    const bool ok =
+        kReference
+            ? QuantizeRgbReference(p.data(), idx.data(), p.width, p.height, colours, palette.data())
+            : QuantizeRgb(p.data(), idx.data(), p.width, p.height, colours, palette.data());
     if (!ok) state.SkipWithError("quantise failed");
     benchmark::DoNotOptimize(idx.data());
   }
   state.SetItemsProcessed(state.iterations() * p.width * p.height);
 }
-BENCHMARK(BM_QuantizeRgb<false>)->Name("QuantizeRgb")->Arg(256)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuantizeRgb<true>)->Name("QuantizeRgbReference")->Arg(256)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuantizeRgb<false>)
+    ->Name("QuantizeRgb")
+    ->Arg(256)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuantizeRgb<true>)
+    ->Name("QuantizeRgbReference")
+    ->Arg(256)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GifWrite(benchmark::State& state) {
   const RgbBuffer& p = Picture();

@@ -15,8 +15,10 @@ class BufferedFileReader {
  public:
   // The file is read from its current position; `length` is its total length.
   BufferedFileReader(std::FILE* file, int64_t length)
-      : m_file(file), m_length(length < 0 ? 0 : static_cast<uint64_t>(length)),
-        m_position(Tell(file)), m_buffer(std::make_unique<uint8_t[]>(kSize)) {}
+      : m_file(file),
+        m_length(length < 0 ? 0 : static_cast<uint64_t>(length)),
+        m_position(Tell(file)),
+        m_buffer(std::make_unique<uint8_t[]>(kSize)) {}
 
   bool Byte(uint8_t& b) {
     if (m_next == m_end && !Fill()) return false;

@@ -168,7 +168,8 @@ GifReadResult GIFRead(const std::string& path) {
     // could not fill, before allocating.
     const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     const uint64_t reachable = in.Remaining() * 8 / kMinCodeBits * kMaxPixelsPerCode;
-    if (ImageBytes(width, height, 3) == 0 || pixels > reachable) return Fail(result, kGifOutOfMemory);
+    if (ImageBytes(width, height, 3) == 0 || pixels > reachable)
+      return Fail(result, kGifOutOfMemory);
     try {
       result.picture = RgbBuffer::Allocate(width, height);
     } catch (const std::bad_alloc&) {

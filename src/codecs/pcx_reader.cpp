@@ -62,14 +62,16 @@ Palette MakePalette(std::FILE* f, int64_t length, const PcxHeader& h) {
   bool extended = false;
   if (h.version == 5 && total == 8 && length >= static_cast<int64_t>(kExtendedPaletteSize)) {
     uint8_t tail[kExtendedPaletteSize];
-    if (std::fseek(f, static_cast<long>(length - static_cast<int64_t>(kExtendedPaletteSize)), SEEK_SET) == 0 &&
+    if (std::fseek(f, static_cast<long>(length - static_cast<int64_t>(kExtendedPaletteSize)),
+                   SEEK_SET) == 0 &&
         std::fread(tail, 1, sizeof tail, f) == sizeof tail && tail[0] == kExtendedPaletteMarker) {
       std::copy_n(tail + 1, palette.size(), palette.begin());
       extended = true;
     }
   }
   if (!extended)
-    for (int i = 0; i < 256; ++i) palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 256; ++i)
+      palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = static_cast<uint8_t>(i);
   if (total < 8)
     for (int i = 0; i < 3 * (1 << total); ++i) palette[i] = h.palette16[i];
   // Some writers leave the header palette of a monochrome file blank, which
@@ -127,8 +129,8 @@ int ReadPcx(const std::string& path, RgbBuffer& out) {
   const int64_t length = FileLength(f);
   uint8_t raw[kHeaderSize];
   PcxHeader h;
-  if (length < static_cast<int64_t>(kHeaderSize) || std::fread(raw, 1, sizeof raw, f) != sizeof raw ||
-      !ParseHeader(raw, h))
+  if (length < static_cast<int64_t>(kHeaderSize) ||
+      std::fread(raw, 1, sizeof raw, f) != sizeof raw || !ParseHeader(raw, h))
     return kCodecBadPcx;
   const Palette palette = MakePalette(f, length, h);
   const size_t lineBytes = h.bytesPerLine * static_cast<size_t>(h.planes);

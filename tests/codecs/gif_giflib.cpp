@@ -14,8 +14,10 @@ GiflibImage DecodeWithGiflib(const std::string& path) {
     const SavedImage& image = gif->SavedImages[0];
     out.width = image.ImageDesc.Width;
     out.height = image.ImageDesc.Height;
-    out.indices.assign(image.RasterBits, image.RasterBits + static_cast<size_t>(out.width) * out.height);
-    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+    out.indices.assign(image.RasterBits,
+                       image.RasterBits + static_cast<size_t>(out.width) * out.height);
+    const ColorMapObject* map =
+        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
     out.rgb.assign(out.indices.size() * 3, 0);
     for (size_t i = 0; i < out.indices.size(); ++i) {
       if (!map || out.indices[i] >= map->ColorCount) continue;

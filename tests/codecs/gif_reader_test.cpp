@@ -28,13 +28,22 @@ Bytes Head(const std::string& signature = "GIF89a", uint8_t packed = 0x81, uint8
   Bytes b = Text(signature) + Bytes{4, 0, 2, 0, packed, 0, aspect};
   if (packed & 0x80)
     for (int i = 0; i < (2 << (packed & 7)); ++i)
-      b = b + Bytes{static_cast<uint8_t>(10 + i), static_cast<uint8_t>(20 + i), static_cast<uint8_t>(30 + i)};
+      b = b + Bytes{static_cast<uint8_t>(10 + i), static_cast<uint8_t>(20 + i),
+                    static_cast<uint8_t>(30 + i)};
   return b;
 }
 
 Bytes Descriptor(int w, int h, uint8_t packed = 0) {
-  return {0x2C, 0, 0, 0, 0, static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
-          static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), packed};
+  return {0x2C,
+          0,
+          0,
+          0,
+          0,
+          static_cast<uint8_t>(w),
+          static_cast<uint8_t>(w >> 8),
+          static_cast<uint8_t>(h),
+          static_cast<uint8_t>(h >> 8),
+          packed};
 }
 
 // Image data: the minimum code size, then the codes in one sub-block, then the
@@ -49,7 +58,8 @@ Bytes Data(int minCodeSize, const std::vector<int>& codes) {
   int bits = 0;
   for (int c : codes) {
     acc |= static_cast<uint32_t>(c) << bits;
-    for (bits += width; bits >= 8; bits -= 8, acc >>= 8) packed.push_back(static_cast<uint8_t>(acc));
+    for (bits += width; bits >= 8; bits -= 8, acc >>= 8)
+      packed.push_back(static_cast<uint8_t>(acc));
     if (c == clear) {
       width = minCodeSize + 1;
       nextFree = clear + 2;
@@ -61,7 +71,8 @@ Bytes Data(int minCodeSize, const std::vector<int>& codes) {
     }
   }
   if (bits > 0) packed.push_back(static_cast<uint8_t>(acc));
-  return Bytes{static_cast<uint8_t>(minCodeSize), static_cast<uint8_t>(packed.size())} + packed + Bytes{0};
+  return Bytes{static_cast<uint8_t>(minCodeSize), static_cast<uint8_t>(packed.size())} + packed +
+         Bytes{0};
 }
 
 // A 4 x 2 image of indices 0, 1, 2, 3, 3, 2, 1, 0 with code size 2 (clear 4, end 5).
@@ -82,25 +93,33 @@ TEST(GIFRead, ReportsEachFailureWithItsMessage) {
   test::TempDir dir;
   const MessageCase cases[] = {
       {"short magic", Text("GIF8"), std::string(kGifMagicReadError) + "@"},
-      {"not a GIF", Text("GIX89a") + Bytes(20, 0), std::string(kGifNotGifBefore) + "@" + kGifNotGifAfter},
+      {"not a GIF", Text("GIX89a") + Bytes(20, 0),
+       std::string(kGifNotGifBefore) + "@" + kGifNotGifAfter},
       {"capital A version", Text("GIF89A") + Bytes(20, 0), kGifBadVersion},
       {"other version", Text("GIF88a") + Bytes(20, 0), kGifBadVersion},
       {"short screen", Text("GIF87a") + Bytes{1, 0, 1}, kGifScreenReadError},
-      {"short global map", Text("GIF87a") + Bytes{1, 0, 1, 0, 0x87, 0, 0} + Bytes(10, 0), kGifColourMapReadError},
+      {"short global map", Text("GIF87a") + Bytes{1, 0, 1, 0, 0x87, 0, 0} + Bytes(10, 0),
+       kGifColourMapReadError},
       {"no image", Head() + Bytes{0x3B}, kGifUnexpectedEnd},
       {"ends after the introducer", Head() + Bytes{0x21}, kGifExtensionReadError},
       {"ends inside an extension", Head() + Bytes{0x21, 0xFE, 5, 'a', 'b'}, kGifUnexpectedEnd},
       {"short descriptor", Head() + Bytes{0x2C, 0, 0, 0, 0}, kGifSizeReadError},
       {"zero width", Head() + Descriptor(0, 2) + GoodData() + Bytes{0x3B}, kGifSizeReadError},
       {"zero height", Head() + Descriptor(4, 0) + GoodData() + Bytes{0x3B}, kGifSizeReadError},
-      {"beyond the program's limit", Head() + Descriptor(65535, 65535) + GoodData(), kGifOutOfMemory},
-      {"more pixels than the data can hold", Head() + Descriptor(20000, 10000) + GoodData(), kGifOutOfMemory},
+      {"beyond the program's limit", Head() + Descriptor(65535, 65535) + GoodData(),
+       kGifOutOfMemory},
+      {"more pixels than the data can hold", Head() + Descriptor(20000, 10000) + GoodData(),
+       kGifOutOfMemory},
       {"code size too large", Head() + Descriptor(4, 2) + Data(12, {}), kGifGlobalMapDecodeError},
-      {"code size 11, code past the next free one", Head() + Descriptor(4, 2) + Data(11, {2048, 300, 4095}), kGifGlobalMapDecodeError},
+      {"code size 11, code past the next free one",
+       Head() + Descriptor(4, 2) + Data(11, {2048, 300, 4095}), kGifGlobalMapDecodeError},
       {"code size zero", Head() + Descriptor(4, 2) + Data(0, {}), kGifGlobalMapDecodeError},
-      {"code past the next free one", Head() + Descriptor(4, 2) + Data(2, {4, 1, 7, 5}), kGifGlobalMapDecodeError},
-      {"first code not a literal", Head() + Descriptor(4, 2) + Data(2, {4, 6, 5}), kGifGlobalMapDecodeError},
-      {"corrupt with a local map", Head() + Descriptor(4, 2, 0x81) + Bytes(12, 7) + Data(2, {4, 1, 7}),
+      {"code past the next free one", Head() + Descriptor(4, 2) + Data(2, {4, 1, 7, 5}),
+       kGifGlobalMapDecodeError},
+      {"first code not a literal", Head() + Descriptor(4, 2) + Data(2, {4, 6, 5}),
+       kGifGlobalMapDecodeError},
+      {"corrupt with a local map",
+       Head() + Descriptor(4, 2, 0x81) + Bytes(12, 7) + Data(2, {4, 1, 7}),
        kGifLocalMapDecodeError},
       {"short local map", Head() + Descriptor(4, 2, 0x87) + Bytes(12, 7), kGifLocalMapReadError},
   };
@@ -112,7 +131,8 @@ TEST(GIFRead, ReportsEachFailureWithItsMessage) {
     EXPECT_EQ(r.message, WithPath(c.message, path)) << c.name;
   }
   EXPECT_EQ(GIFRead("").message, kGifNoName);
-  EXPECT_EQ(GIFRead(dir.File("missing.gif")).message, std::string(kGifCannotOpen) + dir.File("missing.gif"));
+  EXPECT_EQ(GIFRead(dir.File("missing.gif")).message,
+            std::string(kGifCannotOpen) + dir.File("missing.gif"));
 }
 
 std::vector<uint8_t> MapColours(const std::vector<int>& indices) {
@@ -127,7 +147,8 @@ std::vector<uint8_t> MapColours(const std::vector<int>& indices) {
 
 TEST(GIFRead, ReadsTheFirstImageAfterAnyExtensions) {
   test::TempDir dir;
-  const Bytes application = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
+  const Bytes application = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                             'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
   const Bytes control = {0x21, 0xF9, 4, 0x05, 10, 0, 3, 0};
   const Bytes shortControl = {0x21, 0xF9, 2, 0x05, 10, 0};
   const Bytes second = Descriptor(4, 2) + Data(2, {4, 3, 3, 3, 3, 3, 3, 3, 3, 5});
@@ -137,13 +158,18 @@ TEST(GIFRead, ReadsTheFirstImageAfterAnyExtensions) {
     std::string message;
   } cases[] = {
       {"plain", Head() + Descriptor(4, 2) + GoodData() + Bytes{0x3B}, kGifNoError},
-      {"animated", Head() + application + control + Descriptor(4, 2) + GoodData() + control + second + Bytes{0x3B},
+      {"animated",
+       Head() + application + control + Descriptor(4, 2) + GoodData() + control + second +
+           Bytes{0x3B},
        kGifNoError},
       {"short control block", Head() + shortControl + Descriptor(4, 2) + GoodData(), kGifNoError},
-      {"stray bytes before the image", Head() + Bytes{0x00, 0x3B, 0x77} + Descriptor(4, 2) + GoodData(), kGifNoError},
+      {"stray bytes before the image",
+       Head() + Bytes{0x00, 0x3B, 0x77} + Descriptor(4, 2) + GoodData(), kGifNoError},
       {"square aspect byte", Head("GIF87a", 0x81, 49) + Descriptor(4, 2) + GoodData(), kGifNoError},
-      {"non-square pixels", Head("GIF87a", 0x81, 17) + Descriptor(4, 2) + GoodData(), kGifNonSquarePixels},
-      {"repeated clear codes", Head() + Descriptor(4, 2) + Data(2, {4, 4, 4, 0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 5}),
+      {"non-square pixels", Head("GIF87a", 0x81, 17) + Descriptor(4, 2) + GoodData(),
+       kGifNonSquarePixels},
+      {"repeated clear codes",
+       Head() + Descriptor(4, 2) + Data(2, {4, 4, 4, 0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 5}),
        kGifNoError},
   };
   for (const Case& c : cases) {
@@ -160,7 +186,8 @@ TEST(GIFRead, ReadsTheFirstImageAfterAnyExtensions) {
 
 TEST(GIFRead, AcceptsTheCodeSizeOneOfSomeTwoColourWriters) {
   test::TempDir dir;
-  test::WriteBytes(dir.File("one.gif"), Head() + Descriptor(4, 2) + Data(1, {2, 0, 1, 1, 0, 0, 1, 1, 0, 3}));
+  test::WriteBytes(dir.File("one.gif"),
+                   Head() + Descriptor(4, 2) + Data(1, {2, 0, 1, 1, 0, 0, 1, 1, 0, 3}));
   const GifReadResult r = GIFRead(dir.File("one.gif"));
   ASSERT_FALSE(r.picture.empty()) << r.message;
   EXPECT_EQ(test::PixelsOf(r.picture), MapColours({0, 1, 1, 0, 0, 1, 1, 0}));

@@ -30,16 +30,35 @@ Palette256 DistinctPalette() {
 // The fixed part of every file we write without transparency, up to and
 // including the image descriptor and the minimum code size.
 std::vector<uint8_t> ExpectedHead(int w, int h, int background, const Palette256& palette) {
-  std::vector<uint8_t> b = {'G', 'I', 'F', '8', '7', 'a', static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
-                            static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 0xF7,
-                            static_cast<uint8_t>(background), 0};
+  std::vector<uint8_t> b = {'G',
+                            'I',
+                            'F',
+                            '8',
+                            '7',
+                            'a',
+                            static_cast<uint8_t>(w),
+                            static_cast<uint8_t>(w >> 8),
+                            static_cast<uint8_t>(h),
+                            static_cast<uint8_t>(h >> 8),
+                            0xF7,
+                            static_cast<uint8_t>(background),
+                            0};
   for (int i = 0; i < 256; ++i) {
     b.push_back(palette[4 * i + 2]);
     b.push_back(palette[4 * i + 1]);
     b.push_back(palette[4 * i]);
   }
-  const uint8_t descriptor[] = {0x2C, 0, 0, 0, 0, static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
-                                static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 0x00, 0x08};
+  const uint8_t descriptor[] = {0x2C,
+                                0,
+                                0,
+                                0,
+                                0,
+                                static_cast<uint8_t>(w),
+                                static_cast<uint8_t>(w >> 8),
+                                static_cast<uint8_t>(h),
+                                static_cast<uint8_t>(h >> 8),
+                                0x00,
+                                0x08};
   b.insert(b.end(), std::begin(descriptor), std::end(descriptor));
   return b;
 }
@@ -142,7 +161,8 @@ TEST(IndexedToGifFile, GiflibDecodesExactlyTheIndicesWritten) {
       {"one value, runs of growing length", 2000, 1500, GrowingRuns},
       // 10 million equal pixels: more than one table's worth of run codes
       // (3837 codes), so the writer clears inside the run.
-      {"one value", 4000, 2500, [](int w, int h) { return std::vector<uint8_t>(static_cast<size_t>(w) * h, 42); }},
+      {"one value", 4000, 2500,
+       [](int w, int h) { return std::vector<uint8_t>(static_cast<size_t>(w) * h, 42); }},
       {"widest", 65535, 1, [](int w, int h) { return RandomRuns(w, h, 5, 40, 256); }},
       {"tallest", 1, 65535, [](int w, int h) { return RandomRuns(w, h, 6, 40, 256); }},
       {"one pixel", 1, 1, [](int, int) { return std::vector<uint8_t>{255}; }},
@@ -188,14 +208,17 @@ TEST(IndexedToGifFile, RefusesBadArgumentsAndSizesBeyondSixteenBits) {
     const uint8_t* idx;
     int w, h;
     const uint8_t* palette;
-  } cases[] = {{nullptr, 1, 1, palette.data()}, {indices.data(), 1, 1, nullptr},
-               {indices.data(), 65536, 1, palette.data()}, {indices.data(), 1, 65536, palette.data()},
+  } cases[] = {{nullptr, 1, 1, palette.data()},
+               {indices.data(), 1, 1, nullptr},
+               {indices.data(), 65536, 1, palette.data()},
+               {indices.data(), 1, 65536, palette.data()},
                {indices.data(), 0, 1, palette.data()}};
   for (const Case& c : cases) {
     EXPECT_FALSE(IndexedToGifFile(dir.File("x.gif"), c.idx, c.w, c.h, 0, -1, c.palette));
     EXPECT_EQ(GetLastCodecError(), 5);
   }
-  EXPECT_FALSE(IndexedToGifFile(dir.File("missing/x.gif"), indices.data(), 1, 1, 0, -1, palette.data()));
+  EXPECT_FALSE(
+      IndexedToGifFile(dir.File("missing/x.gif"), indices.data(), 1, 1, 0, -1, palette.data()));
   EXPECT_EQ(GetLastCodecError(), 2);
 }
 
@@ -214,8 +237,9 @@ TEST(IndexedToGifFile, CancelledWriteCompletesAShortenedFile) {
     for (int x = 0; x < 6; ++x) {
       const uint8_t* px = read.picture.row(y) + 3 * x;
       const int i = indices[static_cast<size_t>(y) * 6 + x];
-      const std::vector<uint8_t> want = y < 2 ? std::vector<uint8_t>{palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]}
-                                              : std::vector<uint8_t>{0, 0, 0};
+      const std::vector<uint8_t> want =
+          y < 2 ? std::vector<uint8_t>{palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]}
+                : std::vector<uint8_t>{0, 0, 0};
       EXPECT_EQ(std::vector<uint8_t>(px, px + 3), want) << x << "," << y;
     }
 }

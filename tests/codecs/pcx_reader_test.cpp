@@ -49,7 +49,8 @@ TEST(PcxFileToRgb, CorpusFilesReadAsTheirSuitesDescribe) {
       continue;
     }
     if (e.reference.rfind("pcx/made/ref/", 0) != 0) continue;
-    const PngPicture expected = ReadPng(test::CorpusPath(e.reference.substr(0, e.reference.find(';'))));
+    const PngPicture expected =
+        ReadPng(test::CorpusPath(e.reference.substr(0, e.reference.find(';'))));
     ASSERT_EQ(picture.width, expected.width);
     ASSERT_EQ(picture.height, expected.height);
     EXPECT_TRUE(test::PixelsOf(picture) == expected.rgb);
@@ -95,7 +96,8 @@ Bytes MakePcx(const Header& h, const Bytes& data, const Bytes& tail = {}) {
 }
 
 Bytes HeaderColour(int i) {
-  return {static_cast<uint8_t>(16 * i), static_cast<uint8_t>(100 + i), static_cast<uint8_t>(255 - i)};
+  return {static_cast<uint8_t>(16 * i), static_cast<uint8_t>(100 + i),
+          static_cast<uint8_t>(255 - i)};
 }
 
 Bytes Grey(int v) { return Bytes(3, static_cast<uint8_t>(v)); }
@@ -114,9 +116,9 @@ RgbBuffer ReadCrafted(const Bytes& file) {
 
 TEST(PcxFileToRgb, SizesAreInclusiveSixteenBitDifferences) {
   Header h{.xmin = 0, .ymin = 0, .xmax = 639, .ymax = 0, .bytesPerLine = 640};
-  const RgbBuffer wide = ReadCrafted(MakePcx(h, {0xC0 | 63, 1, 0xC0 | 63, 1, 0xC0 | 63, 1, 0xC0 | 63, 1, 0xC0 | 63, 1,
-                                                  0xC0 | 63, 1, 0xC0 | 63, 1, 0xC0 | 63, 1, 0xC0 | 63, 1, 0xC0 | 63, 1,
-                                                  0xC0 | 10, 1}));
+  const RgbBuffer wide = ReadCrafted(MakePcx(
+      h, {0xC0 | 63, 1, 0xC0 | 63, 1, 0xC0 | 63, 1, 0xC0 | 63, 1, 0xC0 | 63, 1, 0xC0 | 63, 1,
+          0xC0 | 63, 1, 0xC0 | 63, 1, 0xC0 | 63, 1, 0xC0 | 63, 1, 0xC0 | 10, 1}));
   EXPECT_EQ(wide.width, 640);
   EXPECT_EQ(wide.height, 1);
   // xmin above xmax wraps around in 16 bits: 1 - 65535 + 1 = 3.
@@ -128,35 +130,43 @@ TEST(PcxFileToRgb, SizesAreInclusiveSixteenBitDifferences) {
 
 TEST(PcxFileToRgb, PalettesAndPlaneLayouts) {
   Bytes extended = {12};
-  for (int i = 0; i < 256; ++i) extended.insert(extended.end(), {static_cast<uint8_t>(i), 7, static_cast<uint8_t>(255 - i)});
+  for (int i = 0; i < 256; ++i)
+    extended.insert(extended.end(), {static_cast<uint8_t>(i), 7, static_cast<uint8_t>(255 - i)});
   const struct {
     const char* name;
     Bytes file;
     int w, h;
     Bytes pixels;
   } cases[] = {
-      {"8 bits with the extended palette", MakePcx({.xmax = 1, .bytesPerLine = 2}, {3, 0xC1, 200}, extended), 2, 1,
+      {"8 bits with the extended palette",
+       MakePcx({.xmax = 1, .bytesPerLine = 2}, {3, 0xC1, 200}, extended), 2, 1,
        Concat({{3, 7, 252}, {200, 7, 55}})},
-      {"8 bits without the marker read as grey", MakePcx({.xmax = 1, .bytesPerLine = 2}, {3, 0xC1, 200}, Bytes(769, 1)), 2, 1,
+      {"8 bits without the marker read as grey",
+       MakePcx({.xmax = 1, .bytesPerLine = 2}, {3, 0xC1, 200}, Bytes(769, 1)), 2, 1,
        Concat({Grey(3), Grey(200)})},
-      {"8 bits of version 3 ignore the extended palette", MakePcx({.version = 3, .xmax = 1, .bytesPerLine = 2}, {3, 0xC1, 200}, extended),
-       2, 1, Concat({Grey(3), Grey(200)})},
-      {"8 bits in a file too short for the palette", MakePcx({.xmax = 1, .bytesPerLine = 2}, {3, 0xC1, 200}), 2, 1,
+      {"8 bits of version 3 ignore the extended palette",
+       MakePcx({.version = 3, .xmax = 1, .bytesPerLine = 2}, {3, 0xC1, 200}, extended), 2, 1,
        Concat({Grey(3), Grey(200)})},
+      {"8 bits in a file too short for the palette",
+       MakePcx({.xmax = 1, .bytesPerLine = 2}, {3, 0xC1, 200}), 2, 1, Concat({Grey(3), Grey(200)})},
       // Width 10: the last two pixels come from the high bits of the second byte.
       {"1 bit, width 10", MakePcx({.bits = 1, .xmax = 9, .bytesPerLine = 2}, {0xA5, 0x80}), 10, 1,
-       Concat({HeaderColour(1), HeaderColour(0), HeaderColour(1), HeaderColour(0), HeaderColour(0), HeaderColour(1),
-               HeaderColour(0), HeaderColour(1), HeaderColour(1), HeaderColour(0)})},
-      {"4 bits in one plane", MakePcx({.bits = 4, .xmax = 2, .bytesPerLine = 2}, {0x1F, 0x70}), 3, 1,
-       Concat({HeaderColour(1), HeaderColour(15), HeaderColour(7)})},
+       Concat({HeaderColour(1), HeaderColour(0), HeaderColour(1), HeaderColour(0), HeaderColour(0),
+               HeaderColour(1), HeaderColour(0), HeaderColour(1), HeaderColour(1),
+               HeaderColour(0)})},
+      {"4 bits in one plane", MakePcx({.bits = 4, .xmax = 2, .bytesPerLine = 2}, {0x1F, 0x70}), 3,
+       1, Concat({HeaderColour(1), HeaderColour(15), HeaderColour(7)})},
       // Four 1-bit planes, plane i giving bit i: pixel 0 = 1 + 4 = 5, pixel 1 = 2 + 8 = 10.
-      {"4 planes of 1 bit", MakePcx({.bits = 1, .planes = 4, .xmax = 1, .bytesPerLine = 1}, {0x80, 0x40, 0x80, 0x40}), 2, 1,
-       Concat({HeaderColour(5), HeaderColour(10)})},
-      {"24 bits in three planes", MakePcx({.planes = 3, .xmax = 1, .bytesPerLine = 2}, {1, 2, 3, 4, 5, 6}), 2, 1,
+      {"4 planes of 1 bit",
+       MakePcx({.bits = 1, .planes = 4, .xmax = 1, .bytesPerLine = 1}, {0x80, 0x40, 0x80, 0x40}), 2,
+       1, Concat({HeaderColour(5), HeaderColour(10)})},
+      {"24 bits in three planes",
+       MakePcx({.planes = 3, .xmax = 1, .bytesPerLine = 2}, {1, 2, 3, 4, 5, 6}), 2, 1,
        Bytes{1, 3, 5, 2, 4, 6}},
       // A run of 3 sevens in a 1-byte line fills it; the rest of the run is lost
       // and the next line starts with a fresh run byte.
-      {"run cut at the end of a line", MakePcx({.xmax = 0, .ymax = 1, .bytesPerLine = 1}, {0xC3, 0x07, 0x09}), 1, 2,
+      {"run cut at the end of a line",
+       MakePcx({.xmax = 0, .ymax = 1, .bytesPerLine = 1}, {0xC3, 0x07, 0x09}), 1, 2,
        Concat({Grey(7), Grey(9)})},
       {"blank monochrome palette reads black on white",
        [] {
@@ -164,7 +174,8 @@ TEST(PcxFileToRgb, PalettesAndPlaneLayouts) {
          std::fill(f.begin() + 16, f.begin() + 22, 0);
          return f;
        }(),
-       8, 1, Concat({Grey(0), Grey(0), Grey(0), Grey(0), Grey(255), Grey(255), Grey(255), Grey(255)})},
+       8, 1,
+       Concat({Grey(0), Grey(0), Grey(0), Grey(0), Grey(255), Grey(255), Grey(255), Grey(255)})},
   };
   for (const auto& c : cases) {
     const RgbBuffer picture = ReadCrafted(c.file);
@@ -191,11 +202,13 @@ TEST(PcxFileToRgb, RefusesBadFilesBeforeAllocating) {
       {"2 planes of 4 bits", MakePcx({.bits = 4, .planes = 2}, {0, 0}), 22},
       {"no planes", MakePcx({.planes = 0}, {0}), 22},
       {"lines shorter than the width", MakePcx({.xmax = 9, .bytesPerLine = 9}, Bytes(9, 0)), 22},
-      {"data ending inside a line", MakePcx({.xmax = 9, .ymax = 1, .bytesPerLine = 10}, Bytes(12, 1)), 22},
+      {"data ending inside a line",
+       MakePcx({.xmax = 9, .ymax = 1, .bytesPerLine = 10}, Bytes(12, 1)), 22},
       {"data ending inside a run", MakePcx({.xmax = 1, .bytesPerLine = 2}, {0xC2}), 22},
-      {"more rows than the data can hold", MakePcx({.xmax = 9999, .ymax = 9999, .bytesPerLine = 10000}, Bytes(50, 0)), 1},
-      {"larger than the program takes", MakePcx({.xmax = 65534, .ymax = 65535, .bytesPerLine = 65535},
-                                                 Bytes(200000, 0xFF)), 1},
+      {"more rows than the data can hold",
+       MakePcx({.xmax = 9999, .ymax = 9999, .bytesPerLine = 10000}, Bytes(50, 0)), 1},
+      {"larger than the program takes",
+       MakePcx({.xmax = 65534, .ymax = 65535, .bytesPerLine = 65535}, Bytes(200000, 0xFF)), 1},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(ReadCrafted(c.file).empty()) << c.name;

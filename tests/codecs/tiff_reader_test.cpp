@@ -100,8 +100,8 @@ TEST(TiffFileToRgb, PixelsMatchTheSuitesReferenceRenderings) {
 
 // Writes an 8-bit contiguous TIFF with `channels` samples (3 RGB, 4 RGB and
 // associated alpha) and the given resolution tags.
-void WriteTiff(const std::string& path, int w, int h, int channels, const std::vector<uint8_t>& samples,
-               float xres, float yres, uint16_t unit) {
+void WriteTiff(const std::string& path, int w, int h, int channels,
+               const std::vector<uint8_t>& samples, float xres, float yres, uint16_t unit) {
   TIFF* tif = TIFFOpen(path.c_str(), "w");
   ASSERT_NE(tif, nullptr);
   TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
@@ -119,7 +119,8 @@ void WriteTiff(const std::string& path, int w, int h, int channels, const std::v
   TIFFSetField(tif, TIFFTAG_YRESOLUTION, yres);
   TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, unit);
   for (int y = 0; y < h; ++y)
-    TIFFWriteScanline(tif, const_cast<uint8_t*>(samples.data()) + static_cast<size_t>(y) * w * channels, y, 0);
+    TIFFWriteScanline(
+        tif, const_cast<uint8_t*>(samples.data()) + static_cast<size_t>(y) * w * channels, y, 0);
   TIFFClose(tif);
 }
 
@@ -131,14 +132,16 @@ TEST(TiffFileToRgb, KeepsColourValuesDropsAlphaAndStoresTheResolution) {
   for (size_t i = 0; i < colours.size(); i += 3) {
     // Associated alpha: colour values never above alpha.
     const uint8_t a = static_cast<uint8_t>(200 + i % 50);
-    for (int c = 0; c < 3; ++c) rgba.push_back(static_cast<uint8_t>(colours.data()[i + c] * a / 255));
+    for (int c = 0; c < 3; ++c)
+      rgba.push_back(static_cast<uint8_t>(colours.data()[i + c] * a / 255));
     rgba.push_back(a);
   }
   WriteTiff(dir.File("a.tif"), w, h, 4, rgba, 72.9f, 300.5f, RESUNIT_INCH);
   const RgbBuffer picture = TiffFileToRgb(dir.File("a.tif"));
   ASSERT_FALSE(picture.empty()) << GetLastCodecError();
   std::vector<uint8_t> expected;
-  for (size_t i = 0; i < rgba.size(); i += 4) expected.insert(expected.end(), &rgba[i], &rgba[i] + 3);
+  for (size_t i = 0; i < rgba.size(); i += 4)
+    expected.insert(expected.end(), &rgba[i], &rgba[i] + 3);
   EXPECT_EQ(test::PixelsOf(picture), expected);
   const TiffResolution& res = GetCodecThreadState().tiffReadResolution;
   EXPECT_EQ(res.unit, RESUNIT_INCH);
@@ -157,9 +160,18 @@ TEST(TiffFileToRgb, KeepsColourValuesDropsAlphaAndStoresTheResolution) {
 std::vector<uint8_t> TinyTiff(uint32_t w, uint32_t h) {
   std::vector<uint8_t> b = {'I', 'I', 42, 0, 8, 0, 0, 0, 8, 0};
   auto entry = [&](uint16_t tag, uint16_t type, uint32_t value) {
-    const uint8_t e[12] = {static_cast<uint8_t>(tag), static_cast<uint8_t>(tag >> 8), static_cast<uint8_t>(type), 0, 1, 0, 0, 0,
-                           static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                           static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    const uint8_t e[12] = {static_cast<uint8_t>(tag),
+                           static_cast<uint8_t>(tag >> 8),
+                           static_cast<uint8_t>(type),
+                           0,
+                           1,
+                           0,
+                           0,
+                           0,
+                           static_cast<uint8_t>(value),
+                           static_cast<uint8_t>(value >> 8),
+                           static_cast<uint8_t>(value >> 16),
+                           static_cast<uint8_t>(value >> 24)};
     b.insert(b.end(), e, e + 12);
   };
   entry(256, 4, w);
@@ -204,8 +216,9 @@ TEST(TiffFileToRgb, FailsCleanlyWithTheRightError) {
 TEST(TiffFileToRgb, LibraryMessagesAndTimingsGoToTheDebugOutput) {
   unsetenv("QUILLON_DEBUG");
   testing::internal::CaptureStderr();
-  for (const char* broken : {"tiff/fuzz/colormap-shl-overflow.tiff", "tiff/made/seq-3c-8b-lzw_truncated_half.tiff",
-                             "tiff/pillow/tiff_wrong_bits_per_sample.tiff"})
+  for (const char* broken :
+       {"tiff/fuzz/colormap-shl-overflow.tiff", "tiff/made/seq-3c-8b-lzw_truncated_half.tiff",
+        "tiff/pillow/tiff_wrong_bits_per_sample.tiff"})
     TiffFileToRgb(test::CorpusPath(broken));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
@@ -225,7 +238,8 @@ TEST(TiffFileToRgb, LibraryMessagesAndTimingsGoToTheDebugOutput) {
     last = value;
   }
   EXPECT_FALSE(in >> word) << lines;
-  EXPECT_NE(lines.find("alloc 0.0"), std::string::npos) << "seconds with two decimals, width 4: " << lines;
+  EXPECT_NE(lines.find("alloc 0.0"), std::string::npos)
+      << "seconds with two decimals, width 4: " << lines;
 }
 
 }  // namespace
