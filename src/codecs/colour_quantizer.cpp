@@ -60,7 +60,8 @@ void MapPixelsReference(const uint8_t* rgb, uint8_t* idx, int w, int h,
       const uint8_t* p = rgb + at * 3;
       const size_t e = (static_cast<size_t>(x) + 1) * 3;
       int v[3];
-      for (int c = 0; c < 3; ++c) v[c] = std::clamp(p[c] + ((above[e + c] + previous[c]) >> 1), 0, 255);
+      for (int c = 0; c < 3; ++c)
+        v[c] = std::clamp(p[c] + ((above[e + c] + previous[c]) >> 1), 0, 255);
       const int cell = CellOf(v[0], v[1], v[2]);
       if (cache[cell] < 0) cache[cell] = NearestEntry(palette, cell);
       const int index = cache[cell];
@@ -78,8 +79,8 @@ void MapPixelsReference(const uint8_t* rgb, uint8_t* idx, int w, int h,
 
 // Look-up tables of the fast mapping.
 struct MappingTables {
-  std::array<uint8_t, 768> clamp;        // -256..511 to 0..255
-  std::array<int8_t, 512> errorClamp;    // -256..255 to -20..20
+  std::array<uint8_t, 768> clamp;      // -256..511 to 0..255
+  std::array<int8_t, 512> errorClamp;  // -256..255 to -20..20
   MappingTables() {
     for (int i = 0; i < 768; ++i) clamp[i] = static_cast<uint8_t>(std::clamp(i - 256, 0, 255));
     for (int i = 0; i < 512; ++i)

@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "codecs/gif_lzw_decoder.h"
 
+#include "codecs/buffered_file_reader.h"
+
 namespace quillon {
 
 bool GifCodeReader::NextByte(uint8_t& b) {
   while (m_blockLeft == 0) {
-    if (m_ended || m_pos >= m_size) return false;
-    m_blockLeft = m_data[m_pos++];
-    if (m_blockLeft == 0) {
+    uint8_t length;
+    if (m_ended || !m_file.Byte(length) || length == 0) {
       m_ended = true;
       return false;
     }
+    m_blockLeft = length;
   }
-  if (m_pos >= m_size) {
+  if (!m_file.Byte(b)) {
     m_ended = true;
     return false;
   }
-  b = m_data[m_pos++];
   --m_blockLeft;
   return true;
 }
@@ -39,7 +40,7 @@ GifLzwDecoder::GifLzwDecoder(GifCodeReader& reader, int minCodeSize)
       m_minCodeSize(minCodeSize),
       m_clear(1u << minCodeSize),
       m_endCode(m_clear + 1) {
-  for (uint32_t i = 0; i < m_clear; ++i) m_suffix[i] = static_cast<uint8_t>(i);
+  for (uint32_t i = 0; i < m_clear; ++i) m_suffix[i] = static_cast<uint16_t>(i);
   ResetTable();
 }
 
@@ -79,7 +80,7 @@ int GifLzwDecoder::Next() {
   const uint32_t read = code;
   if (code > m_nextFree) return kCorrupt;
   if (code == m_nextFree) {
-    m_stack[m_stackSize++] = static_cast<uint8_t>(m_first);
+    m_stack[m_stackSize++] = static_cast<uint16_t>(m_first);
     code = m_old;
   }
   // Table entries only ever point to lower codes, so the walk ends.
@@ -90,10 +91,10 @@ int GifLzwDecoder::Next() {
   }
   if (m_stackSize >= m_stack.size()) return kCorrupt;
   m_first = m_suffix[code];
-  m_stack[m_stackSize++] = static_cast<uint8_t>(m_first);
+  m_stack[m_stackSize++] = static_cast<uint16_t>(m_first);
   if (m_nextFree < kTableSize) {
     m_prefix[m_nextFree] = static_cast<uint16_t>(m_old);
-    m_suffix[m_nextFree] = static_cast<uint8_t>(m_first);
+    m_suffix[m_nextFree] = static_cast<uint16_t>(m_first);
     ++m_nextFree;
     if (m_nextFree >= m_limit && m_limit < kTableSize) {
       m_limit *= 2;

@@ -7,14 +7,15 @@
 
 namespace quillon {
 
+class BufferedFileReader;
+
 // Reads variable-width codes, least significant bit first, from the data
 // sub-blocks of one GIF image; codes may span sub-blocks. The data end at the
 // empty sub-block or at the end of the file.
 class GifCodeReader {
  public:
-  // `pos` is the position of the first sub-block's length byte; it moves on.
-  GifCodeReader(const uint8_t* data, size_t size, size_t& pos)
-      : m_data(data), m_size(size), m_pos(pos) {}
+  // The file is at the first sub-block's length byte.
+  explicit GifCodeReader(BufferedFileReader& file) : m_file(file) {}
 
   // False once fewer bits than one code are left.
   bool Read(int width, uint32_t& code);
@@ -22,9 +23,7 @@ class GifCodeReader {
  private:
   bool NextByte(uint8_t& b);
 
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t& m_pos;
+  BufferedFileReader& m_file;
   size_t m_blockLeft = 0;
   bool m_ended = false;
   uint32_t m_bits = 0;
@@ -37,10 +36,10 @@ class GifLzwDecoder {
   static constexpr int kEnd = -2;      // end code, or no data left
   static constexpr int kCorrupt = -1;  // a code the table cannot hold
 
-  // minCodeSize must be 2..8.
+  // minCodeSize must be 1..11 (codes are at most 12 bits).
   GifLzwDecoder(GifCodeReader& reader, int minCodeSize);
 
-  // The next pixel value (0..255), kEnd or kCorrupt.
+  // The next pixel value (below 1 << minCodeSize), kEnd or kCorrupt.
   int Next();
 
  private:
@@ -61,8 +60,8 @@ class GifLzwDecoder {
   uint32_t m_first = 0;
   bool m_fresh = true;
   std::array<uint16_t, kTableSize> m_prefix{};
-  std::array<uint8_t, kTableSize> m_suffix{};
-  std::array<uint8_t, kTableSize + 1> m_stack{};
+  std::array<uint16_t, kTableSize> m_suffix{};
+  std::array<uint16_t, kTableSize + 1> m_stack{};
   size_t m_stackSize = 0;
 };
 

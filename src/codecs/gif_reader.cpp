@@ -7,8 +7,8 @@
 #include <memory>
 #include <new>
 #include <utility>
-#include <vector>
 
+#include "codecs/buffered_file_reader.h"
 #include "codecs/byte_order.h"
 #include "codecs/codec_state.h"
 #include "codecs/file_handle.h"
@@ -27,35 +27,30 @@ struct ColourMap {
 
 // The longest string one code can stand for: the deepest chain the table holds.
 constexpr uint64_t kMaxPixelsPerCode = 4096;
-// The narrowest code, with the smallest code size accepted (2).
-constexpr uint64_t kMinCodeBits = 3;
+// Code sizes accepted. The format allows 2..8, but some writers use 1 for
+// two-colour pictures and larger sizes up to 11 (the codes stay within 12
+// bits); common decoders read those files, and so do we.
+constexpr int kMinCodeSize = 1;
+constexpr int kMaxCodeSize = 11;
+// The narrowest code, with the smallest code size accepted.
+constexpr uint64_t kMinCodeBits = kMinCodeSize + 1;
 
-bool ReadWholeFile(std::FILE* f, std::vector<uint8_t>& out) {
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
-  return !std::ferror(f);
-}
-
-// Reads `entries` R, G, B triples at pos into the map; false when the file ends first.
-bool ReadColourMap(const std::vector<uint8_t>& data, size_t& pos, int entries, ColourMap& map) {
-  const size_t bytes = static_cast<size_t>(entries) * 3;
-  if (data.size() - pos < bytes) return false;
+// Reads `entries` R, G, B triples into the map; false when the file ends first.
+bool ReadColourMap(BufferedFileReader& file, int entries, ColourMap& map) {
+  uint8_t rgb[256 * 3];
+  if (!file.Read(rgb, static_cast<size_t>(entries) * 3)) return false;
   for (int i = 0; i < entries; ++i) {
-    map.red[i] = data[pos + 3 * i];
-    map.green[i] = data[pos + 3 * i + 1];
-    map.blue[i] = data[pos + 3 * i + 2];
+    map.red[i] = rgb[3 * i];
+    map.green[i] = rgb[3 * i + 1];
+    map.blue[i] = rgb[3 * i + 2];
   }
-  pos += bytes;
   return true;
 }
 
 // Skips sub-blocks up to the empty one or the end of the file.
-void SkipSubBlocks(const std::vector<uint8_t>& data, size_t& pos) {
-  while (pos < data.size()) {
-    const size_t length = data[pos++];
-    if (length == 0) return;
-    pos = length < data.size() - pos ? pos + length : data.size();
+void SkipSubBlocks(BufferedFileReader& file) {
+  uint8_t length;
+  while (file.Byte(length) && length != 0 && file.Skip(length)) {
   }
 }
 
@@ -90,12 +85,12 @@ class RowOrder {
 
 // Decodes one image's data at pos into the zero-filled picture. False when the
 // data are corrupt; data that end early leave the remaining pixels black.
-bool DecodeImage(const std::vector<uint8_t>& data, size_t& pos, const ColourMap& map,
-                 bool interlaced, RgbBuffer& picture) {
-  if (pos >= data.size()) return false;
-  const int minCodeSize = data[pos++];
-  if (minCodeSize < 2 || minCodeSize > 8) return false;
-  GifCodeReader reader(data.data(), data.size(), pos);
+bool DecodeImage(BufferedFileReader& file, const ColourMap& map, bool interlaced,
+                 RgbBuffer& picture) {
+  uint8_t minCodeSize;
+  if (!file.Byte(minCodeSize) || minCodeSize < kMinCodeSize || minCodeSize > kMaxCodeSize)
+    return false;
+  GifCodeReader reader(file);
   auto decoder = std::make_unique<GifLzwDecoder>(reader, minCodeSize);
   RowOrder rows(picture.height, interlaced);
   int column = 0;
@@ -104,9 +99,11 @@ bool DecodeImage(const std::vector<uint8_t>& data, size_t& pos, const ColourMap&
     const int v = decoder->Next();
     if (v == GifLzwDecoder::kCorrupt) return false;
     if (v < 0) break;
-    out[0] = map.red[v];
-    out[1] = map.green[v];
-    out[2] = map.blue[v];
+    if (v < 256) {  // values past the 256 map entries stay black
+      out[0] = map.red[v];
+      out[1] = map.green[v];
+      out[2] = map.blue[v];
+    }
     out += 3;
     if (++column == picture.width) {
       column = 0;
@@ -131,41 +128,37 @@ GifReadResult GIFRead(const std::string& path) {
   if (path.empty()) return Fail(result, kGifNoName);
   FileHandle file = OpenFile(path, "rb");
   if (!file) return Fail(result, std::string(kGifCannotOpen) + path);
-  std::vector<uint8_t> data;
-  if (!ReadWholeFile(file.get(), data)) data.clear();
-  file.reset();
+  BufferedFileReader in(file.get(), FileLength(file.get()));
 
-  if (data.size() < 6) return Fail(result, std::string(kGifMagicReadError) + path);
-  if (std::memcmp(data.data(), "GIF", 3) != 0)
+  uint8_t magic[6];
+  if (!in.Read(magic, sizeof magic)) return Fail(result, std::string(kGifMagicReadError) + path);
+  if (std::memcmp(magic, "GIF", 3) != 0)
     return Fail(result, std::string(kGifNotGifBefore) + path + kGifNotGifAfter);
-  if (std::memcmp(data.data() + 3, "87a", 3) != 0 && std::memcmp(data.data() + 3, "89a", 3) != 0)
+  if (std::memcmp(magic + 3, "87a", 3) != 0 && std::memcmp(magic + 3, "89a", 3) != 0)
     return Fail(result, kGifBadVersion);
-  size_t pos = 6;
 
-  if (data.size() - pos < 7) return Fail(result, kGifScreenReadError);
-  const uint8_t* screen = data.data() + pos;
+  uint8_t screen[7];
+  if (!in.Read(screen, sizeof screen)) return Fail(result, kGifScreenReadError);
   const uint8_t screenPacked = screen[4];
   const uint8_t aspect = screen[6];
-  pos += 7;
   ColourMap globalMap;
-  if ((screenPacked & 0x80) && !ReadColourMap(data, pos, 2 << (screenPacked & 7), globalMap))
+  if ((screenPacked & 0x80) && !ReadColourMap(in, 2 << (screenPacked & 7), globalMap))
     return Fail(result, kGifColourMapReadError);
   if (aspect != 0 && aspect != 49) result.message = kGifNonSquarePixels;
 
   while (true) {
-    if (pos >= data.size()) return Fail(result, kGifUnexpectedEnd);
-    const uint8_t introducer = data[pos++];
+    uint8_t introducer;
+    if (!in.Byte(introducer)) return Fail(result, kGifUnexpectedEnd);
     if (introducer == 0x21) {
-      if (pos >= data.size()) return Fail(result, kGifExtensionReadError);
-      ++pos;  // the label: every extension is skipped, none shapes the picture
-      SkipSubBlocks(data, pos);
+      uint8_t label;  // every extension is skipped, none shapes the picture
+      if (!in.Byte(label)) return Fail(result, kGifExtensionReadError);
+      SkipSubBlocks(in);
       continue;
     }
     if (introducer != 0x2C) continue;
 
-    if (data.size() - pos < 9) return Fail(result, kGifSizeReadError);
-    const uint8_t* descriptor = data.data() + pos;
-    pos += 9;
+    uint8_t descriptor[9];
+    if (!in.Read(descriptor, sizeof descriptor)) return Fail(result, kGifSizeReadError);
     const int width = ReadLe16(descriptor + 4);
     const int height = ReadLe16(descriptor + 6);
     const uint8_t packed = descriptor[8];
@@ -174,22 +167,23 @@ GifReadResult GIFRead(const std::string& path) {
     // Refuse sizes the program does not take, or that the rest of the file
     // could not fill, before allocating.
     const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-    const uint64_t reachable = (data.size() - pos) * 8 / kMinCodeBits * kMaxPixelsPerCode;
-    if (ImageBytes(width, height, 3) == 0 || pixels > reachable) return Fail(result, kGifOutOfMemory);
+    const uint64_t reachable = in.Remaining() * 8 / kMinCodeBits * kMaxPixelsPerCode;
+    if (ImageBytes(width, height, 3) == 0 || pixels > reachable)
+      return Fail(result, kGifOutOfMemory);
     try {
       result.picture = RgbBuffer::Allocate(width, height);
     } catch (const std::bad_alloc&) {
       return Fail(result, kGifOutOfMemory);
     }
     if (!(packed & 0x80)) {
-      if (!DecodeImage(data, pos, globalMap, interlaced, result.picture))
+      if (!DecodeImage(in, globalMap, interlaced, result.picture))
         return Fail(result, kGifGlobalMapDecodeError);
       return result;
     }
     ColourMap localMap;
-    if (!ReadColourMap(data, pos, 1 << ((packed & 7) + 1), localMap))
+    if (!ReadColourMap(in, 1 << ((packed & 7) + 1), localMap))
       return Fail(result, kGifLocalMapReadError);
-    if (!DecodeImage(data, pos, localMap, interlaced, result.picture))
+    if (!DecodeImage(in, localMap, interlaced, result.picture))
       return Fail(result, kGifLocalMapDecodeError);
     return result;
   }

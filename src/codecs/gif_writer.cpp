@@ -29,7 +29,8 @@ class ByteSink {
     for (size_t i = 0; i < n; ++i) Put(p[i]);
   }
   void Flush() {
-    if (!m_buffer.empty() && std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
+    if (!m_buffer.empty() &&
+        std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
       m_failed = true;
     m_buffer.clear();
   }
@@ -266,8 +267,8 @@ void WriteHeader(ByteSink& out, int w, int h, int background, int transparent,
     out.Put(rgb, 3);
   }
   if (transparent >= 0) {
-    const uint8_t control[8] = {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00,
-                                static_cast<uint8_t>(transparent), 0x00};
+    const uint8_t control[8] = {
+        0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, static_cast<uint8_t>(transparent), 0x00};
     out.Put(control, sizeof control);
   }
   uint8_t descriptor[10] = {0x2C, 0, 0, 0, 0, 0, 0, 0, 0, 0x00};

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "codecs/buffered_file_reader.h"
 #include "codecs/byte_order.h"
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
@@ -28,21 +29,19 @@ struct PcxHeader {
   int height = 0;
   int planes = 0;
   size_t bytesPerLine = 0;
-  const uint8_t* palette16 = nullptr;  // 16 x R, G, B
+  std::array<uint8_t, 48> palette16{};  // 16 x R, G, B
 };
 
 using Palette = std::array<uint8_t, 256 * 3>;
 
-bool ParseHeader(const std::vector<uint8_t>& file, PcxHeader& h) {
-  if (file.size() < kHeaderSize) return false;
-  const uint8_t* p = file.data();
+bool ParseHeader(const uint8_t* p, PcxHeader& h) {
   h.version = p[1];
   if (p[0] != 10 || !(h.version == 0 || h.version == 2 || h.version == 3 || h.version == 5))
     return false;
   h.bits = p[3];
   h.width = static_cast<uint16_t>(ReadLe16(p + 8) - ReadLe16(p + 4)) + 1;
   h.height = static_cast<uint16_t>(ReadLe16(p + 10) - ReadLe16(p + 6)) + 1;
-  h.palette16 = p + 16;
+  std::copy_n(p + 16, h.palette16.size(), h.palette16.begin());
   h.planes = p[65];
   h.bytesPerLine = ReadLe16(p + 66);
   const int total = h.planes * h.bits;
@@ -54,19 +53,25 @@ bool ParseHeader(const std::vector<uint8_t>& file, PcxHeader& h) {
   return h.bytesPerLine * 8 >= static_cast<size_t>(h.width) * h.bits;
 }
 
-Palette MakePalette(const std::vector<uint8_t>& file, const PcxHeader& h) {
+// The 256-colour palette at the end of a version 5, 8-bit file, the grey ramp,
+// and the header's colours for fewer bits. A file too short for the palette
+// counts as one without its marker.
+Palette MakePalette(std::FILE* f, int64_t length, const PcxHeader& h) {
   Palette palette;
   const int total = h.planes * h.bits;
   bool extended = false;
-  if (h.version == 5 && total == 8 && file.size() >= kExtendedPaletteSize) {
-    const uint8_t* tail = file.data() + file.size() - kExtendedPaletteSize;
-    if (tail[0] == kExtendedPaletteMarker) {
-      for (size_t i = 0; i < palette.size(); ++i) palette[i] = tail[1 + i];
+  if (h.version == 5 && total == 8 && length >= static_cast<int64_t>(kExtendedPaletteSize)) {
+    uint8_t tail[kExtendedPaletteSize];
+    if (std::fseek(f, static_cast<long>(length - static_cast<int64_t>(kExtendedPaletteSize)),
+                   SEEK_SET) == 0 &&
+        std::fread(tail, 1, sizeof tail, f) == sizeof tail && tail[0] == kExtendedPaletteMarker) {
+      std::copy_n(tail + 1, palette.size(), palette.begin());
       extended = true;
     }
   }
   if (!extended)
-    for (int i = 0; i < 256; ++i) palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 256; ++i)
+      palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = static_cast<uint8_t>(i);
   if (total < 8)
     for (int i = 0; i < 3 * (1 << total); ++i) palette[i] = h.palette16[i];
   // Some writers leave the header palette of a monochrome file blank, which
@@ -80,17 +85,16 @@ Palette MakePalette(const std::vector<uint8_t>& file, const PcxHeader& h) {
 
 // Decodes one scanline; a run that reaches past its end is cut there. False
 // when the file ends first.
-bool DecodeScanline(const std::vector<uint8_t>& file, size_t& pos, std::vector<uint8_t>& line) {
+bool DecodeScanline(BufferedFileReader& file, std::vector<uint8_t>& line) {
   size_t filled = 0;
   while (filled < line.size()) {
-    if (pos >= file.size()) return false;
-    const uint8_t b = file[pos++];
+    uint8_t b;
+    if (!file.Byte(b)) return false;
     size_t run = 1;
     uint8_t value = b;
     if ((b & 0xC0) == 0xC0) {
       run = b & 0x3F;
-      if (pos >= file.size()) return false;
-      value = file[pos++];
+      if (!file.Byte(value)) return false;
     }
     if (run > line.size() - filled) run = line.size() - filled;
     for (size_t i = 0; i < run; ++i) line[filled++] = value;
@@ -121,28 +125,24 @@ void RowValues(const uint8_t* line, const PcxHeader& h, std::vector<uint8_t>& va
 int ReadPcx(const std::string& path, RgbBuffer& out) {
   FileHandle handle = OpenFile(path, "rb");
   if (!handle) return kCodecOpenFailed;
-  const int64_t length = FileLength(handle.get());
-  if (length < 0) return kCodecBadPcx;
-  std::vector<uint8_t> file;
-  try {
-    file.resize(static_cast<size_t>(length));
-  } catch (const std::bad_alloc&) {
-    return kCodecNoMemory;
-  }
-  if (!file.empty() && std::fread(file.data(), 1, file.size(), handle.get()) != file.size())
-    return kCodecBadPcx;
-  handle.reset();
-
+  std::FILE* f = handle.get();
+  const int64_t length = FileLength(f);
+  uint8_t raw[kHeaderSize];
   PcxHeader h;
-  if (!ParseHeader(file, h)) return kCodecBadPcx;
-  const Palette palette = MakePalette(file, h);
+  if (length < static_cast<int64_t>(kHeaderSize) ||
+      std::fread(raw, 1, sizeof raw, f) != sizeof raw || !ParseHeader(raw, h))
+    return kCodecBadPcx;
+  const Palette palette = MakePalette(f, length, h);
   const size_t lineBytes = h.bytesPerLine * static_cast<size_t>(h.planes);
   // Each scanline starts a new run of at most 63 bytes: a file too short for its
   // rows is refused like a picture too large, before allocating it.
   const uint64_t leastData =
       static_cast<uint64_t>(h.height) * ((lineBytes + kMaxRun - 1) / kMaxRun);
-  if (ImageBytes(h.width, h.height, 3) == 0 || leastData > file.size() - kHeaderSize)
+  if (ImageBytes(h.width, h.height, 3) == 0 ||
+      leastData > static_cast<uint64_t>(length) - kHeaderSize)
     return kCodecNoMemory;
+  if (std::fseek(f, static_cast<long>(kHeaderSize), SEEK_SET) != 0) return kCodecBadPcx;
+  BufferedFileReader file(f, length);
   std::vector<uint8_t> line(lineBytes);
   std::vector<uint8_t> values(static_cast<size_t>(h.width));
   try {
@@ -151,9 +151,8 @@ int ReadPcx(const std::string& path, RgbBuffer& out) {
     return kCodecNoMemory;
   }
 
-  size_t pos = kHeaderSize;
   for (int y = 0; y < h.height; ++y) {
-    if (!DecodeScanline(file, pos, line)) return kCodecBadPcx;
+    if (!DecodeScanline(file, line)) return kCodecBadPcx;
     uint8_t* dst = out.row(y);
     if (h.planes == 3) {
       const uint8_t* red = line.data();

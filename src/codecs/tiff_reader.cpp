@@ -23,10 +23,10 @@ namespace quillon {
 
 namespace {
 
-// No real TIFF needs more pixels per byte of file than this: the best case of
-// any of its compressions (a blank fax page) stays far below it. A file that
+// More pixels per byte of file than any real TIFF needs: a blank bilevel page
+// coded at one bit per row, 16384 pixels wide, stays below it. A file that
 // claims more is refused before its raster is allocated.
-constexpr uint64_t kMaxPixelsPerFileByte = 65536;
+constexpr uint64_t kMaxPixelsPerFileByte = uint64_t{1} << 17;
 // The largest single allocation libtiff may make for its own buffers.
 constexpr tmsize_t kLibtiffMaxAlloc = tmsize_t{1} << 28;
 

@@ -28,9 +28,8 @@ Quantized Quantize(const RgbBuffer& picture, int colours, bool reference = false
   Quantized q;
   q.indices.assign(static_cast<size_t>(picture.width) * picture.height, 0xEE);
   q.palette.fill(0xAB);
-  q.ok = (reference ? QuantizeRgbReference : QuantizeRgb)(picture.data(), q.indices.data(),
-                                                          picture.width, picture.height, colours,
-                                                          q.palette.data());
+  q.ok = (reference ? QuantizeRgbReference : QuantizeRgb)(
+      picture.data(), q.indices.data(), picture.width, picture.height, colours, q.palette.data());
   return q;
 }
 
@@ -48,14 +47,16 @@ RgbBuffer BandPicture(int w, int h, int low, int span, uint32_t seed) {
 }
 
 TEST(QuantizeRgb, FastFormGivesTheReferenceIndicesAndPalette) {
-  const std::tuple<int, int> sizes[] = {{1, 1}, {1, 13}, {7, 1}, {3, 5}, {17, 9}, {101, 37}, {255, 3}};
+  const std::tuple<int, int> sizes[] = {{1, 1},  {1, 13},   {7, 1},  {3, 5},
+                                        {17, 9}, {101, 37}, {255, 3}};
   uint32_t seed = 1;
   for (auto [w, h] : sizes) {
     for (int colours : {0, 1, 2, 16, 200, 256, 300}) {
       for (int kind = 0; kind < 2; ++kind) {
-        SCOPED_TRACE(testing::Message() << w << "x" << h << " colours " << colours << " kind " << kind);
-        const RgbBuffer picture = kind == 0 ? test::RandomPicture(w, h, seed++)
-                                            : BandPicture(w, h, 90, 50, seed++);
+        SCOPED_TRACE(testing::Message()
+                     << w << "x" << h << " colours " << colours << " kind " << kind);
+        const RgbBuffer picture =
+            kind == 0 ? test::RandomPicture(w, h, seed++) : BandPicture(w, h, 90, 50, seed++);
         const Quantized fast = Quantize(picture, colours);
         const Quantized reference = Quantize(picture, colours, true);
         ASSERT_TRUE(fast.ok);
@@ -83,7 +84,8 @@ TEST(QuantizeRgb, FewCellsKeepOneRoundedMeanEntryEach) {
   // the rounded mean of its exact values.
   const int w = 23, h = 11;
   RgbBuffer picture = RgbBuffer::Allocate(w, h);
-  const std::array<uint8_t, 3> bases[] = {{0, 0, 0}, {200, 16, 40}, {96, 96, 96}, {248, 248, 248}, {8, 120, 64}};
+  const std::array<uint8_t, 3> bases[] = {
+      {0, 0, 0}, {200, 16, 40}, {96, 96, 96}, {248, 248, 248}, {8, 120, 64}};
   std::mt19937 rng(7);
   std::map<int, std::array<uint64_t, 4>> sums;  // cell -> r, g, b, count
   for (int i = 0; i < w * h; ++i) {
@@ -107,8 +109,10 @@ TEST(QuantizeRgb, FewCellsKeepOneRoundedMeanEntryEach) {
     std::set<std::array<uint8_t, 3>> found;
     for (int i = 0; i < 5; ++i) found.insert(EntryRgb(q.palette, i));
     EXPECT_EQ(found, expected) << colours;
-    for (int i = 5; i < colours; ++i) EXPECT_EQ(EntryRgb(q.palette, i), (std::array<uint8_t, 3>{0, 0, 0}));
-    for (int i = 0; i < colours; ++i) EXPECT_EQ(q.palette[4 * i + 3], 0xAB) << "byte 3 is left alone";
+    for (int i = 5; i < colours; ++i)
+      EXPECT_EQ(EntryRgb(q.palette, i), (std::array<uint8_t, 3>{0, 0, 0}));
+    for (int i = 0; i < colours; ++i)
+      EXPECT_EQ(q.palette[4 * i + 3], 0xAB) << "byte 3 is left alone";
     EXPECT_TRUE(std::all_of(q.indices.begin(), q.indices.end(), [](uint8_t v) { return v < 5; }));
   }
 }
@@ -118,7 +122,8 @@ TEST(QuantizeRgb, SingleColourGivesOneEntryAndAllIndicesZero) {
   const Quantized q = Quantize(picture, 256);
   ASSERT_TRUE(q.ok);
   EXPECT_EQ(EntryRgb(q.palette, 0), (std::array<uint8_t, 3>{30, 140, 250}));
-  for (int i = 1; i < 256; ++i) EXPECT_EQ(EntryRgb(q.palette, i), (std::array<uint8_t, 3>{0, 0, 0}));
+  for (int i = 1; i < 256; ++i)
+    EXPECT_EQ(EntryRgb(q.palette, i), (std::array<uint8_t, 3>{0, 0, 0}));
   EXPECT_TRUE(std::all_of(q.indices.begin(), q.indices.end(), [](uint8_t v) { return v == 0; }));
 }
 

@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: MIT
+#include "codecs/pcx_reader.h"
+#include "fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  quillon::PcxFileToRgb(FuzzInputFile(data, size, ".pcx"));
+  return 0;
+}
