@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "codecs/buffered_file_reader.h"
 #include "codecs/byte_order.h"
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
@@ -108,27 +109,6 @@ int ReadColourTable(std::FILE* f, const BmpHeader& header, int colours,
   return kCodecOk;
 }
 
-// Buffered byte source for the run-length reader.
-class ByteReader {
- public:
-  explicit ByteReader(std::FILE* f) : m_file(f) {}
-  bool Next(uint8_t& b) {
-    if (m_pos == m_end) {
-      m_end = std::fread(m_buffer, 1, sizeof m_buffer, m_file);
-      m_pos = 0;
-      if (m_end == 0) return false;
-    }
-    b = m_buffer[m_pos++];
-    return true;
-  }
-
- private:
-  std::FILE* m_file;
-  uint8_t m_buffer[65536];
-  size_t m_pos = 0;
-  size_t m_end = 0;
-};
-
 enum class RleState { kCount, kColour, kEscape, kCode, kAbsolute, kDx, kDy };
 
 // The RLE4 / RLE8 state machine. The file is at the pixel data.
@@ -137,7 +117,7 @@ int ReadRle(std::FILE* f, const BmpHeader& header, const std::vector<uint8_t>& t
   const int bits = header.info.biBitCount;
   const int64_t width = out.width;
   const int64_t height = out.height;
-  auto reader = std::make_unique<ByteReader>(f);
+  BufferedFileReader reader(f, FileLength(f));
   uint8_t run[256] = {};
   int64_t x = 0;
   int64_t y = height - 1;
@@ -149,7 +129,7 @@ int ReadRle(std::FILE* f, const BmpHeader& header, const std::vector<uint8_t>& t
   RleState state = RleState::kCount;
   uint8_t b = 0;
   while (true) {
-    if (!reader->Next(b)) return ended ? kCodecOk : kCodecReadFailed;
+    if (!reader.Byte(b)) return ended ? kCodecOk : kCodecReadFailed;
     ++number;
     if (y != lastY) {
       lastY = y;
