@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -22,5 +27,14 @@ std::string LibraryFileReadPath(const std::string& fileName);
 // Where it is written: the program folder, or the per-user data folder when
 // the program folder is not writable.
 std::string LibraryFileSavePath(const std::string& fileName);
+
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadLibraryFile(const std::string& path);
+// Replaces the file through a temporary file; the message naming it on failure.
+std::optional<std::string> SaveLibraryFile(const std::string& path,
+                                           std::span<const uint8_t> bytes);
+
+// The message for a damaged file of which `kept` records were read.
+std::string DamagedLibraryMessage(const std::string& path, size_t kept);
 
 }  // namespace quillon
