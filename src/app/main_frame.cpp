@@ -21,6 +21,7 @@
 #include "capture/capture_view.h"
 #include "resources/command_ids.h"
 #include "resources/toolbar_icons.h"
+#include "settings/dialog_template.h"
 #include "settings/settings_pane.h"
 
 namespace quillon {
@@ -189,6 +190,8 @@ void CMainFrame::CreateClient() {
 
   m_pSettingsView->OnInitialUpdate();
   m_pCaptureView->OnInitialUpdate();
+  // As a form does when it becomes active: the focus on its first control.
+  if (auto* first = DialogItem<QWidget>(m_pSettingsView->form(), 1000)) first->setFocus();
 }
 
 void CMainFrame::CreateTray() {
