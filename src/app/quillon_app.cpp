@@ -11,6 +11,7 @@
 #include "app/main_frame.h"
 #include "app/quit_signals.h"
 #include "app/single_instance.h"
+#include "capture/capture_view.h"
 #include "document/capture_doc.h"
 #include "platform/debug_output.h"
 #include "platform/program_folder.h"
@@ -51,6 +52,7 @@ std::optional<int> CQuillonApp::InitInstance() {
 
   m_pMainFrame = std::make_unique<CMainFrame>(m_pDocument.get(), this);
   m_messages.SetParent(m_pMainFrame.get());
+  m_pMainFrame->captureView()->SetPrinterSource([this]() -> QPrinter& { return printer(); });
   connect(m_pMainFrame.get(), &CMainFrame::exitRequested, qApp, &QCoreApplication::quit,
           Qt::QueuedConnection);
 

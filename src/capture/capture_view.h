@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,11 +10,17 @@
 #include "platform/qt/command_target.h"
 #include "platform/rect.h"
 
+class QPrinter;
+
 namespace quillon {
 
 // Where a picture of imageW x imageH is painted in a client area: centred,
 // never left of or above the origin.
 Rect PicturePlacement(int clientW, int clientH, int imageW, int imageH);
+
+// Where a w x h picture is printed on a page horzRes device pixels wide at
+// dpiX x dpiY: the full width, the height keeping the picture's proportions.
+Rect PrintPlacement(int horzRes, int dpiX, int dpiY, int imageW, int imageH);
 
 inline constexpr QRgb kEmptyPaneColour = 0xFFC0C0C0;   // RGB(192, 192, 192)
 inline constexpr QRgb kPictureGroundColour = 0xFFD0D0D0;  // RGB(208, 208, 208)
@@ -46,6 +53,11 @@ class CQuillonCaptureView : public QAbstractScrollArea,
   bool OnUpdateCommand(int id, CCmdUI& ui) override;
   bool HandlesCommand(int id) const override;
 
+  // The printer settings shared with print setup.
+  void SetPrinterSource(std::function<QPrinter&()> source) { m_printer = std::move(source); }
+  // Paints the picture onto a printer's page.
+  void PrintTo(QPrinter* printer);
+
   // Where the picture was last painted, in the view's scrolled coordinates.
   Rect m_rcPicture;
 
@@ -56,11 +68,13 @@ class CQuillonCaptureView : public QAbstractScrollArea,
 
  private:
   void OnDraw(QPainter& painter);
+  void OnPrint(int id);
   void UpdateScrollBars();
 
   CQuillonCaptureDoc* m_pDocument;
   QSize m_totalSize;
   std::vector<std::unique_ptr<CCommandTarget>> m_handlers;
+  std::function<QPrinter&()> m_printer;
 };
 
 }  // namespace quillon
