@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A copied picture is on the X clipboard as PNG and as BMP, pixel for pixel."""
 import os
 import subprocess

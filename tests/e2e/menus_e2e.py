@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The settings pane's commands work from the main menu while the image view is
 active: 高级(&A)... opens the advanced settings dialog."""
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Starting twice leaves one process and brings its window back; closing the
 window keeps the process and its tray icon; the tray's exit ends it."""
 import os
