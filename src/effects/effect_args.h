@@ -28,4 +28,15 @@ inline double SquaredRatio(int64_t d, int64_t r) {
   return static_cast<double>(d * d) / static_cast<double>(r * r);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define QUILLON_EFFECTS_X86 1
+// A helper of an AVX2 kernel, inlined into it.
+#define QUILLON_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+// Whether the kernels written for AVX2 may run on this processor.
+inline bool CpuHasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+#endif
+
 }  // namespace quillon::effects_detail
