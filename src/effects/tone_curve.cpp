@@ -105,6 +105,12 @@ void ToneCurve::Apply(uint8_t* picture, int width, int height) const {
 
 void ToneCurve::AutoLevels(uint8_t* picture, int width, int height, double gamma) {
   if (!effects_detail::HasPixels(picture, width, height)) return;
+  AutoLevelsCurve(picture, width, height, gamma);
+  Apply(picture, width, height);
+}
+
+void ToneCurve::AutoLevelsCurve(const uint8_t* picture, int width, int height, double gamma) {
+  if (!effects_detail::HasPixels(picture, width, height)) return;
   int32_t* red = m_tables.get();
   int32_t* green = red + 256;
   int32_t* blue = red + 512;
@@ -130,7 +136,6 @@ void ToneCurve::AutoLevels(uint8_t* picture, int width, int height, double gamma
     high = kFlatHigh;
   }
   Levels(low, high, 0, 255, gamma);
-  Apply(picture, width, height);
 }
 
 }  // namespace quillon

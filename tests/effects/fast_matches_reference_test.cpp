@@ -67,7 +67,14 @@ std::vector<InPlaceCase> InPlaceCases() {
       {"auto levels", [](uint8_t* p, int w, int h) { AutoLevels(p, w, h, 0); },
        [](uint8_t* p, int w, int h) {
          ToneCurve curve;
-         curve.AutoLevels(p, w, h, 0);
+         curve.AutoLevelsCurve(p, w, h, 0);
+         reference::ApplyCurve(curve, p, w, h);
+       }},
+      {"gamma 1.8", [](uint8_t* p, int w, int h) { ApplyGamma(p, w, h, 1.8); },
+       [](uint8_t* p, int w, int h) {
+         ToneCurve curve;
+         curve.Levels(0, 255, 0, 255, 1.8);
+         reference::ApplyCurve(curve, p, w, h);
        }},
   };
   for (int amount : {0, 60, 180, 254}) {
@@ -82,14 +89,14 @@ std::vector<InPlaceCase> InPlaceCases() {
                      [curve](uint8_t* p, int w, int h) { curve->Apply(p, w, h); },
                      [curve](uint8_t* p, int w, int h) { reference::ApplyCurve(*curve, p, w, h); }});
   }
-  for (const auto& [azimuth, elevation, depth, squared] :
-       {std::tuple{45.0, 30.0, 75, false}, std::tuple{200.0, 10.0, 150, true},
-        std::tuple{-30.0, 60.0, -40, false}}) {
+  for (const auto& [azimuth, elevation, depth, squared, blocky] :
+       {std::tuple{45.0, 30.0, 75, false, false}, std::tuple{200.0, 10.0, 150, true, false},
+        std::tuple{-30.0, 60.0, -40, false, false}, std::tuple{45.0, 30.0, 75, false, true}}) {
     const std::string name = "emboss " + std::to_string(static_cast<int>(azimuth)) +
-                             (squared ? " squared" : "");
+                             (squared ? " squared" : "") + (blocky ? " blocky mask" : "");
     auto run = [=](auto emboss) {
       return [=](uint8_t* p, int w, int h) {
-        const std::vector<uint8_t> mask = MaskFrom(Picture({w, h}, 77, false));
+        const std::vector<uint8_t> mask = MaskFrom(Picture({w, h}, 77, blocky));
         emboss(p, mask.data(), w, h, azimuth, elevation, 255, depth, squared);
       };
     };
