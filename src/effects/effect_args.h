@@ -21,7 +21,9 @@ inline size_t PixelCount(int width, int height) {
 }
 
 // Channel c (0 red, 1 green, 2 blue) of a 0x00BBGGRR colour.
-inline int ColourChannel(uint32_t colour, int c) { return static_cast<int>((colour >> (8 * c)) & 0xFF); }
+inline int ColourChannel(uint32_t colour, int c) {
+  return static_cast<int>((colour >> (8 * c)) & 0xFF);
+}
 
 // d^2 / r^2 in double, the squares taken in 64 bits so large pictures cannot overflow.
 inline double SquaredRatio(int64_t d, int64_t r) {

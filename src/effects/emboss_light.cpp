@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The fast EmbossLight computes a row of deltas at a time (interior columns without the
 // cyclic index arithmetic, the square root only where the normal is sloped, flat blocks of
-// columns skipped) and applies them. Rows other than the mask's second and last have only the two column copies, which
-// no later position of the row reads or writes, so they are done after the row; those two
-// rows copy whole picture rows and keep the position-by-position order of the plain loop.
+// columns skipped) and applies them. Rows other than the mask's second and last have only the two
+// column copies, which no later position of the row reads or writes, so they are done after the
+// row; those two rows copy whole picture rows and keep the position-by-position order of the plain
+// loop.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -25,8 +26,8 @@ __attribute__((target_clones("avx2", "default"))) void InteriorNormals(
     const uint8_t* __restrict above, const uint8_t* __restrict here,
     const uint8_t* __restrict below, int16_t* __restrict nx, int16_t* __restrict ny, int w) {
   for (int j = 1; j < w - 1; ++j) {
-    const int x = here[j - 1] + above[j - 1] + below[j - 1] - here[j + 1] - above[j + 1] -
-                  below[j + 1];
+    const int x =
+        here[j - 1] + above[j - 1] + below[j - 1] - here[j + 1] - above[j + 1] - below[j + 1];
     const int y = below[j] + below[j - 1] + below[j + 1] - above[j] - above[j - 1] - above[j + 1];
     nx[j] = static_cast<int16_t>(x);
     ny[j] = static_cast<int16_t>(y);
@@ -44,8 +45,10 @@ void RowDeltas(const uint8_t* above, const uint8_t* here, const uint8_t* below, 
   for (int j : {0, w - 1}) {
     const int jm = (j - 1 + w) % w;
     const int jp = (j + 1) % w;
-    nx[j] = static_cast<int16_t>(here[jm] + above[jm] + below[jm] - here[jp] - above[jp] - below[jp]);
-    ny[j] = static_cast<int16_t>(below[j] + below[jm] + below[jp] - above[j] - above[jm] - above[jp]);
+    nx[j] =
+        static_cast<int16_t>(here[jm] + above[jm] + below[jm] - here[jp] - above[jp] - below[jp]);
+    ny[j] =
+        static_cast<int16_t>(below[j] + below[jm] + below[jp] - above[j] - above[jm] - above[jp]);
   }
   for (int j0 = 0, b = 0; j0 < w; j0 += kBlock, ++b) {
     const int j1 = std::min(w, j0 + kBlock);

@@ -26,7 +26,7 @@ void MaskRow(const double* columnTerm, double rowTerm, uint8_t* alpha, int width
 #ifdef QUILLON_EFFECTS_X86
 // Four positions per step with the same double steps; returns how many it did.
 __attribute__((target("avx2"))) int MaskRowAvx2(const double* columnTerm, double rowTerm,
-                                               uint8_t* alpha, int width) {
+                                                uint8_t* alpha, int width) {
   const __m256d row = _mm256_set1_pd(rowTerm);
   const __m256d one = _mm256_set1_pd(1);
   const __m256d full = _mm256_set1_pd(255);
@@ -45,8 +45,8 @@ __attribute__((target("avx2"))) int MaskRowAvx2(const double* columnTerm, double
 
 // The blend per byte: alpha and the background repeated per channel along the row.
 __attribute__((target_clones("avx2", "default"))) void BlendRow(
-    uint8_t* __restrict p, const uint8_t* __restrict alpha3,
-    const uint8_t* __restrict background3, int bytes) {
+    uint8_t* __restrict p, const uint8_t* __restrict alpha3, const uint8_t* __restrict background3,
+    int bytes) {
   for (int i = 0; i < bytes; ++i) {
     const uint16_t a = alpha3[i];
     p[i] = static_cast<uint8_t>((a * background3[i] + p[i] * (255 - a)) >> 8);
@@ -72,8 +72,7 @@ void Feather(uint8_t* picture, int width, int height, uint32_t backColor) {
     columnTerm[x] = effects_detail::SquaredRatio(x - cx, cx);
   for (int y = 0; y < height; ++y) {
     if (cx != 0 && cy != 0) {
-      const double rowTerm =
-          effects_detail::SquaredRatio(y - cy, cy);
+      const double rowTerm = effects_detail::SquaredRatio(y - cy, cy);
       int done = 0;
 #ifdef QUILLON_EFFECTS_X86
       if (effects_detail::CpuHasAvx2())

@@ -121,8 +121,9 @@ __attribute__((target("avx2"))) int BlurSpanAvx2(const uint8_t* const* tap,
       const __m256i low = _mm256_unpacklo_epi16(s0, s1);
       const __m256i high = _mm256_unpackhi_epi16(s0, s1);
       for (int l = 0; l < kLimbs; ++l) {
-        const uint32_t w = static_cast<uint16_t>(kernel.limb[l][p]) |
-                           (static_cast<uint32_t>(static_cast<uint16_t>(kernel.limb[l][p + 1])) << 16);
+        const uint32_t w =
+            static_cast<uint16_t>(kernel.limb[l][p]) |
+            (static_cast<uint32_t>(static_cast<uint16_t>(kernel.limb[l][p + 1])) << 16);
         const __m256i weights = _mm256_set1_epi32(static_cast<int>(w));
         accLow[l] = _mm256_add_epi32(accLow[l], _mm256_madd_epi16(low, weights));
         accHigh[l] = _mm256_add_epi32(accHigh[l], _mm256_madd_epi16(high, weights));
@@ -156,9 +157,15 @@ void BlurSpan(const uint8_t* const* tap, const FixedKernel& kernel, uint8_t* out
 #ifdef QUILLON_EFFECTS_X86
   if (effects_detail::CpuHasAvx2()) {
     switch (kernel.limbs) {
-      case 1: x = BlurSpanAvx2<1>(tap, kernel, out, count); break;
-      case 2: x = BlurSpanAvx2<2>(tap, kernel, out, count); break;
-      default: x = BlurSpanAvx2<3>(tap, kernel, out, count); break;
+      case 1:
+        x = BlurSpanAvx2<1>(tap, kernel, out, count);
+        break;
+      case 2:
+        x = BlurSpanAvx2<2>(tap, kernel, out, count);
+        break;
+      default:
+        x = BlurSpanAvx2<3>(tap, kernel, out, count);
+        break;
     }
   }
 #endif

@@ -84,14 +84,15 @@ QUILLON_AVX2_INLINE __m256d LoadPixel(const uint8_t* in, int i) {
 }
 
 __attribute__((target("avx2"))) void HorizontalRowAvx2(const uint8_t* in,
-                                                      const std::vector<Span>& spans,
-                                                      uint8_t* out) {
+                                                       const std::vector<Span>& spans,
+                                                       uint8_t* out) {
   const size_t outWidth = spans.size();
   for (size_t x = 0; x < outWidth; ++x) {
     const Span& s = spans[x];
     __m256d acc = _mm256_mul_pd(_mm256_set1_pd(s.weight[0]), LoadPixel(in, s.first));
     for (int t = 1; t < s.count; ++t)
-      acc = _mm256_add_pd(acc, _mm256_mul_pd(_mm256_set1_pd(s.weight[t]), LoadPixel(in, s.first + t)));
+      acc = _mm256_add_pd(acc,
+                          _mm256_mul_pd(_mm256_set1_pd(s.weight[t]), LoadPixel(in, s.first + t)));
     const __m128i ints = _mm256_cvttpd_epi32(acc);
     const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(ints, ints), ints);
     const int32_t word = _mm_cvtsi128_si32(bytes);
@@ -113,7 +114,8 @@ __attribute__((target("avx2"))) size_t VerticalRowAvx2(const uint8_t* rows, size
       const __m256i ints = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(eight));
       const __m256d w = _mm256_set1_pd(s.weight[t]);
       const __m256d productLow = _mm256_mul_pd(w, _mm256_cvtepi32_pd(_mm256_castsi256_si128(ints)));
-      const __m256d productHigh = _mm256_mul_pd(w, _mm256_cvtepi32_pd(_mm256_extracti128_si256(ints, 1)));
+      const __m256d productHigh =
+          _mm256_mul_pd(w, _mm256_cvtepi32_pd(_mm256_extracti128_si256(ints, 1)));
       low = t == 0 ? productLow : _mm256_add_pd(low, productLow);
       high = t == 0 ? productHigh : _mm256_add_pd(high, productHigh);
     }
@@ -124,8 +126,10 @@ __attribute__((target("avx2"))) size_t VerticalRowAvx2(const uint8_t* rows, size
 }
 #endif
 
-__attribute__((target_clones("avx2", "default"))) void AccumulateRow(
-    const uint8_t* __restrict in, double weight, double* __restrict acc, int count, bool first) {
+__attribute__((target_clones("avx2", "default"))) void AccumulateRow(const uint8_t* __restrict in,
+                                                                     double weight,
+                                                                     double* __restrict acc,
+                                                                     int count, bool first) {
   if (first) {
     for (int k = 0; k < count; ++k) acc[k] = weight * in[k];
   } else {
@@ -291,7 +295,8 @@ void Resample(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t*
     const Span& s = spans[y];
     size_t done = 0;
 #ifdef QUILLON_EFFECTS_X86
-    if (effects_detail::CpuHasAvx2()) done = VerticalRowAvx2(rows, stride, s, destination + y * stride);
+    if (effects_detail::CpuHasAvx2())
+      done = VerticalRowAvx2(rows, stride, s, destination + y * stride);
 #endif
     for (size_t k0 = done; k0 < stride; k0 += kChunk) {
       const int count = static_cast<int>(std::min<size_t>(kChunk, stride - k0));

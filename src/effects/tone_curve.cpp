@@ -69,8 +69,8 @@ void ToneCurve::BrightnessContrast(int brightness, int contrast) {
     p = c > 0.9 ? 10 : 1 / (1 - static_cast<double>(c));
   for (int i = 0; i < 256; ++i) {
     const float v = static_cast<float>(i / 255.0);
-    const double value = b < 0 ? v * (1 + static_cast<double>(b))
-                               : v + (1 - static_cast<double>(v)) * b;
+    const double value =
+        b < 0 ? v * (1 + static_cast<double>(b)) : v + (1 - static_cast<double>(v)) * b;
     const float singleValue = static_cast<float>(value);
     float n = static_cast<float>(value > 0.5 ? 1 - value : value);
     if (n < 0) n = 0;
@@ -85,8 +85,8 @@ void ToneCurve::Levels(int lowIn, int highIn, int lowOut, int highOut, double ga
     double f = (i / 255.0) * 255 - lowIn;
     if (lowIn != highIn) f = f / (highIn - lowIn);
     if (gamma != 0) f = f >= 0 ? std::pow(f, 1 / gamma) : -std::pow(-f, 1 / gamma);
-    const double out = highOut >= lowOut ? f * (highOut - lowOut) + lowOut
-                                         : lowOut - f * (lowOut - highOut);
+    const double out =
+        highOut >= lowOut ? f * (highOut - lowOut) + lowOut : lowOut - f * (lowOut - highOut);
     m_tables[i] = EntryFrom(out / 255);
   }
 }

@@ -78,16 +78,18 @@ std::vector<InPlaceCase> InPlaceCases() {
        }},
   };
   for (int amount : {0, 60, 180, 254}) {
-    cases.push_back({"boost " + std::to_string(amount),
-                     [amount](uint8_t* p, int w, int h) { ColourBoost(p, w, h, amount); },
-                     [amount](uint8_t* p, int w, int h) { reference::ColourBoost(p, w, h, amount); }});
+    cases.push_back(
+        {"boost " + std::to_string(amount),
+         [amount](uint8_t* p, int w, int h) { ColourBoost(p, w, h, amount); },
+         [amount](uint8_t* p, int w, int h) { reference::ColourBoost(p, w, h, amount); }});
   }
   for (auto [b, c] : {std::pair{0, 20}, std::pair{-40, 90}, std::pair{70, -100}}) {
     auto curve = std::make_shared<ToneCurve>();
     curve->BrightnessContrast(b, c);
-    cases.push_back({"brightness-contrast " + std::to_string(b) + "/" + std::to_string(c),
-                     [curve](uint8_t* p, int w, int h) { curve->Apply(p, w, h); },
-                     [curve](uint8_t* p, int w, int h) { reference::ApplyCurve(*curve, p, w, h); }});
+    cases.push_back(
+        {"brightness-contrast " + std::to_string(b) + "/" + std::to_string(c),
+         [curve](uint8_t* p, int w, int h) { curve->Apply(p, w, h); },
+         [curve](uint8_t* p, int w, int h) { reference::ApplyCurve(*curve, p, w, h); }});
   }
   for (const auto& [azimuth, elevation, depth, squared, blocky] :
        {std::tuple{45.0, 30.0, 75, false, false}, std::tuple{200.0, 10.0, 150, true, false},
@@ -171,8 +173,8 @@ TEST(FastMatchesReference, Resample) {
           Resample(picture.data(), s.w, s.h, fast.data(), t.w, t.h, *filter);
           reference::Resample(picture.data(), s.w, s.h, plain.data(), t.w, t.h, *filter);
           ASSERT_EQ(test::PixelsOf(fast), test::PixelsOf(plain))
-              << (filter == &BoxFilter ? "box " : "triangle ") << s.w << "x" << s.h << " to "
-              << t.w << "x" << t.h;
+              << (filter == &BoxFilter ? "box " : "triangle ") << s.w << "x" << s.h << " to " << t.w
+              << "x" << t.h;
         }
     }
 }
