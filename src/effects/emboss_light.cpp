@@ -112,7 +112,7 @@ void EmbossLight(uint8_t* picture, const uint8_t* mask, int width, int height, d
 void Buttonize(uint8_t* picture, int width, int height) {
   if (!effects_detail::HasPixels(picture, width, height)) return;
   std::vector<uint8_t> mask(effects_detail::PixelCount(width, height), 0);
-  GaussianBlur8(mask.data(), width, height, 1.6);
+  GaussianBlur8UniformRows(mask.data(), width, height, 1.6);
   EmbossLight(picture, mask.data(), width, height, 45, 30, 255, 75, false);
 }
 

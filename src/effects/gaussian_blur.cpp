@@ -172,6 +172,40 @@ void BlurSpan(const uint8_t* const* tap, const FixedKernel& kernel, uint8_t* out
   for (; x < count; ++x) out[x] = BlurPosition(tap, kernel, x);
 }
 
+// The horizontal pass over `rows` rows of `in` into `out`, each row padded with n outside
+// positions of 255 on either side.
+void BlurRows(const uint8_t* in, uint8_t* out, int width, int rows, const FixedKernel& kernel) {
+  const int n = kernel.radius;
+  const size_t w = static_cast<size_t>(width);
+  std::vector<const uint8_t*> tap(static_cast<size_t>(2 * n + 1));
+  std::vector<uint8_t> line(w + 2 * static_cast<size_t>(n), 255);
+  for (int y = 0; y < rows; ++y) {
+    std::memcpy(line.data() + n, in + y * w, w);
+    for (int x0 = 0; x0 < width; x0 += kChunk) {
+      for (int i = 0; i <= 2 * n; ++i) tap[i] = line.data() + x0 + i;
+      BlurSpan(tap.data(), kernel, out + y * w + x0, std::min(kChunk, width - x0));
+    }
+  }
+}
+
+// The vertical pass of `in` into `out`; rows outside read from a row of 255.
+void BlurColumns(const uint8_t* in, uint8_t* out, int width, int height,
+                 const FixedKernel& kernel) {
+  const int n = kernel.radius;
+  const size_t w = static_cast<size_t>(width);
+  std::vector<const uint8_t*> tap(static_cast<size_t>(2 * n + 1));
+  const std::vector<uint8_t> white(w, 255);
+  for (int y = 0; y < height; ++y) {
+    for (int x0 = 0; x0 < width; x0 += kChunk) {
+      for (int i = 0; i <= 2 * n; ++i) {
+        const int yy = y + i - n;
+        tap[i] = (yy < 0 || yy >= height ? white.data() : in + yy * w) + x0;
+      }
+      BlurSpan(tap.data(), kernel, out + y * w + x0, std::min(kChunk, width - x0));
+    }
+  }
+}
+
 }  // namespace
 
 void GaussianBlur8(uint8_t* mask, int width, int height, double sigma) {
@@ -183,30 +217,47 @@ void GaussianBlur8(uint8_t* mask, int width, int height, double sigma) {
     reference::GaussianBlur8(mask, width, height, sigma);
     return;
   }
-  const int n = kernel.radius;
-  const size_t w = static_cast<size_t>(width);
   std::vector<uint8_t> temp(effects_detail::PixelCount(width, height));
-  std::vector<const uint8_t*> tap(static_cast<size_t>(2 * n + 1));
+  BlurRows(mask, temp.data(), width, height, kernel);
+  BlurColumns(temp.data(), mask, width, height, kernel);
+}
 
-  // Horizontal: each row padded with n outside positions of 255 on either side.
-  std::vector<uint8_t> line(w + 2 * static_cast<size_t>(n), 255);
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(line.data() + n, mask + y * w, w);
-    for (int x0 = 0; x0 < width; x0 += kChunk) {
-      for (int i = 0; i <= 2 * n; ++i) tap[i] = line.data() + x0 + i;
-      BlurSpan(tap.data(), kernel, temp.data() + y * w + x0, std::min(kChunk, width - x0));
-    }
+void GaussianBlur8UniformRows(uint8_t* mask, int width, int height, double sigma) {
+  if (!effects_detail::HasPixels(mask, width, height, 1)) return;
+  const std::vector<float> weights = GaussianKernel(sigma);
+  if (weights.empty()) return;
+  FixedKernel kernel;
+  if (!MakeFixedKernel(weights, kernel)) {
+    reference::GaussianBlur8(mask, width, height, sigma);
+    return;
   }
-
-  // Vertical: rows outside the mask read from a row of 255.
-  const std::vector<uint8_t> white(w, 255);
+  // Every row gives the same horizontal result, and every column of that result holds one
+  // value, so the vertical pass is needed once per distinct value.
+  std::vector<uint8_t> across(static_cast<size_t>(width));
+  BlurRows(mask, across.data(), width, 1, kernel);
+  int slot[256];
+  std::fill(std::begin(slot), std::end(slot), -1);
+  std::vector<uint8_t> values;
+  for (uint8_t v : across)
+    if (slot[v] < 0) {
+      slot[v] = static_cast<int>(values.size());
+      values.push_back(v);
+    }
+  const int distinct = static_cast<int>(values.size());
+  std::vector<uint8_t> columns(static_cast<size_t>(distinct) * height);
+  for (int y = 0; y < height; ++y)
+    std::copy(values.begin(), values.end(), columns.begin() + static_cast<size_t>(y) * distinct);
+  std::vector<uint8_t> down(columns.size());
+  BlurColumns(columns.data(), down.data(), distinct, height, kernel);
+  const size_t w = static_cast<size_t>(width);
   for (int y = 0; y < height; ++y) {
-    for (int x0 = 0; x0 < width; x0 += kChunk) {
-      for (int i = 0; i <= 2 * n; ++i) {
-        const int yy = y + i - n;
-        tap[i] = (yy < 0 || yy >= height ? white.data() : temp.data() + yy * w) + x0;
-      }
-      BlurSpan(tap.data(), kernel, mask + y * w + x0, std::min(kChunk, width - x0));
+    const uint8_t* results = down.data() + static_cast<size_t>(y) * distinct;
+    uint8_t* row = mask + y * w;
+    for (size_t x0 = 0; x0 < w;) {
+      size_t x1 = x0 + 1;
+      while (x1 < w && across[x1] == across[x0]) ++x1;
+      std::memset(row + x0, results[slot[across[x0]]], x1 - x0);
+      x0 = x1;
     }
   }
 }

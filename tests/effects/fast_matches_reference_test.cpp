@@ -133,6 +133,20 @@ TEST(FastMatchesReference, GaussianBlur8) {
       }
 }
 
+TEST(FastMatchesReference, GaussianBlur8UniformRows) {
+  for (double sigma : {3.2, 1.6, 0.4})
+    for (Size s : kSizes)
+      for (bool flat : {false, true}) {
+        const std::vector<uint8_t> first = MaskFrom(Picture({s.w, 1}, 10, flat));
+        std::vector<uint8_t> fast;
+        for (int y = 0; y < s.h; ++y) fast.insert(fast.end(), first.begin(), first.end());
+        std::vector<uint8_t> plain = fast;
+        GaussianBlur8UniformRows(fast.data(), s.w, s.h, sigma);
+        reference::GaussianBlur8(plain.data(), s.w, s.h, sigma);
+        ASSERT_EQ(fast, plain) << "sigma " << sigma << " on " << s.w << "x" << s.h;
+      }
+}
+
 TEST(FastMatchesReference, DropShadow) {
   for (uint32_t colour : {0xFFFFFFu, 0x40A0C0u, 0u})
     for (Size s : kSizes) {
