@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "codecs/pixel_buffer.h"
 
@@ -34,9 +35,11 @@ inline double SquaredRatio(int64_t d, int64_t r) {
 #define QUILLON_EFFECTS_X86 1
 // A helper of an AVX2 kernel, inlined into it.
 #define QUILLON_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
-// Whether the kernels written for AVX2 may run on this processor.
+// Whether the kernels written for AVX2 may run on this processor. QUILLON_PORTABLE_EFFECTS
+// set in the environment turns them off, so the tests also check the portable loops.
 inline bool CpuHasAvx2() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 =
+      __builtin_cpu_supports("avx2") && std::getenv("QUILLON_PORTABLE_EFFECTS") == nullptr;
   return avx2;
 }
 #endif
