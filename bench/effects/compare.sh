@@ -10,7 +10,9 @@
 # same input and writing an output of the same size with no operation (a plain copy, or a
 # crop to the result's size for the resizes), so both sides compare the operation alone.
 # ImageMagick reads and writes PPM/PGM; vips its own uncompressed .v files. All three run
-# single-threaded. ratio = theirs / ours: above 1 we are faster.
+# single-threaded; a tool's times are the fastest of COMPARE_RUNS runs (default 10). An
+# operation that costs less than the jitter of starting a process shows 0.0 (ratio 0.0x):
+# the whole-process method cannot resolve it. ratio = theirs / ours: above 1 we are faster.
 set -euo pipefail
 
 build=${1:-build}
@@ -24,7 +26,7 @@ for tool in convert vips hyperfine python3; do
 done
 
 export MAGICK_THREAD_LIMIT=1 VIPS_CONCURRENCY=1
-runs=${COMPARE_RUNS:-5}
+runs=${COMPARE_RUNS:-10}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillon-compare.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -46,14 +48,15 @@ with open(f"{folder}/sharpen.mat", "w") as f:
 PY
 
 "$bench" --benchmark_min_time=0.3 --benchmark_format=json \
-  --benchmark_filter='BM_(GaussianBlur8|DropShadow|Feather|Buttonize|SharpenRgb|ResizeHalfTriangle|ResizeHalfBox|Resize720Triangle|ToneCurveApply|BrightnessContrast|Gamma|AutoLevels|ConvertToGrey|ColourBoost)/' \
+  --benchmark_filter='BM_(GaussianBlur8|DropShadow|Buttonize|SharpenRgb|ResizeHalfTriangle|ResizeHalfBox|Resize720Triangle|ToneCurveApply|BrightnessContrast|Gamma|AutoLevels|ConvertToGrey|ColourBoost)/' \
   > "$scratch/ours.json" 2>/dev/null
 
-# Mean whole-process seconds of a command line, in milliseconds.
+# Fastest whole-process time of a command line in milliseconds (the minimum is the figure
+# least disturbed by other work on the machine).
 timed() {
   hyperfine --style none --runs "$runs" --warmup 1 --export-json "$scratch/t.json" \
     -- "$1" >/dev/null 2>&1
-  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["mean"] * 1000)' \
+  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["min"] * 1000)' \
     "$scratch/t.json"
 }
 
@@ -72,7 +75,6 @@ operations=(
   "tone curve applied|BM_ToneCurveApply|picture|-gamma 1.8|maplut IN OUT $scratch/lut.pgm"
   "grey|BM_ConvertToGrey|picture|-colorspace Gray|colourspace IN OUT b-w"
   "colour boost (~ -modulate)|BM_ColourBoost|picture|-modulate 100,150|"
-  "feather (~ -vignette)|BM_Feather|picture|-background white -vignette 0x20|"
   "buttonize (~ -raise)|BM_Buttonize|picture|-raise 6x6|"
 )
 
