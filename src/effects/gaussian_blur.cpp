@@ -16,13 +16,12 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define QUILLON_BLUR_AVX2 1
-#endif
-
 #include "effects/effect_args.h"
 #include "effects/gaussian_blur.h"
+
+#ifdef QUILLON_EFFECTS_X86
+#include <immintrin.h>
+#endif
 
 namespace quillon {
 namespace {
@@ -89,16 +88,14 @@ uint8_t BlurPosition(const uint8_t* const* tap, const FixedKernel& kernel, int x
   return static_cast<uint8_t>(value > 255 ? 255 : value);
 }
 
-#ifdef QUILLON_BLUR_AVX2
+#ifdef QUILLON_EFFECTS_X86
 
-#define QUILLON_AVX2 __attribute__((target("avx2"), always_inline)) inline
-
-QUILLON_AVX2 __m256i Widen(const uint8_t* q) {
+QUILLON_AVX2_INLINE __m256i Widen(const uint8_t* q) {
   return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
 }
 
 // Sixteen 16-bit sums of tap pair p at x (the centre alone for p = radius, 0 beyond).
-QUILLON_AVX2 __m256i PairSums(const uint8_t* const* tap, int n, int p, int x) {
+QUILLON_AVX2_INLINE __m256i PairSums(const uint8_t* const* tap, int n, int p, int x) {
   if (p < n) return _mm256_add_epi16(Widen(tap[p] + x), Widen(tap[2 * n - p] + x));
   if (p == n) return Widen(tap[n] + x);
   return _mm256_setzero_si256();
@@ -124,8 +121,9 @@ __attribute__((target("avx2"))) int BlurSpanAvx2(const uint8_t* const* tap,
       const __m256i low = _mm256_unpacklo_epi16(s0, s1);
       const __m256i high = _mm256_unpackhi_epi16(s0, s1);
       for (int l = 0; l < kLimbs; ++l) {
-        const uint32_t w = static_cast<uint16_t>(kernel.limb[l][p]) |
-                           (static_cast<uint32_t>(static_cast<uint16_t>(kernel.limb[l][p + 1])) << 16);
+        const uint32_t w =
+            static_cast<uint16_t>(kernel.limb[l][p]) |
+            (static_cast<uint32_t>(static_cast<uint16_t>(kernel.limb[l][p + 1])) << 16);
         const __m256i weights = _mm256_set1_epi32(static_cast<int>(w));
         accLow[l] = _mm256_add_epi32(accLow[l], _mm256_madd_epi16(low, weights));
         accHigh[l] = _mm256_add_epi32(accHigh[l], _mm256_madd_epi16(high, weights));
@@ -151,26 +149,61 @@ __attribute__((target("avx2"))) int BlurSpanAvx2(const uint8_t* const* tap,
   return x;
 }
 
-bool HasAvx2() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2;
-}
-
 #endif
 
 // out[x] = min(255, floor(sum_i W_i tap[i][x] / 2^shift)) for x < count.
 void BlurSpan(const uint8_t* const* tap, const FixedKernel& kernel, uint8_t* out, int count) {
   int x = 0;
-#ifdef QUILLON_BLUR_AVX2
-  if (HasAvx2()) {
+#ifdef QUILLON_EFFECTS_X86
+  if (effects_detail::CpuHasAvx2()) {
     switch (kernel.limbs) {
-      case 1: x = BlurSpanAvx2<1>(tap, kernel, out, count); break;
-      case 2: x = BlurSpanAvx2<2>(tap, kernel, out, count); break;
-      default: x = BlurSpanAvx2<3>(tap, kernel, out, count); break;
+      case 1:
+        x = BlurSpanAvx2<1>(tap, kernel, out, count);
+        break;
+      case 2:
+        x = BlurSpanAvx2<2>(tap, kernel, out, count);
+        break;
+      default:
+        x = BlurSpanAvx2<3>(tap, kernel, out, count);
+        break;
     }
   }
 #endif
   for (; x < count; ++x) out[x] = BlurPosition(tap, kernel, x);
+}
+
+// The horizontal pass over `rows` rows of `in` into `out`, each row padded with n outside
+// positions of 255 on either side.
+void BlurRows(const uint8_t* in, uint8_t* out, int width, int rows, const FixedKernel& kernel) {
+  const int n = kernel.radius;
+  const size_t w = static_cast<size_t>(width);
+  std::vector<const uint8_t*> tap(static_cast<size_t>(2 * n + 1));
+  std::vector<uint8_t> line(w + 2 * static_cast<size_t>(n), 255);
+  for (int y = 0; y < rows; ++y) {
+    std::memcpy(line.data() + n, in + y * w, w);
+    for (int x0 = 0; x0 < width; x0 += kChunk) {
+      for (int i = 0; i <= 2 * n; ++i) tap[i] = line.data() + x0 + i;
+      BlurSpan(tap.data(), kernel, out + y * w + x0, std::min(kChunk, width - x0));
+    }
+  }
+}
+
+// The vertical pass of `in` into `out`; rows outside read from a row of 255.
+void BlurColumns(const uint8_t* in, uint8_t* out, int width, int height,
+                 const FixedKernel& kernel) {
+  const int n = kernel.radius;
+  const size_t w = static_cast<size_t>(width);
+  std::vector<const uint8_t*> tap(static_cast<size_t>(2 * n + 1));
+  const std::vector<uint8_t> white(w, 255);
+  for (int y = 0; y < height; ++y) {
+    for (int x0 = 0; x0 < width; x0 += kChunk) {
+      for (int i = 0; i <= 2 * n; ++i) {
+        const int yy = y + i - n;
+        tap[i] = (yy < 0 || yy >= height ? white.data() : in + yy * w) + x0;
+      }
+      BlurSpan(tap.data(), kernel, out + y * w + x0, std::min(kChunk, width - x0));
+    }
+  }
 }
 
 }  // namespace
@@ -184,30 +217,47 @@ void GaussianBlur8(uint8_t* mask, int width, int height, double sigma) {
     reference::GaussianBlur8(mask, width, height, sigma);
     return;
   }
-  const int n = kernel.radius;
-  const size_t w = static_cast<size_t>(width);
   std::vector<uint8_t> temp(effects_detail::PixelCount(width, height));
-  std::vector<const uint8_t*> tap(static_cast<size_t>(2 * n + 1));
+  BlurRows(mask, temp.data(), width, height, kernel);
+  BlurColumns(temp.data(), mask, width, height, kernel);
+}
 
-  // Horizontal: each row padded with n outside positions of 255 on either side.
-  std::vector<uint8_t> line(w + 2 * static_cast<size_t>(n), 255);
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(line.data() + n, mask + y * w, w);
-    for (int x0 = 0; x0 < width; x0 += kChunk) {
-      for (int i = 0; i <= 2 * n; ++i) tap[i] = line.data() + x0 + i;
-      BlurSpan(tap.data(), kernel, temp.data() + y * w + x0, std::min(kChunk, width - x0));
-    }
+void GaussianBlur8UniformRows(uint8_t* mask, int width, int height, double sigma) {
+  if (!effects_detail::HasPixels(mask, width, height, 1)) return;
+  const std::vector<float> weights = GaussianKernel(sigma);
+  if (weights.empty()) return;
+  FixedKernel kernel;
+  if (!MakeFixedKernel(weights, kernel)) {
+    reference::GaussianBlur8(mask, width, height, sigma);
+    return;
   }
-
-  // Vertical: rows outside the mask read from a row of 255.
-  const std::vector<uint8_t> white(w, 255);
+  // Every row gives the same horizontal result, and every column of that result holds one
+  // value, so the vertical pass is needed once per distinct value.
+  std::vector<uint8_t> across(static_cast<size_t>(width));
+  BlurRows(mask, across.data(), width, 1, kernel);
+  int slot[256];
+  std::fill(std::begin(slot), std::end(slot), -1);
+  std::vector<uint8_t> values;
+  for (uint8_t v : across)
+    if (slot[v] < 0) {
+      slot[v] = static_cast<int>(values.size());
+      values.push_back(v);
+    }
+  const int distinct = static_cast<int>(values.size());
+  std::vector<uint8_t> columns(static_cast<size_t>(distinct) * height);
+  for (int y = 0; y < height; ++y)
+    std::copy(values.begin(), values.end(), columns.begin() + static_cast<size_t>(y) * distinct);
+  std::vector<uint8_t> down(columns.size());
+  BlurColumns(columns.data(), down.data(), distinct, height, kernel);
+  const size_t w = static_cast<size_t>(width);
   for (int y = 0; y < height; ++y) {
-    for (int x0 = 0; x0 < width; x0 += kChunk) {
-      for (int i = 0; i <= 2 * n; ++i) {
-        const int yy = y + i - n;
-        tap[i] = (yy < 0 || yy >= height ? white.data() : temp.data() + yy * w) + x0;
-      }
-      BlurSpan(tap.data(), kernel, mask + y * w + x0, std::min(kChunk, width - x0));
+    const uint8_t* results = down.data() + static_cast<size_t>(y) * distinct;
+    uint8_t* row = mask + y * w;
+    for (size_t x0 = 0; x0 < w;) {
+      size_t x1 = x0 + 1;
+      while (x1 < w && across[x1] == across[x0]) ++x1;
+      std::memset(row + x0, results[slot[across[x0]]], x1 - x0);
+      x0 = x1;
     }
   }
 }

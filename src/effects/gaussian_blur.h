@@ -24,6 +24,10 @@ std::vector<float> GaussianKernel(double sigma);
 // n = trunc((sigma + 1.5) x 2); each pass clamps to 0..255 and truncates.
 void GaussianBlur8(uint8_t* mask, int width, int height, double sigma);
 
+// GaussianBlur8 of a mask whose rows are all equal, in O(width x height) instead of
+// O(width x height x (2n + 1)): the same bytes as GaussianBlur8 on such a mask.
+void GaussianBlur8UniformRows(uint8_t* mask, int width, int height, double sigma);
+
 namespace reference {
 // The plain double-precision loop the fast form must match byte for byte.
 void GaussianBlur8(uint8_t* mask, int width, int height, double sigma);
