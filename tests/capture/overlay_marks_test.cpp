@@ -124,7 +124,9 @@ TEST(WindowMask, NothingHighlightedShadesTheWholeScreen) {
   PaintWindowMarks(canvas, {-1, -1}, {-1, -1}, true, Rect{0, 0, kW, kH}, 0x00FFFFFF);
   for (int y = 0; y < kH; ++y)
     for (int x = (y & 1); x < kW; x += 2)
-      if (x > 1 || y > 1) ASSERT_EQ(test::PixelAt(b, x, y)[1], 0xFF);  // besides the frame
+      if (x > 1 || y > 1) {  // besides the frame
+        ASSERT_EQ(test::PixelAt(b, x, y)[1], 0xFF);
+      }
 
 }
 
