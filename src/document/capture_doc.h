@@ -75,6 +75,22 @@ class CQuillonCaptureDoc : public CaptureSettings {
   void ApplyEffects(CDocumentObserver* clipboardOwner);
   // Puts m_pImage on the clipboard; does nothing without a picture or clipboard.
   void CopyToClipboard(CDocumentObserver* owner);
+  // Stamps every accent, oldest first, then the caption when one is shown.
+  void ReapplyOverlays();
+
+  // Stamps one accent centred on (x, y) of m_pImage now; copies the picture to
+  // the clipboard afterwards when an owner is given and "Send"/"Clipboard" is on.
+  void StampAccent(CDocumentObserver* owner, const std::string& path, int x, int y);
+  // Appends (or replaces) the caption band below the picture.
+  void RenderCaption(CDocumentObserver* owner);
+
+  // Writes m_pImage in the format of the export dialog's 1-based filter index
+  // to a path the user confirmed, and remembers the path as "Export"/"Path".
+  void ExportImage(const std::string& path, int filterIndex);
+  // Writes m_pImage in the format its extension names ("jpg", "png", "bmp",
+  // "gif", lower case only): to `name`, or with an empty name to "Filename",
+  // which then advances to the next number (also after a failed write).
+  void AutoSave(const std::string& name);
 
   void AddAccent(int x, int y, std::string path);
   bool RemoveLastAccent();
@@ -97,6 +113,10 @@ class CQuillonCaptureDoc : public CaptureSettings {
  private:
   DocumentServices m_services;
   std::vector<CDocumentObserver*> m_views;
+  // The automatic-save name the user will next be told nothing about: after one
+  // message about an extension that cannot be written, the names it advances to
+  // stay quiet.
+  std::string m_strQuietAutoSaveName;
 };
 
 }  // namespace quillon

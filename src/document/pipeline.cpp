@@ -1,37 +1,126 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "codecs/dib.h"
 #include "document/capture_doc.h"
+#include "effects/border.h"
+#include "effects/drop_shadow.h"
+#include "effects/emboss_light.h"
+#include "effects/feather.h"
+#include "effects/image_filter.h"
+#include "effects/resampler.h"
+#include "effects/sharpen.h"
 #include "platform/clipboard.h"
 #include "platform/user_messages.h"
 #include "platform/wait_cursor.h"
 
 namespace quillon {
 
+namespace {
+
+// The gamma the filter applies: not-a-number counts as 0, then 0..10.
+double ClampedGamma(double gamma) {
+  if (!std::isfinite(gamma)) return 0.0;
+  return std::clamp(gamma, 0.0, 10.0);
+}
+
+}  // namespace
+
 void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   if (!m_pSource) return;
   ScopedWaitCursor wait(m_services.waitCursor);
   m_nWidth = m_nSourceWidth;
   m_nHeight = m_nSourceHeight;
+
+  // Size stage: the only allocation besides the shadow's canvas that is guarded.
   m_pImage.reset();
   try {
-    const size_t bytes = ImageBytes(m_nWidth, m_nHeight, 3);
-    m_pImage = AllocatePixels(bytes);
-    std::memcpy(m_pImage.get(), m_pSource.get(), bytes);
+    if (Resize) {
+      const ResizeTarget target =
+          ResizeTargetSize(m_nSourceWidth, m_nSourceHeight, Type, Percent, Width, Height);
+      m_nWidth = target.width;
+      m_nHeight = target.height;
+      m_pImage = ResizePicture(m_pSource.get(), m_nSourceWidth, m_nSourceHeight, m_nWidth,
+                               m_nHeight, ResampleFilterFor(Filter))
+                     .pixels;
+    } else {
+      const size_t bytes = ImageBytes(m_nWidth, m_nHeight, 3);
+      if (bytes == 0) throw std::bad_alloc();
+      m_pImage = AllocatePixels(bytes);
+      std::memcpy(m_pImage.get(), m_pSource.get(), bytes);
+    }
   } catch (const std::bad_alloc&) {
     m_pImage.reset();
     m_services.messages->ReportOutOfMemory();
     return;
   }
   m_nBaseHeight = m_nHeight;
+  uint8_t* image = m_pImage.get();
+
+  if (Sharpen && Value > 0) {
+    const size_t bytes = ImageBytes(m_nWidth, m_nHeight, 3);
+    PixelBlock sharpened = AllocatePixels(bytes);
+    std::memcpy(sharpened.get(), image, bytes);
+    SharpenRgb(image, sharpened.get(), m_nWidth, m_nHeight, static_cast<int>(Value * 0.5));
+    // The sharpened copy becomes the image (the same bytes a copy back would give).
+    m_pImage.swap(sharpened);
+    image = m_pImage.get();
+  }
+
+  if (PhotoFilter) {
+    if (AutoLevel) AutoLevels(image, m_nWidth, m_nHeight, 0.0);
+    if (Gamma) {
+      // The clamped value is kept, so the profile stores what was applied.
+      DGamma = ClampedGamma(DGamma);
+      if (DGamma != 0.0) ApplyGamma(image, m_nWidth, m_nHeight, DGamma);
+    }
+    if (BW) ConvertToGrey(image, m_nWidth, m_nHeight);
+    if (Boost) ColourBoost(image, m_nWidth, m_nHeight, IBoost);
+    if (Contrast || Bright)
+      ApplyBrightnessContrast(image, m_nWidth, m_nHeight, Bright ? IBright : 0,
+                              Contrast ? IContrast : 0);
+  }
+
+  const uint32_t backColor = static_cast<uint32_t>(BackColor);
+  if (Feather) quillon::Feather(image, m_nWidth, m_nHeight, backColor);
+  if (Butonize && !Feather) Buttonize(image, m_nWidth, m_nHeight);
+  if (Border) quillon::Border(image, m_nWidth, m_nHeight);
+  if (Shadow && !Feather) {
+    try {
+      RgbBuffer canvas = DropShadow(image, m_nWidth, m_nHeight, backColor);
+      m_pImage = std::move(canvas.pixels);
+      m_nWidth = canvas.width;
+      m_nHeight = canvas.height;
+    } catch (const std::bad_alloc&) {
+      m_pImage.reset();
+      m_services.messages->ReportOutOfMemory();
+      return;
+    }
+  }
+
+  m_nBaseHeight = m_nHeight;
+  ReapplyOverlays();
   if (Clipboard && clipboardOwner) CopyToClipboard(clipboardOwner);
   UpdateAllViews(nullptr);
 }
 
+void CQuillonCaptureDoc::ReapplyOverlays() {
+  // A message box shown while stamping runs a message loop; never hold an
+  // iterator or a reference into the list across it.
+  for (size_t i = 0; i < m_Accents.size(); ++i) {
+    const AccentStamp accent = m_Accents[i];
+    StampAccent(nullptr, accent.path, accent.x, accent.y);
+  }
+  if (m_bCaption) RenderCaption(nullptr);
+}
+
 void CQuillonCaptureDoc::CopyToClipboard(CDocumentObserver* owner) {
   if (!m_pImage || !owner || !m_services.clipboard) return;
+  // Convert first: the clipboard is only replaced when there is a picture for it.
   Bitmap bitmap = RgbToBitmap(m_pImage.get(), m_nWidth, m_nHeight);
   if (!bitmap.empty()) m_services.clipboard->SetImage(bitmap);
 }

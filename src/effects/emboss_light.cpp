@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+// The fast EmbossLight computes a row of deltas at a time (interior columns without the
+// cyclic index arithmetic, the square root only where the normal is sloped) and applies
+// them. Rows other than the mask's second and last have only the two column copies, which
+// no later position of the row reads or writes, so they are done after the row; those two
+// rows copy whole picture rows and keep the position-by-position order of the plain loop.
+#include <cstring>
+#include <vector>
+
+#include "effects/effect_args.h"
+#include "effects/emboss_light.h"
+#include "effects/emboss_shade.h"
+#include "effects/gaussian_blur.h"
+
+namespace quillon {
+namespace {
+
+using effects_detail::AddClamped;
+using effects_detail::EmbossDelta;
+using effects_detail::EmbossShade;
+
+// Normals of interior columns 1..w-2 of one mask row; returns whether any is sloped.
+__attribute__((target_clones("avx2", "default"))) bool InteriorNormals(
+    const uint8_t* __restrict above, const uint8_t* __restrict here,
+    const uint8_t* __restrict below, int16_t* __restrict nx, int16_t* __restrict ny, int w) {
+  int any = 0;
+  for (int j = 1; j < w - 1; ++j) {
+    const int x = here[j - 1] + above[j - 1] + below[j - 1] - here[j + 1] - above[j + 1] -
+                  below[j + 1];
+    const int y = below[j] + below[j - 1] + below[j + 1] - above[j] - above[j - 1] - above[j + 1];
+    nx[j] = static_cast<int16_t>(x);
+    ny[j] = static_cast<int16_t>(y);
+    any |= x | y;
+  }
+  return any != 0;
+}
+
+void RowDeltas(const uint8_t* above, const uint8_t* here, const uint8_t* below, int w,
+               const EmbossShade& shade, std::vector<int16_t>& nx, std::vector<int16_t>& ny,
+               std::vector<int>& delta) {
+  bool sloped = w > 2 && InteriorNormals(above, here, below, nx.data(), ny.data(), w);
+  for (int j : {0, w - 1}) {
+    const int jm = (j - 1 + w) % w;
+    const int jp = (j + 1) % w;
+    nx[j] = static_cast<int16_t>(here[jm] + above[jm] + below[jm] - here[jp] - above[jp] - below[jp]);
+    ny[j] = static_cast<int16_t>(below[j] + below[jm] + below[jp] - above[j] - above[jm] - above[jp]);
+    sloped = sloped || nx[j] != 0 || ny[j] != 0;
+  }
+  if (!sloped) {
+    std::fill(delta.begin(), delta.end(), 0);
+    return;
+  }
+  for (int j = 0; j < w; ++j)
+    delta[j] = (nx[j] != 0 || ny[j] != 0) ? EmbossDelta(shade, nx[j], ny[j]) : 0;
+}
+
+void ApplyDelta(uint8_t* p, int delta) {
+  for (int c = 0; c < 3; ++c) p[c] = AddClamped(p[c], delta);
+}
+
+}  // namespace
+
+void EmbossLight(uint8_t* picture, const uint8_t* mask, int width, int height, double azimuth,
+                 double elevation, double scale, int depth, bool squared) {
+  using namespace effects_detail;
+  if (!HasPixels(picture, width, height) || mask == nullptr) return;
+  if (!EmbossParametersValid(azimuth, elevation, scale, depth)) return;
+  const EmbossShade shade = MakeEmbossShade(azimuth, elevation, scale, depth, squared);
+  const int w = width;
+  const int h = height;
+  const size_t stride = static_cast<size_t>(w) * 3;
+  auto P = [&](int r, int c) { return picture + r * stride + static_cast<size_t>(c) * 3; };
+  std::vector<int16_t> nx(static_cast<size_t>(w));
+  std::vector<int16_t> ny(static_cast<size_t>(w));
+  std::vector<int> delta(static_cast<size_t>(w));
+  for (int i = 0; i < h; ++i) {
+    const uint8_t* above = mask + static_cast<size_t>((i - 1 + h) % h) * w;
+    const uint8_t* here = mask + static_cast<size_t>(i) * w;
+    const uint8_t* below = mask + static_cast<size_t>((i + 1) % h) * w;
+    RowDeltas(above, here, below, w, shade, nx, ny, delta);
+    const int row = h - 1 - i;
+    const bool copiesRows = i == 1 || (i == h - 1 && h >= 2);
+    if (!copiesRows) {
+      for (int j = 0; j < w; ++j)
+        if (delta[j] != 0) ApplyDelta(P(row, j), delta[j]);
+      if (w >= 2) {
+        std::memcpy(P(row, 0), P(row, 1), 3);
+        std::memcpy(P(row, w - 1), P(row, w - 2), 3);
+      }
+      continue;
+    }
+    for (int j = 0; j < w; ++j) {
+      if (delta[j] != 0) ApplyDelta(P(row, j), delta[j]);
+      if (j == 1) std::memcpy(P(row, 0), P(row, 1), 3);
+      if (j == w - 1 && w >= 2) std::memcpy(P(row, w - 1), P(row, w - 2), 3);
+      if (i == 1) std::memcpy(P(h - 1, j), P(h - 2, j), 3);
+      if (i == h - 1) std::memcpy(P(0, j), P(1, j), 3);
+    }
+  }
+}
+
+void Buttonize(uint8_t* picture, int width, int height) {
+  if (!effects_detail::HasPixels(picture, width, height)) return;
+  std::vector<uint8_t> mask(effects_detail::PixelCount(width, height), 0);
+  GaussianBlur8(mask.data(), width, height, 1.6);
+  EmbossLight(picture, mask.data(), width, height, 45, 30, 255, 75, false);
+}
+
+}  // namespace quillon

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#include "document/capture_doc.h"
+#include "exchange/auto_save_name.h"
+#include "exchange/exchange_texts.h"
+#include "exchange/export_image.h"
+#include "platform/profile.h"
+#include "platform/user_messages.h"
+
+namespace quillon {
+
+void CQuillonCaptureDoc::AutoSave(const std::string& name) {
+  const std::string target = name.empty() ? Filename : name;
+  if (!m_pImage) return;
+  if (const int choice = AutoSaveChoice(target)) {
+    if (ExportPicture(target, choice, m_pImage.get(), m_nWidth, m_nHeight, JPG,
+                      *m_services.messages) == ExportOutcome::kNotQuantized)
+      return;
+  } else if (target != m_strQuietAutoSaveName) {
+    // Nothing can be written under this name: say so once, not at every capture.
+    m_services.messages->ShowMessage(exchange_texts::kAutoSaveUnknownExtension + target);
+  }
+  if (!name.empty()) return;
+  Filename = NextAutoSaveName(Filename);
+  if (!AutoSaveChoice(target)) m_strQuietAutoSaveName = Filename;
+  // Stored at once, so a crash never lets a later capture overwrite this file.
+  m_services.profile->WriteProfileString("Disk", "Filename", Filename);
+  UpdateAllViews(nullptr);
+}
+
+}  // namespace quillon
