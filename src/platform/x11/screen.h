@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -16,13 +17,25 @@ struct MonitorInfo {
   bool primary = false;
 };
 
+// Why a grab gave no picture.
+enum class GrabFailure {
+  kNone,
+  kNoDisplay,  // no connection to a display server
+  kRefused,    // the server did not hand over the pixels
+  kAllBlack,   // only black came back from a server known to hide the screen
+};
+
 // The outcome of a screen grab: the picture, or an empty picture and the
 // reason it could not be taken.
 struct ScreenGrab {
   Bitmap picture;
-  std::string error;  // empty on success
+  GrabFailure failure = GrabFailure::kNone;
+  std::string detail;  // what went wrong, for diagnostics
 
-  bool ok() const { return error.empty() && !picture.empty(); }
+  bool ok() const { return failure == GrabFailure::kNone && !picture.empty(); }
+  static ScreenGrab Failed(GrabFailure why, std::string detail) {
+    return ScreenGrab{{}, why, std::move(detail)};
+  }
 };
 
 // The whole desktop (every monitor) as one picture in device pixels.

@@ -26,6 +26,8 @@ class WindowTree {
   virtual std::vector<WindowNode> TopLevelWindows() = 0;
   // The children of a window, topmost first.
   virtual std::vector<WindowNode> ChildWindows(uint64_t id) = 0;
+  // The top-level window that holds a window (itself, or the frame around it).
+  virtual uint64_t TopLevelOf(uint64_t window) { return window; }
 };
 
 }  // namespace quillon
