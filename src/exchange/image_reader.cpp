@@ -3,9 +3,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "codecs/bmp_reader.h"
 #include "codecs/codec_state.h"
+#include "codecs/gif_reader.h"
+#include "codecs/jpeg_codec.h"
+#include "codecs/pcx_reader.h"
+#include "codecs/png_codec.h"
+#include "codecs/tiff_reader.h"
 
 namespace quillon {
 
@@ -26,6 +32,17 @@ ImageReadResult ReadImageFile(const std::string& path) {
   ImageReadResult result;
   const std::string ending = LowerEnding(path);
   if (ending == ".bmp") result.picture = BmpFileToRgb(path);
+  if (ending == ".jpg") result.picture = JpegFileToRgb(path);
+  if (ending == ".png") result.picture = PngFileToRgb(path);
+  if (ending == ".gif") {
+    // The GIF reader reports its own message instead of a codec error.
+    GifReadResult gif = GIFRead(path);
+    if (gif.picture.empty()) result.error = gif.message;
+    result.picture = std::move(gif.picture);
+    return result;
+  }
+  if (ending == ".tif") result.picture = TiffFileToRgb(path);
+  if (ending == ".pcx") result.picture = PcxFileToRgb(path);
   if (result.picture.empty()) {
     result.error = kLoadErrorText;
     result.codecError = GetLastCodecError();

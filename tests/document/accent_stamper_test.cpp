@@ -21,7 +21,9 @@ std::string WriteAccent(const TempDir& dir, const std::string& name, const RgbBu
   const std::string base = dir.File(name);
   EXPECT_TRUE(RgbToBmpFile(base + ".bmp", preview.data(), preview.width, preview.height));
   EXPECT_TRUE(RgbToBmpFile(base + ".bmm", mask.data(), mask.width, mask.height));
-  if (colour) EXPECT_TRUE(RgbToBmpFile(base + ".bmc", colour->data(), colour->width, colour->height));
+  if (colour) {
+    EXPECT_TRUE(RgbToBmpFile(base + ".bmc", colour->data(), colour->width, colour->height));
+  }
   return base + ".bmp";
 }
 

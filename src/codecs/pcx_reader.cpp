@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+#include "codecs/pcx_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "codecs/byte_order.h"
+#include "codecs/codec_errors.h"
+#include "codecs/codec_state.h"
+#include "codecs/file_handle.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr size_t kHeaderSize = 128;
+constexpr size_t kExtendedPaletteSize = 769;  // marker 12, then 256 x R, G, B
+constexpr uint8_t kExtendedPaletteMarker = 12;
+constexpr int kMaxRun = 63;
+
+struct PcxHeader {
+  int version = 0;
+  int bits = 0;  // per pixel per plane
+  int width = 0;
+  int height = 0;
+  int planes = 0;
+  size_t bytesPerLine = 0;
+  const uint8_t* palette16 = nullptr;  // 16 x R, G, B
+};
+
+using Palette = std::array<uint8_t, 256 * 3>;
+
+bool ParseHeader(const std::vector<uint8_t>& file, PcxHeader& h) {
+  if (file.size() < kHeaderSize) return false;
+  const uint8_t* p = file.data();
+  h.version = p[1];
+  if (p[0] != 10 || !(h.version == 0 || h.version == 2 || h.version == 3 || h.version == 5))
+    return false;
+  h.bits = p[3];
+  h.width = static_cast<uint16_t>(ReadLe16(p + 8) - ReadLe16(p + 4)) + 1;
+  h.height = static_cast<uint16_t>(ReadLe16(p + 10) - ReadLe16(p + 6)) + 1;
+  h.palette16 = p + 16;
+  h.planes = p[65];
+  h.bytesPerLine = ReadLe16(p + 66);
+  const int total = h.planes * h.bits;
+  const bool supported = (h.planes == 1 && (h.bits == 1 || h.bits == 4 || h.bits == 8)) ||
+                         (h.bits == 1 && (h.planes == 4 || h.planes == 8)) ||
+                         (h.planes == 3 && h.bits == 8);
+  if (!supported || (total != 1 && total != 4 && total != 8 && total != 24)) return false;
+  // Every plane row must hold the pixels of a row.
+  return h.bytesPerLine * 8 >= static_cast<size_t>(h.width) * h.bits;
+}
+
+Palette MakePalette(const std::vector<uint8_t>& file, const PcxHeader& h) {
+  Palette palette;
+  const int total = h.planes * h.bits;
+  bool extended = false;
+  if (h.version == 5 && total == 8 && file.size() >= kExtendedPaletteSize) {
+    const uint8_t* tail = file.data() + file.size() - kExtendedPaletteSize;
+    if (tail[0] == kExtendedPaletteMarker) {
+      for (size_t i = 0; i < palette.size(); ++i) palette[i] = tail[1 + i];
+      extended = true;
+    }
+  }
+  if (!extended)
+    for (int i = 0; i < 256; ++i) palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = static_cast<uint8_t>(i);
+  if (total < 8)
+    for (int i = 0; i < 3 * (1 << total); ++i) palette[i] = h.palette16[i];
+  // Some writers leave the header palette of a monochrome file blank, which
+  // would turn the whole picture into one colour: read such files as black on white.
+  if (total == 1 && std::equal(palette.begin(), palette.begin() + 3, palette.begin() + 3)) {
+    palette[0] = palette[1] = palette[2] = 0;
+    palette[3] = palette[4] = palette[5] = 255;
+  }
+  return palette;
+}
+
+// Decodes one scanline; a run that reaches past its end is cut there. False
+// when the file ends first.
+bool DecodeScanline(const std::vector<uint8_t>& file, size_t& pos, std::vector<uint8_t>& line) {
+  size_t filled = 0;
+  while (filled < line.size()) {
+    if (pos >= file.size()) return false;
+    const uint8_t b = file[pos++];
+    size_t run = 1;
+    uint8_t value = b;
+    if ((b & 0xC0) == 0xC0) {
+      run = b & 0x3F;
+      if (pos >= file.size()) return false;
+      value = file[pos++];
+    }
+    if (run > line.size() - filled) run = line.size() - filled;
+    for (size_t i = 0; i < run; ++i) line[filled++] = value;
+  }
+  return true;
+}
+
+// The palette index of each pixel of a row, from one plane of packed pixels or
+// from 1-bit planes (plane i giving bit i).
+void RowValues(const uint8_t* line, const PcxHeader& h, std::vector<uint8_t>& values) {
+  if (h.planes == 1) {
+    const int bits = h.bits;
+    const unsigned mask = (1u << bits) - 1;
+    for (int x = 0; x < h.width; ++x) {
+      const size_t bit = static_cast<size_t>(x) * bits;
+      values[x] = static_cast<uint8_t>((line[bit / 8] >> (8 - bits - bit % 8)) & mask);
+    }
+    return;
+  }
+  for (int x = 0; x < h.width; ++x) {
+    unsigned v = 0;
+    for (int i = 0; i < h.planes; ++i)
+      v |= ((line[i * h.bytesPerLine + x / 8] >> (7 - x % 8)) & 1u) << i;
+    values[x] = static_cast<uint8_t>(v);
+  }
+}
+
+int ReadPcx(const std::string& path, RgbBuffer& out) {
+  FileHandle handle = OpenFile(path, "rb");
+  if (!handle) return kCodecOpenFailed;
+  const int64_t length = FileLength(handle.get());
+  if (length < 0) return kCodecBadPcx;
+  std::vector<uint8_t> file;
+  try {
+    file.resize(static_cast<size_t>(length));
+  } catch (const std::bad_alloc&) {
+    return kCodecNoMemory;
+  }
+  if (!file.empty() && std::fread(file.data(), 1, file.size(), handle.get()) != file.size())
+    return kCodecBadPcx;
+  handle.reset();
+
+  PcxHeader h;
+  if (!ParseHeader(file, h)) return kCodecBadPcx;
+  const Palette palette = MakePalette(file, h);
+  const size_t lineBytes = h.bytesPerLine * static_cast<size_t>(h.planes);
+  // Each scanline starts a new run of at most 63 bytes: a file too short for its
+  // rows is refused like a picture too large, before allocating it.
+  const uint64_t leastData =
+      static_cast<uint64_t>(h.height) * ((lineBytes + kMaxRun - 1) / kMaxRun);
+  if (ImageBytes(h.width, h.height, 3) == 0 || leastData > file.size() - kHeaderSize)
+    return kCodecNoMemory;
+  std::vector<uint8_t> line(lineBytes);
+  std::vector<uint8_t> values(static_cast<size_t>(h.width));
+  try {
+    out = RgbBuffer::Allocate(h.width, h.height);
+  } catch (const std::bad_alloc&) {
+    return kCodecNoMemory;
+  }
+
+  size_t pos = kHeaderSize;
+  for (int y = 0; y < h.height; ++y) {
+    if (!DecodeScanline(file, pos, line)) return kCodecBadPcx;
+    uint8_t* dst = out.row(y);
+    if (h.planes == 3) {
+      const uint8_t* red = line.data();
+      const uint8_t* green = red + h.bytesPerLine;
+      const uint8_t* blue = green + h.bytesPerLine;
+      for (int x = 0; x < h.width; ++x) {
+        dst[3 * x] = red[x];
+        dst[3 * x + 1] = green[x];
+        dst[3 * x + 2] = blue[x];
+      }
+    } else {
+      RowValues(line.data(), h, values);
+      for (int x = 0; x < h.width; ++x) {
+        const uint8_t* entry = &palette[3 * static_cast<size_t>(values[x])];
+        dst[3 * x] = entry[0];
+        dst[3 * x + 1] = entry[1];
+        dst[3 * x + 2] = entry[2];
+      }
+    }
+    if (!CodecProgress(y, h.height)) return kCodecCancelled;
+  }
+  return kCodecOk;
+}
+
+}  // namespace
+
+RgbBuffer PcxFileToRgb(const std::string& path) {
+  CodecCall call;
+  if (path.empty()) {
+    call.Fail(kCodecBadParam);
+    return {};
+  }
+  RgbBuffer out;
+  if (int err = ReadPcx(path, out)) {
+    call.Fail(err);
+    return {};
+  }
+  return out;
+}
+
+}  // namespace quillon

@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: MIT
+#include "codecs/png_codec.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <ctime>
+#include <new>
+#include <vector>
+
+#include "codecs/codec_errors.h"
+#include "codecs/codec_state.h"
+#include "codecs/file_handle.h"
+
+namespace quillon {
+
+namespace {
+
+// deflate cannot expand one byte into more than 1032, so a file of n bytes
+// holds at most 1032 n bytes of filtered rows. Larger claims are refused before
+// anything is allocated.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+[[noreturn]] void PngFatalError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// Warnings are ignored.
+void PngWarning(png_structp, png_const_charp) {}
+
+png_color_16 ToPngColour(const PngBackgroundColour& c) {
+  png_color_16 out{};
+  out.index = c.index;
+  out.red = c.red;
+  out.green = c.green;
+  out.blue = c.blue;
+  out.gray = c.grey;
+  return out;
+}
+
+// Everything a read holds. The functions that call setjmp reach it by
+// reference and hold nothing with a destructor themselves.
+struct PngReadJob {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::FILE* file = nullptr;
+  PixelBlock pixels;
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  size_t fileRowBytes = 0;  // a row as stored, before the transformations
+  size_t rowBytes = 0;      // a row as delivered
+  int passes = 1;
+
+  PngReadJob() = default;
+  PngReadJob(const PngReadJob&) = delete;
+  PngReadJob& operator=(const PngReadJob&) = delete;
+  ~PngReadJob() {
+    if (png) png_destroy_read_struct(&png, &info, nullptr);
+  }
+};
+
+// Reads the header and sets the transformations that bring every file down to
+// 8-bit RGB.
+int PreparePngRead(PngReadJob& job, const PngBackgroundColour& background, double screenGamma) {
+  png_structp png = job.png;
+  png_infop info = job.info;
+  if (setjmp(png_jmpbuf(png))) return kCodecPngRead;
+  png_init_io(png, job.file);
+  png_read_info(png, info);
+  int depth = 0;
+  int type = 0;
+  png_get_IHDR(png, info, &job.width, &job.height, &depth, &type, nullptr, nullptr, nullptr);
+  job.fileRowBytes = png_get_rowbytes(png, info);
+
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand(png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (depth == 16) png_set_strip_16(png);
+  png_color_16p fileBackground = nullptr;
+  if (png_get_bKGD(png, info, &fileBackground)) {
+    png_set_background(png, fileBackground, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
+  } else {
+    png_color_16 own = ToPngColour(background);
+    png_set_background(png, &own, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+  }
+  // Without gAMA the file is taken to be in screen gamma already.
+  double fileGamma = 0;
+  if (!png_get_gAMA(png, info, &fileGamma)) fileGamma = 1.0 / screenGamma;
+  png_set_gamma(png, screenGamma, fileGamma);
+
+  job.passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  job.rowBytes = png_get_rowbytes(png, info);
+  return kCodecOk;
+}
+
+// Reads every pass into job.pixels (interlaced files are assembled in place)
+// and the chunks after the image.
+int ReadPngRows(PngReadJob& job) {
+  if (setjmp(png_jmpbuf(job.png))) return kCodecPngRead;
+  for (int pass = 0; pass < job.passes; ++pass) {
+    for (png_uint_32 y = 0; y < job.height; ++y) {
+      png_read_row(job.png, job.pixels.get() + y * job.rowBytes, nullptr);
+      if (!CodecProgress(static_cast<int>(y), static_cast<int>(job.height))) return kCodecCancelled;
+    }
+  }
+  png_read_end(job.png, job.info);
+  return kCodecOk;
+}
+
+void KeepPngMetadata(const PngReadJob& job, CodecThreadState& state) {
+  png_textp text = nullptr;
+  const int count = png_get_text(job.png, job.info, &text, nullptr);
+  for (int i = 0; i < count; ++i) {
+    const bool compressed = text[i].compression == PNG_TEXT_COMPRESSION_zTXt ||
+                            text[i].compression == PNG_ITXT_COMPRESSION_zTXt;
+    state.pngReadText.push_back(
+        {text[i].key, text[i].text ? text[i].text : "", compressed ? 1 : 0});
+  }
+  png_uint_32 x = 0;
+  png_uint_32 y = 0;
+  int unit = 0;
+  if (png_get_pHYs(job.png, job.info, &x, &y, &unit))
+    state.pngReadResolution = {static_cast<int>(x), static_cast<int>(y), unit};
+}
+
+struct PngWriteJob {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::FILE* file = nullptr;
+  const uint8_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  size_t rowBytes = 0;
+  int colourType = PNG_COLOR_TYPE_RGB;
+  png_color palette[256] = {};
+  int colours = 0;
+  double gamma = 0;
+  std::vector<PngTextChunk> textSource;
+  std::vector<png_text> text;  // points into textSource
+
+  PngWriteJob() = default;
+  PngWriteJob(const PngWriteJob&) = delete;
+  PngWriteJob& operator=(const PngWriteJob&) = delete;
+  ~PngWriteJob() {
+    if (png) png_destroy_write_struct(&png, &info);
+  }
+};
+
+int WritePng(PngWriteJob& job, const CodecThreadState& state) {
+  png_structp png = job.png;
+  png_infop info = job.info;
+  if (setjmp(png_jmpbuf(png))) return kCodecPngCreate;
+  png_init_io(png, job.file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(job.width), static_cast<png_uint_32>(job.height),
+               8, job.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (job.colourType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, job.palette, job.colours);
+
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  png_time stamp{};
+  png_convert_from_struct_tm(&stamp, &utc);
+  png_set_tIME(png, info, &stamp);
+  png_color_16 background = ToPngColour(state.pngBackground);
+  png_set_bKGD(png, info, &background);
+  png_set_pHYs(png, info, static_cast<png_uint_32>(state.pngWriteResolution.x),
+               static_cast<png_uint_32>(state.pngWriteResolution.y), state.pngWriteResolution.unit);
+  if (job.gamma > 0) png_set_gAMA(png, info, job.gamma);
+  if (!job.text.empty()) png_set_text(png, info, job.text.data(), static_cast<int>(job.text.size()));
+
+  png_write_info(png, info);
+  png_set_packing(png);
+  const int passes = png_set_interlace_handling(png);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < job.height; ++y) {
+      png_write_row(png, job.pixels + static_cast<size_t>(y) * job.rowBytes);
+      if (!CodecProgress(y, job.height)) return kCodecCancelled;
+    }
+  }
+  png_write_end(png, info);
+  return kCodecOk;
+}
+
+// The writer both entry points share. `palette` is null for truecolour.
+bool WritePngFile(const std::string& path, const uint8_t* pixels, int w, int h, int channels,
+                  int colours, const uint8_t* palette, double gamma) {
+  CodecCall call;
+  if (!pixels || path.empty()) return call.Fail(kCodecBadParam);
+  if (palette && (colours < 1 || colours > 256)) return call.Fail(kCodecBadParam);
+  CodecThreadState& state = GetCodecThreadState();
+
+  FileHandle file = OpenFile(path, "wb");
+  if (!file) return call.Fail(kCodecOpenFailed);
+  PngWriteJob job;
+  // Every entry is written once only, whatever becomes of this write.
+  job.textSource = std::move(state.pngWriteText);
+  state.pngWriteText.clear();
+  job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFatalError, PngWarning);
+  if (job.png) job.info = png_create_info_struct(job.png);
+  if (!job.png || !job.info) return call.Fail(kCodecPngCreate);
+
+  job.file = file.get();
+  job.pixels = pixels;
+  job.width = w;
+  job.height = h;
+  job.rowBytes = w > 0 ? static_cast<size_t>(w) * static_cast<size_t>(channels) : 0;
+  job.gamma = gamma;
+  if (palette) {
+    job.colourType = PNG_COLOR_TYPE_PALETTE;
+    job.colours = colours;
+    for (int i = 0; i < colours; ++i)
+      job.palette[i] = {palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]};
+  }
+  try {
+    for (PngTextChunk& chunk : job.textSource) {
+      png_text t{};
+      t.compression = chunk.compressed ? PNG_TEXT_COMPRESSION_zTXt : PNG_TEXT_COMPRESSION_NONE;
+      t.key = chunk.key.data();
+      t.text = chunk.text.data();
+      t.text_length = chunk.text.size();
+      job.text.push_back(t);
+    }
+  } catch (const std::bad_alloc&) {
+    return call.Fail(kCodecNoMemory);
+  }
+
+  const int err = WritePng(job, state);
+  if (err != kCodecOk) return call.Fail(err);
+  png_destroy_write_struct(&job.png, &job.info);
+  if (std::fclose(file.release()) != 0) return call.Fail(kCodecWriteFailed);
+  return true;
+}
+
+}  // namespace
+
+RgbBuffer PngFileToRgb(const std::string& path) {
+  CodecCall call;
+  CodecThreadState& state = GetCodecThreadState();
+  state.pngReadText.clear();
+  if (path.empty()) {
+    call.Fail(kCodecBadParam);
+    return {};
+  }
+  FileHandle file = OpenFile(path, "rb");
+  if (!file) {
+    call.Fail(kCodecOpenFailed);
+    return {};
+  }
+  PngReadJob job;
+  job.file = file.get();
+  job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFatalError, PngWarning);
+  if (job.png) job.info = png_create_info_struct(job.png);
+  if (!job.png || !job.info) {
+    call.Fail(kCodecPngCreate);
+    return {};
+  }
+  int err = PreparePngRead(job, state.pngBackground, state.pngScreenGamma);
+  if (err == kCodecOk && job.rowBytes != static_cast<size_t>(job.width) * 3) err = kCodecInternal;
+  if (err != kCodecOk) {
+    call.Fail(err);
+    return {};
+  }
+
+  const size_t bytes = ImageBytes(job.width, job.height, 3);
+  const int64_t fileLength = FileLength(file.get());
+  if (bytes == 0 || fileLength < 0 ||
+      (job.fileRowBytes + 1) * job.height > static_cast<uint64_t>(fileLength) * kMaxDeflateRatio) {
+    call.Fail(kCodecNoMemory);
+    return {};
+  }
+  try {
+    job.pixels = AllocatePixels(bytes);
+  } catch (const std::bad_alloc&) {
+    call.Fail(kCodecNoMemory);
+    return {};
+  }
+  err = ReadPngRows(job);
+  if (err != kCodecOk) {
+    call.Fail(err);
+    return {};
+  }
+  KeepPngMetadata(job, state);
+  return RgbBuffer{static_cast<int>(job.width), static_cast<int>(job.height), std::move(job.pixels)};
+}
+
+bool RgbToPngFile(const std::string& path, const uint8_t* rgb, int w, int h, double gamma) {
+  return WritePngFile(path, rgb, w, h, 3, 0, nullptr, gamma);
+}
+
+bool IndexedToPngFile(const std::string& path, const uint8_t* idx, int w, int h, int colours,
+                      const uint8_t* palette, double gamma) {
+  if (!palette) {
+    CodecCall call;
+    return call.Fail(kCodecBadParam);
+  }
+  return WritePngFile(path, idx, w, h, 1, colours, palette, gamma);
+}
+
+}  // namespace quillon
