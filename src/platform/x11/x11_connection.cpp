@@ -5,9 +5,9 @@
 
 namespace quillon {
 
-X11Connection::X11Connection() : m_owned(true) {
+X11Connection::X11Connection(const std::string& display) : m_owned(true) {
   int screenNumber = 0;
-  m_connection = xcb_connect(nullptr, &screenNumber);
+  m_connection = xcb_connect(display.empty() ? nullptr : display.c_str(), &screenNumber);
   if (xcb_connection_has_error(m_connection)) {
     m_error = "cannot open the X display";
     return;

@@ -20,8 +20,9 @@ using XcbReply = std::unique_ptr<T, XcbFree>;
 // (and closed with the object) or borrowed from the toolkit.
 class X11Connection {
  public:
-  // Opens $DISPLAY; check ok() and error().
-  X11Connection();
+  // Opens $DISPLAY, or the display named; check ok() and error().
+  X11Connection() : X11Connection(std::string()) {}
+  explicit X11Connection(const std::string& display);
   // Borrows an open connection; its first screen is used.
   explicit X11Connection(xcb_connection_t* borrowed);
   ~X11Connection();

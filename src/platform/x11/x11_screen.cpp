@@ -161,7 +161,7 @@ ScreenGrab X11Screen::GrabWithShm(int w, int h) {
     segment->size = size;
     const xcb_shm_seg_t seg = xcb_generate_id(c);
     XcbReply<xcb_generic_error_t> error(
-        xcb_request_check(c, xcb_shm_attach_checked(c, seg, static_cast<uint32_t>(segment->id), 1)));
+        xcb_request_check(c, xcb_shm_attach_checked(c, seg, static_cast<uint32_t>(segment->id), 0)));
     // Once both sides are attached the segment can be marked for removal, so
     // it goes away with the process whatever happens.
     shmctl(segment->id, IPC_RMID, nullptr);
