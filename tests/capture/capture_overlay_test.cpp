@@ -167,10 +167,11 @@ TEST_F(OverlayTest, TheRightButtonAndZToggleTheMagnifier) {
 class FakeTree : public WindowTree {
  public:
   std::vector<WindowNode> TopLevelWindows() override {
-    return {{1, {20, 20, 200, 150}, true}};
+    // Ids far from the overlay's own, which the search skips.
+    return {{1u << 30, {20, 20, 200, 150}, true}};
   }
   std::vector<WindowNode> ChildWindows(uint64_t id) override {
-    if (id == 1) return {{2, {40, 100, 120, 130}, true}};
+    if (id == 1u << 30) return {{(1u << 30) + 1, {40, 100, 120, 130}, true}};
     return {};
   }
 };
