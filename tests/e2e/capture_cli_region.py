@@ -51,17 +51,18 @@ with XSession(width=1024, height=768) as s:
     if pixel_difference(s, out, expected) != 0:
         fail("the keyboard selection differs from the screen rectangle")
 
-    # Z shows the magnifier: its black frame surrounds the pointer.
+    # Z shows the magnifier: its black frame surrounds the pointer (over the
+    # pattern window, where no row is black).
     out = os.path.join(s.tmp, "never.png")
     proc = start_capture(s, out)
     overlay = wait_for_overlay(s)
-    s.xdotool("mousemove", 500, 300)
+    s.xdotool("mousemove", 200, 130)
     s.xdotool("key", "z")
     settle()
     shot = os.path.join(s.tmp, "magnifier.png")
     s.screenshot(shot)
     frame = os.path.join(s.tmp, "frame.png")
-    crop(s, shot, (440, 240, 560, 241), frame)
+    crop(s, shot, (140, 70, 260, 71), frame)
     black = os.path.join(s.tmp, "black.png")
     s.run(["convert", "-size", "120x1", "xc:black", black])
     if pixel_difference(s, frame, black) != 0:
@@ -69,7 +70,7 @@ with XSession(width=1024, height=768) as s:
     s.xdotool("key", "z")
     settle()
     s.screenshot(shot)
-    crop(s, shot, (440, 240, 560, 241), frame)
+    crop(s, shot, (140, 70, 260, 71), frame)
     if pixel_difference(s, frame, black) == 0:
         fail("the magnifier did not go away after a second Z")
 
