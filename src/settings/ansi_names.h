@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillon {
+
+// Preset names are stored in the ANSI code page of a Simplified Chinese
+// Windows system (code page 936, GBK), so files move between systems intact.
+
+// The stored bytes as UTF-8 text; bytes that are not valid GBK are returned as
+// they are rather than lost.
+std::string AnsiNameToUtf8(std::string_view stored);
+// Typed UTF-8 text as stored bytes; text with a character GBK cannot hold is
+// stored byte for byte as it was typed.
+std::string Utf8ToAnsiName(std::string_view text);
+
+}  // namespace quillon

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The preset libraries' messages to the user, in one place.
+namespace quillon::library_texts {
+
+// Followed by the number of presets kept, then a line with the file's path.
+inline constexpr const char* kDamagedBefore = "预设文件已损坏, 只读入了损坏处之前的 ";
+inline constexpr const char* kDamagedAfter = " 个预设:\n";
+// Followed by the file's path and, on the next line, the system's reason.
+inline constexpr const char* kSaveFailed = "无法保存预设文件, 原来的文件保持不变:\n";
+
+}  // namespace quillon::library_texts
