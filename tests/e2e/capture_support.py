@@ -7,6 +7,8 @@ import time
 
 QUILLON = os.environ.get("QUILLON_BIN", "quillon")
 FIXTURE = os.environ.get("CAPTURE_FIXTURE", "capture_fixture_windows")
+HARNESS = os.environ.get("CAPTURE_HARNESS", "capture_window_harness")
+KEY_HOLDER = os.environ.get("CAPTURE_KEY_HOLDER", "capture_key_holder")
 
 
 def fail(message):
@@ -26,6 +28,24 @@ def start_fixture(session, *windows):
         if words and words[0] == "ready":
             ready[words[1]] = [int(w) for w in words[2:]]
     return ready
+
+
+def wait_for_file(session, path, timeout=15.0):
+    session.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, path,
+                     timeout=timeout)
+    time.sleep(0.2)  # written to a temporary name and renamed, but be safe
+
+
+def read_lines_until(proc, last):
+    """The lines a process prints up to and including `last`."""
+    lines = []
+    while True:
+        line = proc.stdout.readline().decode()
+        if not line:
+            fail(f"the program ended before printing {last!r}: {lines}")
+        lines.append(line.rstrip("\n"))
+        if lines[-1] == last:
+            return lines
 
 
 def pixel_difference(session, a, b):
@@ -50,13 +70,21 @@ def crop(session, source, rect, target):
                  "+repage", target])
 
 
-def wait_for_overlay(session, timeout=15.0):
-    """The id of the program's visible overlay window."""
+def window_size(session, window):
+    fields = dict(line.split("=", 1) for line in
+                  session.output(["xdotool", "getwindowgeometry", "--shell", str(window)]).split()
+                  if "=" in line)
+    return int(fields.get("WIDTH", 0)), int(fields.get("HEIGHT", 0))
+
+
+def wait_for_overlay(session, classname="quillon", timeout=15.0):
+    """The id of the program's visible window that covers the whole screen."""
     found = []
 
     def visible():
-        out = session.output(["xdotool", "search", "--onlyvisible", "--classname", "quillon"])
-        found[:] = out.split()
+        out = session.output(["xdotool", "search", "--onlyvisible", "--classname", classname])
+        found[:] = [w for w in out.split()
+                    if window_size(session, w) == (session.width, session.height)]
         return bool(found)
 
     session.wait_for(visible, "the overlay", timeout=timeout)
