@@ -2,8 +2,9 @@
 """`quillon capture full` writes exactly the screen, by the output's extension,
 and without -o the automatic-save name, which then advances."""
 import os
+import subprocess
 
-from capture_support import (QUILLON, fail, pixel_difference, read_profile, size_of, start_fixture,
+from capture_support import (QUILLON, fail, finish, pixel_difference, read_profile, size_of, start_fixture,
                              write_profile)
 from xsession import XSession
 
@@ -38,4 +39,18 @@ with XSession(width=1280, height=800) as s:
                 check=False, capture_output=True)
     if bad.returncode == 0 or os.path.exists(os.path.join(s.tmp, "x.tif")):
         fail("an unknown extension was accepted")
+    # --clipboard: the picture is on the clipboard until another program takes it.
+    out = os.path.join(s.tmp, "clip.bmp")
+    proc = s.start([QUILLON, "capture", "full", "--delay", "0", "-o", out, "--clipboard"],
+                   stdout=subprocess.PIPE)
+    if proc.stdout.readline().decode().strip() != out:
+        fail("--clipboard: no file written")
+    pasted = os.path.join(s.tmp, "pasted.png")
+    with open(pasted, "wb") as f:
+        s.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], stdout=f)
+    if pixel_difference(s, pasted, reference) != 0:
+        fail("the clipboard's picture differs from the screen")
+    s.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"])
+    if finish(proc) != 0:
+        fail("--clipboard did not end when the clipboard was taken over")
 print("ok")
