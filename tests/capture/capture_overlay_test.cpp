@@ -13,6 +13,7 @@
 #include "capture/overlay_marks.h"
 #include "codecs/pixel_buffer.h"
 #include "capture_test_pictures.h"
+#include "offscreen_application.h"
 #include "platform/x11/window_tree.h"
 
 namespace quillon {
@@ -23,15 +24,7 @@ constexpr int kH = 200;
 
 class OverlayTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    for (const char* v : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"})
-      qunsetenv(v);
-    static int argc = 1;
-    static char name[] = "overlay_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { test::EnsureOffscreenApplication(); }
 
   // Runs the overlay; `drive` is called once it is open.
   int Run(CCaptureOverlayDlg& dlg, std::function<void(CCaptureOverlayDlg&)> drive) {
