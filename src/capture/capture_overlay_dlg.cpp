@@ -16,6 +16,7 @@
 #include "capture/capture_strings.h"
 #include "capture/overlay_marks.h"
 #include "capture/window_search.h"
+#include "platform/debug_output.h"
 #include "platform/x11/screen.h"
 #include "platform/x11/window_tree.h"
 
@@ -223,6 +224,10 @@ void CCaptureOverlayDlg::paintEvent(QPaintEvent* event) {
   image.setDevicePixelRatio(dpr);
   QPainter painter(this);
   painter.drawImage(QPointF(area.left / dpr, area.top / dpr), image);
+  if (!m_bPainted) {
+    m_bPainted = true;
+    DebugOutput("quillon: overlay painted");
+  }
 }
 
 void CCaptureOverlayDlg::mouseMoveEvent(QMouseEvent* event) {
