@@ -13,7 +13,8 @@ inline constexpr const char* kCropHelp =
 inline constexpr const char* kGrabFailed = "无法读取屏幕画面：";
 inline constexpr const char* kGrabRefused = "显示服务器没有交出屏幕画面";
 inline constexpr const char* kGrabNoServer = "无法连接到显示服务器。";
-inline constexpr const char* kGrabAllBlack = "显示服务器只给出了全黑的画面（它可能不允许读取屏幕）。";
+inline constexpr const char* kGrabAllBlack =
+    "显示服务器只给出了全黑的画面（它可能不允许读取屏幕）。";
 
 // The four hot keys: the capture menu's item texts before the accelerator,
 // the messages for a combination another program holds, and the rows of the

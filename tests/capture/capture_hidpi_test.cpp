@@ -58,7 +58,8 @@ TEST(ScaledOverlay, SelectsAndPaintsInDevicePixels) {
     shown.width = image.width();
     shown.height = image.height();
     shown.pixels.resize(shown.stride() * static_cast<size_t>(shown.height));
-    for (int y = 0; y < shown.height; ++y) std::memcpy(shown.row(y), image.constScanLine(y), shown.stride());
+    for (int y = 0; y < shown.height; ++y)
+      std::memcpy(shown.row(y), image.constScanLine(y), shown.stride());
     for (size_t i = 3; i < shown.pixels.size(); i += 4) shown.pixels[i] = 0;
     Send(dlg, QEvent::MouseButtonPress, {65, 45}, Qt::LeftButton);
   };
