@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
-from quillon_session import Program, main_window, tray_icon  # noqa: E402
+from quillon_session import BIN, Program, main_window, tray_icon  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 
@@ -25,10 +25,13 @@ def resident_kib(pid):
 
 
 def one_run(x):
-    program = Program(x)
+    # Poll the X server from the moment the process starts (a poll takes a few
+    # milliseconds, which bounds the resolution).
+    started = time.monotonic()
+    proc = x.start([BIN])
     shown = docked = None
     while shown is None or docked is None:
-        now = time.monotonic() - program.started
+        now = time.monotonic() - started
         if shown is None and main_window(x):
             shown = now
         if docked is None and tray_icon(x):
@@ -36,10 +39,13 @@ def one_run(x):
         if now > 10:
             raise TimeoutError("the window or the tray icon did not appear")
     time.sleep(2.0)
-    rss = resident_kib(program.proc.pid)
-    program.proc.terminate()
-    program.wait()
-    return program.ready_after, shown, docked, rss
+    rss = resident_kib(proc.pid)
+    proc.terminate()
+    proc.wait(timeout=15)
+    ready_after = Program(x).ready_after  # a second start: the ready line alone
+    x.procs[-1].terminate()
+    x.procs[-1].wait(timeout=15)
+    return ready_after, shown, docked, rss
 
 
 def main():
@@ -50,7 +56,7 @@ def main():
             results.append(one_run(x))
     ready, shown, docked, rss = (statistics.median(column) for column in zip(*results))
     print(f"runs: {runs}")
-    print(f"ready line (window shown, tray created): {ready * 1000:.0f} ms")
+    print(f"ready line printed (after show()):       {ready * 1000:.0f} ms")
     print(f"main window mapped (seen by X):          {shown * 1000:.0f} ms")
     print(f"tray icon docked (seen by X):            {docked * 1000:.0f} ms")
     print(f"idle resident memory:                    {rss / 1024:.1f} MiB")

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 #include "app/command_table.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Helpers for driving the program's window in an XSession."""
 import os
 import re

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Settings changed in the pane are in the profile after the tray's exit and
 after SIGTERM; "StartTray" = 1 shows only the tray icon."""
 import signal

@@ -1,6 +1,9 @@
+# SPDX-License-Identifier: MIT
 """Starting twice leaves one process and brings its window back; closing the
-window keeps the process and its tray icon; the tray's exit ends it."""
+window keeps the process and its tray icon; the tray's exit ends it; a crashed
+instance does not block the next start."""
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -42,6 +45,15 @@ def main():
         x.xdotool("key", "Up", "Return")
         assert first.wait() == 0
         wait_until(lambda: tray_icon(x) is None, "the tray icon to go")
+
+        # A crash leaves nothing that stops the next start.
+        crashed = Program(x)
+        crashed.proc.send_signal(signal.SIGKILL)
+        crashed.wait()
+        again = Program(x)
+        assert "window=shown" in again.ready, again.ready
+        again.proc.terminate()
+        assert again.wait() == 0
     print("ok")
 
 
