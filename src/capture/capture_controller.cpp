@@ -79,6 +79,13 @@ bool CCaptureController::OnCommand(int id) {
   return m_commands.OnCommand(id);
 }
 
+CViewCaptureCommands::CViewCaptureCommands(CQuillonCaptureView& view, CQuillonCaptureDoc& doc,
+                                           Profile& profile, UserMessages& messages,
+                                           QMenuBar* menuBar)
+    : m_host(view),
+      m_menu(menuBar),
+      m_controller(doc, m_host, profile, messages, &m_menu, view.window()) {}
+
 QWidget* CViewCaptureHost::MainWindow() const { return m_view.window(); }
 
 bool CViewCaptureHost::HasMainWindow() const {

@@ -86,4 +86,21 @@ class CMenuBarCaptureTexts : public CaptureMenuTexts {
   QMenuBar* m_menuBar;
 };
 
+// The capture controller of an image view with its adapters, ready to be
+// added to the view with AddCommandHandler; call controller().RegisterHotKeys()
+// once the main window's menu exists.
+class CViewCaptureCommands : public CCommandTarget {
+ public:
+  CViewCaptureCommands(CQuillonCaptureView& view, CQuillonCaptureDoc& doc, Profile& profile,
+                       UserMessages& messages, QMenuBar* menuBar);
+  bool OnCommand(int id) override { return m_controller.OnCommand(id); }
+  bool HandlesCommand(int id) const override { return m_controller.HandlesCommand(id); }
+  CCaptureController& controller() { return m_controller; }
+
+ private:
+  CViewCaptureHost m_host;
+  CMenuBarCaptureTexts m_menu;
+  CCaptureController m_controller;  // last: it uses the two above
+};
+
 }  // namespace quillon

@@ -39,13 +39,11 @@ int main(int argc, char** argv) {
   CQuillonApp program;
   if (std::optional<int> status = program.InitInstance()) return *status;
   CMainFrame* frame = program.mainFrame();
-  CViewCaptureHost host(*frame->captureView());
-  CMenuBarCaptureTexts menu(frame->menuBar());
-  auto controller = std::make_unique<CCaptureController>(*program.document(), host, profile,
-                                                         messages, &menu, frame);
-  CCaptureController* capture = controller.get();
-  frame->captureView()->AddCommandHandler(std::move(controller));
-  capture->RegisterHotKeys();
+  // What the main frame does to capture: the view gets the capture commands.
+  auto capture = std::make_unique<CViewCaptureCommands>(*frame->captureView(), *program.document(),
+                                                        profile, messages, frame->menuBar());
+  capture->controller().RegisterHotKeys();
+  frame->captureView()->AddCommandHandler(std::move(capture));
   const QList<QAction*> items = frame->menuBar()->actions()[3]->menu()->actions();
   for (int i = 0; i < items.size(); ++i)
     std::printf("menu %d %s\n", i, items[i]->text().replace('\t', '|').toUtf8().constData());
