@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/capture_command.h"
 #include "cli/convert_command.h"
 
 namespace quillon {
@@ -15,6 +16,8 @@ int RunCommandLine(int argc, char** argv) {
   int status = 0;
   ConvertOptions convert;
   AddConvertCommand(app, convert, status);
+  CaptureOptions capture;
+  AddCaptureCommand(app, capture, status);
 
   try {
     app.parse(argc, argv);

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/rect.h"
+
+namespace quillon {
+
+class CQuillonCaptureDoc;
+class Screen;
+class UserMessages;
+struct ScreenGrab;
+
+// What the capture commands run when a capture timer fires.
+class CaptureRoutines {
+ public:
+  virtual ~CaptureRoutines() = default;
+  virtual void CaptureRegion(bool magnifier) = 0;
+  virtual void CaptureWindow() = 0;
+  virtual void CaptureRepeat() = 0;
+  // The whole screen, which a full-screen capture stores as its rectangle.
+  virtual Rect ScreenRect() = 0;
+};
+
+// The overlay's inputs and outcome, as the routines use them.
+struct OverlayRequest {
+  Rect preset;
+  bool windowMode = false;
+  bool magnifier = false;
+  bool mask = false;
+};
+struct OverlayOutcome {
+  bool ok = false;
+  Rect result;    // the selection, normalised, not clipped
+  Bitmap picture;  // the selected part of the frozen picture
+};
+
+// Shows the interactive overlay over a frozen picture of the screen.
+class CaptureOverlayRunner {
+ public:
+  virtual ~CaptureOverlayRunner() = default;
+  virtual OverlayOutcome RunOverlay(const OverlayRequest& request, Bitmap frozen) = 0;
+};
+
+// The document's three capture routines. Each freezes the screen first; a
+// grab that fails is reported and leaves the document alone. A repeat of a
+// stored rectangle cuts it out at once without showing anything; otherwise
+// the overlay lets the user choose. A confirmed choice becomes m_rcCapture and
+// the document's new source.
+class CCaptureRoutines : public CaptureRoutines {
+ public:
+  // `settle` runs just before each grab (the shell lets pending repaints
+  // happen, so the minimised main window is really gone); it may be empty.
+  CCaptureRoutines(CQuillonCaptureDoc& doc, Screen& screen, CaptureOverlayRunner& overlay,
+                   UserMessages& messages, std::function<void()> settle = {});
+
+  void CaptureRegion(bool magnifier) override;
+  void CaptureWindow() override;
+  void CaptureRepeat() override;
+  Rect ScreenRect() override;
+
+ private:
+  void Run(const OverlayRequest& request);
+  void Accept(Rect result, const Bitmap& picture);
+
+  CQuillonCaptureDoc& m_doc;
+  Screen& m_screen;
+  CaptureOverlayRunner& m_overlay;
+  UserMessages& m_messages;
+  std::function<void()> m_settle;
+};
+
+// The user's message for a grab that gave no picture.
+std::string GrabFailureMessage(const ScreenGrab& grab);
+
+}  // namespace quillon

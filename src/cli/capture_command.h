@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace quillon {
+
+struct CaptureOptions {
+  std::string kind;  // full, last, region, window
+  int delay = -1;    // milliseconds; negative: the saved "Wait"
+  std::string output;
+  bool clipboard = false;
+};
+
+// `quillon capture full|last|region|window [--delay MS] [-o FILE] [--clipboard]`.
+// Nothing is registered in a build without the window shell.
+void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status);
+
+}  // namespace quillon

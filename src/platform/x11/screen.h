@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/rect.h"
+
+namespace quillon {
+
+// One monitor of the desktop, in device pixels of the whole screen.
+struct MonitorInfo {
+  std::string name;
+  Rect rect;
+  bool primary = false;
+};
+
+// Why a grab gave no picture.
+enum class GrabFailure {
+  kNone,
+  kNoDisplay,  // no connection to a display server
+  kRefused,    // the server did not hand over the pixels
+  kAllBlack,   // only black came back from a server known to hide the screen
+};
+
+// The outcome of a screen grab: the picture, or an empty picture and the
+// reason it could not be taken.
+struct ScreenGrab {
+  Bitmap picture;
+  GrabFailure failure = GrabFailure::kNone;
+  std::string detail;  // what went wrong, for diagnostics
+
+  bool ok() const { return failure == GrabFailure::kNone && !picture.empty(); }
+  static ScreenGrab Failed(GrabFailure why, std::string detail) {
+    return ScreenGrab{{}, why, std::move(detail)};
+  }
+};
+
+// The whole desktop (every monitor) as one picture in device pixels.
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // A frozen copy of every pixel of the desktop.
+  virtual ScreenGrab Grab() = 0;
+  // Where the monitors lie; one monitor covering the screen when unknown.
+  virtual std::vector<MonitorInfo> Monitors() = 0;
+};
+
+}  // namespace quillon
