@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolBar>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
@@ -32,6 +33,9 @@ int SettingsColumnWidth(int formWidth) {
   if (formWidth < 10 || formWidth > 10000) return 200;
   return formWidth;
 }
+
+// The buttons follow state changes the frame is not told of (as on idle).
+constexpr int kIdleUpdateMs = 300;
 
 // Caps, Num and Scroll Lock as the X server's keyboard LEDs 1, 2 and 3.
 unsigned LockLeds() {
@@ -63,6 +67,9 @@ CMainFrame::CMainFrame(CQuillonCaptureDoc* document, CCommandTarget* app, QWidge
   m_pDocument->AddObserver(this);
   connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
   qApp->installEventFilter(this);
+  m_pIdleUpdate = new QTimer(this);
+  m_pIdleUpdate->setInterval(kIdleUpdateMs);
+  connect(m_pIdleUpdate, &QTimer::timeout, this, &CMainFrame::UpdateCommandUi);
   UpdateCommandUi();
 }
 
@@ -345,6 +352,17 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyRelease || event->type() == QEvent::WindowActivate)
     UpdateLockIndicators();
   return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  UpdateCommandUi();
+  m_pIdleUpdate->start();
+}
+
+void CMainFrame::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  m_pIdleUpdate->stop();
 }
 
 void CMainFrame::UpdateLockIndicators() {

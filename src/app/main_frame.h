@@ -14,6 +14,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 
 namespace quillon {
@@ -75,6 +76,8 @@ class CMainFrame : public QMainWindow, public CDocumentObserver, public CCommand
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void CreateActions();
@@ -105,6 +108,7 @@ class CMainFrame : public QMainWindow, public CDocumentObserver, public CCommand
   std::vector<QAction*> m_trayActions;
   QMenu* m_pTrayMenu = nullptr;
   QLabel* m_pIndicators[3] = {};
+  QTimer* m_pIdleUpdate = nullptr;  // keeps the toolbar's state current while shown
   bool m_bExiting = false;
 };
 
