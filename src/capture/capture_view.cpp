@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "exchange/view_exchange.h"
 #include "platform/qt/draw_rgb.h"
 #include "resources/command_ids.h"
 
@@ -25,6 +26,9 @@ CQuillonCaptureView::CQuillonCaptureView(CQuillonCaptureDoc* document, QWidget* 
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAutoFillBackground(false);
   m_pDocument->AddObserver(this);
+  auto exchange = std::make_unique<CViewExchange>(*this);
+  m_pExchange = exchange.get();
+  AddCommandHandler(std::move(exchange));
 }
 
 CQuillonCaptureView::~CQuillonCaptureView() { m_pDocument->RemoveObserver(this); }

@@ -11,6 +11,8 @@
 
 namespace quillon {
 
+class CViewExchange;
+
 // Where a picture of imageW x imageH is painted in a client area: centred,
 // never left of or above the origin.
 Rect PicturePlacement(int clientW, int clientH, int imageW, int imageH);
@@ -46,6 +48,9 @@ class CQuillonCaptureView : public QAbstractScrollArea,
   bool OnUpdateCommand(int id, CCmdUI& ui) override;
   bool HandlesCommand(int id) const override;
 
+  // The exchange and accent commands, the drag-out and the drops.
+  CViewExchange* exchange() const { return m_pExchange; }
+
   // Where the picture was last painted, in the view's scrolled coordinates.
   Rect m_rcPicture;
 
@@ -61,6 +66,7 @@ class CQuillonCaptureView : public QAbstractScrollArea,
   CQuillonCaptureDoc* m_pDocument;
   QSize m_totalSize;
   std::vector<std::unique_ptr<CCommandTarget>> m_handlers;
+  CViewExchange* m_pExchange = nullptr;  // one of m_handlers
 };
 
 }  // namespace quillon
