@@ -96,10 +96,14 @@ void CFontComboBox::FillNow() {
   m_pCombo->clear();
   m_fonts.clear();
   QStringList faces;
-  // Scalable outline faces only, as the caption renders at any size.
-  for (const QString& family : QFontDatabase::families())
-    if (QFontDatabase::isScalable(family) && !QFontDatabase::isPrivateFamily(family))
-      faces.push_back(family);
+  // Scalable outline faces only, as the caption renders at any size. A face
+  // made by several foundries is listed once, by its name alone.
+  for (const QString& family : QFontDatabase::families()) {
+    if (!QFontDatabase::isScalable(family) || QFontDatabase::isPrivateFamily(family)) continue;
+    const qsizetype foundry = family.indexOf(QStringLiteral(" ["));
+    const QString face = foundry > 0 ? family.left(foundry) : family;
+    if (!faces.contains(face)) faces.push_back(face);
+  }
   std::sort(faces.begin(), faces.end(), [](const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
   });
