@@ -35,26 +35,32 @@ std::optional<std::string> QtImageFileChooser::ChooseImageToOpen(const std::stri
   return dialog.selectedFiles().front().toStdString();
 }
 
+namespace {
+
+// A typed name without extension gets the chosen entry's when the user
+// confirms (and the overwrite question is asked for that name); a typed
+// extension is kept.
+class CExportFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  void accept() override {
+    const int choice = static_cast<int>(nameFilters().indexOf(selectedNameFilter())) + 1;
+    setDefaultSuffix(QString::fromLatin1(ExportChoiceExtension(choice)).mid(1));
+    QFileDialog::accept();
+  }
+};
+
+}  // namespace
+
 std::optional<ExportTarget> RunExportDialog(const std::string& lastPath, QWidget* parent) {
-  QFileDialog dialog(parent, QString::fromUtf8(exchange_texts::kExportTitle),
-                     InitialFolder(lastPath));
+  CExportFileDialog dialog(parent, QString::fromUtf8(exchange_texts::kExportTitle),
+                           InitialFolder(lastPath));
   dialog.setObjectName(QStringLiteral("ExportDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   const QStringList filters = DialogNameFilters(exchange_texts::kExportFilter);
   dialog.setNameFilters(filters);
-  // A typed name without extension gets the chosen entry's (and the overwrite
-  // question is asked for that name); a typed extension is kept.
-  auto suffixOf = [&filters](const QString& filter) {
-    return QString::fromLatin1(ExportChoiceExtension(static_cast<int>(filters.indexOf(filter)) + 1))
-        .mid(1);
-  };
-  dialog.setDefaultSuffix(suffixOf(filters.front()));
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                   [&dialog, suffixOf](const QString& filter) {
-                     dialog.setDefaultSuffix(suffixOf(filter));
-                   });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   ExportTarget target;
   // The choice is the entry's position; the writer is chosen by it alone.

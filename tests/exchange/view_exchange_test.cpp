@@ -309,11 +309,7 @@ TEST(ExportCommandTest, WritesTheChosenFormatAndAddsItsExtension) {
   WhenModal<QFileDialog>([target](QFileDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("将文件导出为"));
     ASSERT_EQ(dialog->nameFilters().size(), 7);
-    // The user picks the 8-bit BMP entry in the file type list.
-    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-    ASSERT_TRUE(types);
-    types->setCurrentIndex(4);
-    emit types->activated(4);
+    dialog->selectNameFilter(dialog->nameFilters()[4]);  // 8-bit BMP
     dialog->selectFile(target);
     QMetaObject::invokeMethod(dialog, "accept");
   });
