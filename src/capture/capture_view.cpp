@@ -26,9 +26,7 @@ CQuillonCaptureView::CQuillonCaptureView(CQuillonCaptureDoc* document, QWidget* 
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAutoFillBackground(false);
   m_pDocument->AddObserver(this);
-  auto exchange = std::make_unique<CViewExchange>(*this);
-  m_pExchange = exchange.get();
-  AddCommandHandler(std::move(exchange));
+  m_pExchange = std::make_unique<CViewExchange>(*this);
 }
 
 CQuillonCaptureView::~CQuillonCaptureView() { m_pDocument->RemoveObserver(this); }
@@ -65,7 +63,7 @@ void CQuillonCaptureView::AddCommandHandler(std::unique_ptr<CCommandTarget> hand
 }
 
 bool CQuillonCaptureView::HandlesCommand(int id) const {
-  if (id == cmd::kEditCopy) return true;
+  if (id == cmd::kEditCopy || m_pExchange->HandlesCommand(id)) return true;
   return std::any_of(m_handlers.begin(), m_handlers.end(),
                      [id](const auto& handler) { return handler->HandlesCommand(id); });
 }
@@ -77,13 +75,13 @@ bool CQuillonCaptureView::OnCommand(int id) {
     m_pDocument->CopyToClipboard(this);
     return true;
   }
-  return false;
+  return m_pExchange->OnCommand(id);
 }
 
 bool CQuillonCaptureView::OnUpdateCommand(int id, CCmdUI& ui) {
   for (const auto& handler : m_handlers)
     if (handler->OnUpdateCommand(id, ui)) return true;
-  return id == cmd::kEditCopy;
+  return id == cmd::kEditCopy || m_pExchange->OnUpdateCommand(id, ui);
 }
 
 void CQuillonCaptureView::paintEvent(QPaintEvent* /*event*/) {

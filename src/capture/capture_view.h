@@ -49,7 +49,7 @@ class CQuillonCaptureView : public QAbstractScrollArea,
   bool HandlesCommand(int id) const override;
 
   // The exchange and accent commands, the drag-out and the drops.
-  CViewExchange* exchange() const { return m_pExchange; }
+  CViewExchange* exchange() const { return m_pExchange.get(); }
 
   // Where the picture was last painted, in the view's scrolled coordinates.
   Rect m_rcPicture;
@@ -66,7 +66,7 @@ class CQuillonCaptureView : public QAbstractScrollArea,
   CQuillonCaptureDoc* m_pDocument;
   QSize m_totalSize;
   std::vector<std::unique_ptr<CCommandTarget>> m_handlers;
-  CViewExchange* m_pExchange = nullptr;  // one of m_handlers
+  std::unique_ptr<CViewExchange> m_pExchange;  // asked after m_handlers
 };
 
 }  // namespace quillon

@@ -35,7 +35,7 @@ std::string FirstLocalFile(const QMimeData* data) {
 }  // namespace
 
 CViewExchange::CViewExchange(CQuillonCaptureView& view)
-    : QObject(&view),
+    : QObject(nullptr),
       m_DragOut(*view.GetDocument(), view.viewport()),
       m_view(view),
       m_ownChooser(std::make_unique<QtImageFileChooser>()),
