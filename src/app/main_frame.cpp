@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 #include "app/command_table.h"
@@ -21,6 +22,7 @@
 #include "capture/capture_view.h"
 #include "resources/command_ids.h"
 #include "resources/toolbar_icons.h"
+#include "settings/dialog_template.h"
 #include "settings/settings_pane.h"
 
 namespace quillon {
@@ -189,6 +191,8 @@ void CMainFrame::CreateClient() {
 
   m_pSettingsView->OnInitialUpdate();
   m_pCaptureView->OnInitialUpdate();
+  // As a form does when it becomes active: the focus on its first control.
+  if (auto* first = DialogItem<QWidget>(m_pSettingsView->form(), 1000)) first->setFocus();
 }
 
 void CMainFrame::CreateTray() {

@@ -4,13 +4,14 @@
 #include <QApplication>
 #include <QPageSetupDialog>
 #include <QSessionManager>
-#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
 #include "app/quit_signals.h"
 #include "app/single_instance.h"
+#include "app/system_tray.h"
+#include "capture/capture_view.h"
 #include "document/capture_doc.h"
 #include "platform/debug_output.h"
 #include "platform/program_folder.h"
@@ -51,6 +52,7 @@ std::optional<int> CQuillonApp::InitInstance() {
 
   m_pMainFrame = std::make_unique<CMainFrame>(m_pDocument.get(), this);
   m_messages.SetParent(m_pMainFrame.get());
+  m_pMainFrame->captureView()->SetPrinterSource([this]() -> QPrinter& { return printer(); });
   connect(m_pMainFrame.get(), &CMainFrame::exitRequested, qApp, &QCoreApplication::quit,
           Qt::QueuedConnection);
 
@@ -64,7 +66,7 @@ std::optional<int> CQuillonApp::InitInstance() {
   m_pMainFrame->ShowAtStart(startInTray);
   DebugOutput(std::string("quillon: ready window=") +
               (m_pMainFrame->isVisible() ? "shown" : "hidden") +
-              " tray=" + (QSystemTrayIcon::isSystemTrayAvailable() ? "yes" : "no"));
+              " tray=" + (m_pMainFrame->tray() && m_pMainFrame->tray()->IsEnabled() ? "yes" : "no"));
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/quit_signals.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -18,11 +19,19 @@ sigset_t QuitSignalSet() {
   return set;
 }
 
+// Programs this one starts (the URL handler) get the signals back: a blocked
+// mask would be inherited across exec.
+void UnblockInChild() {
+  const sigset_t set = QuitSignalSet();
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 }  // namespace
 
 void CQuitSignals::BlockSignals() {
   const sigset_t set = QuitSignalSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  pthread_atfork(nullptr, nullptr, UnblockInChild);
 }
 
 CQuitSignals::CQuitSignals() {

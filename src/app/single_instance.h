@@ -27,7 +27,6 @@ class CSingleInstance : public QObject {
   // listening and returns kPrimary. A lock file keeps two simultaneous starts
   // from both becoming the primary.
   Role Start(int commandId);
-  const QString& name() const { return m_name; }
 
  signals:
   void commandReceived(int commandId);

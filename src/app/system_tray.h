@@ -29,7 +29,6 @@ class CSystemTray : public QObject {
   bool Create(const QString& tip, const QIcon& icon, int id, QMenu* menu, CommandSink sink);
   void RemoveIcon();
   bool IsEnabled() const { return m_bEnabled; }
-  QSystemTrayIcon* icon() const { return m_icon.get(); }
 
   void OnTrayNotification(QSystemTrayIcon::ActivationReason reason);
 

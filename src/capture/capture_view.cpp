@@ -3,6 +3,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -16,6 +19,12 @@ Rect PicturePlacement(int clientW, int clientH, int imageW, int imageH) {
   const int x = std::max(0, (clientW - imageW) / 2);
   const int y = std::max(0, (clientH - imageH) / 2);
   return Rect{x, y, x + imageW, y + imageH};
+}
+
+Rect PrintPlacement(int horzRes, int dpiX, int dpiY, int imageW, int imageH) {
+  if (dpiX <= 0 || imageW <= 0) return Rect{0, 0, horzRes, 0};
+  const double height = static_cast<double>(dpiY) * horzRes * imageH / (static_cast<double>(dpiX) * imageW);
+  return Rect{0, 0, horzRes, static_cast<int>(height)};
 }
 
 CQuillonCaptureView::CQuillonCaptureView(CQuillonCaptureDoc* document, QWidget* parent)
@@ -63,7 +72,9 @@ void CQuillonCaptureView::AddCommandHandler(std::unique_ptr<CCommandTarget> hand
 }
 
 bool CQuillonCaptureView::HandlesCommand(int id) const {
-  if (id == cmd::kEditCopy || m_pExchange->HandlesCommand(id)) return true;
+  if (id == cmd::kEditCopy || id == cmd::kPrint || id == cmd::kPrintDirect || id == cmd::kPrintPreview)
+    return true;
+  if (m_pExchange->HandlesCommand(id)) return true;
   return std::any_of(m_handlers.begin(), m_handlers.end(),
                      [id](const auto& handler) { return handler->HandlesCommand(id); });
 }
@@ -75,13 +86,55 @@ bool CQuillonCaptureView::OnCommand(int id) {
     m_pDocument->CopyToClipboard(this);
     return true;
   }
+  if (id == cmd::kPrint || id == cmd::kPrintDirect || id == cmd::kPrintPreview) {
+    OnPrint(id);
+    return true;
+  }
   return m_pExchange->OnCommand(id);
+}
+
+void CQuillonCaptureView::OnPrint(int id) {
+  std::unique_ptr<QPrinter> own;
+  QPrinter* printer = nullptr;
+  if (m_printer) {
+    printer = &m_printer();
+  } else {
+    own = std::make_unique<QPrinter>();
+    printer = own.get();
+  }
+  if (id == cmd::kPrintPreview) {
+    QPrintPreviewDialog preview(printer, window());
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { PrintTo(target); });
+    preview.exec();
+    return;
+  }
+  if (id == cmd::kPrint) {
+    QPrintDialog dialog(printer, window());
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  PrintTo(printer);
+}
+
+void CQuillonCaptureView::PrintTo(QPrinter* printer) {
+  QPainter painter(printer);
+  if (!painter.isActive()) return;
+  if (!m_pDocument->HasImage()) {
+    painter.fillRect(QRect(QPoint(0, 0), viewport()->size()), QColor(kEmptyPaneColour));
+    return;
+  }
+  const int w = m_pDocument->GetImageWidth();
+  const int h = m_pDocument->GetImageHeight();
+  const Rect dest = PrintPlacement(printer->width(), printer->logicalDpiX(), printer->logicalDpiY(), w, h);
+  DrawRgb(&painter, m_pDocument->m_pImage.get(), w, h,
+          QRect(dest.left, dest.top, dest.Width(), dest.Height()));
 }
 
 bool CQuillonCaptureView::OnUpdateCommand(int id, CCmdUI& ui) {
   for (const auto& handler : m_handlers)
     if (handler->OnUpdateCommand(id, ui)) return true;
-  return id == cmd::kEditCopy || m_pExchange->OnUpdateCommand(id, ui);
+  if (m_pExchange->OnUpdateCommand(id, ui)) return true;
+  return HandlesCommand(id);  // copy and printing: always enabled
 }
 
 void CQuillonCaptureView::paintEvent(QPaintEvent* /*event*/) {

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "document/capture_doc.h"
 #include "platform/qt/command_target.h"
 #include "platform/rect.h"
+
+class QPrinter;
 
 namespace quillon {
 
@@ -16,6 +19,10 @@ class CViewExchange;
 // Where a picture of imageW x imageH is painted in a client area: centred,
 // never left of or above the origin.
 Rect PicturePlacement(int clientW, int clientH, int imageW, int imageH);
+
+// Where a w x h picture is printed on a page horzRes device pixels wide at
+// dpiX x dpiY: the full width, the height keeping the picture's proportions.
+Rect PrintPlacement(int horzRes, int dpiX, int dpiY, int imageW, int imageH);
 
 inline constexpr QRgb kEmptyPaneColour = 0xFFC0C0C0;   // RGB(192, 192, 192)
 inline constexpr QRgb kPictureGroundColour = 0xFFD0D0D0;  // RGB(208, 208, 208)
@@ -50,6 +57,10 @@ class CQuillonCaptureView : public QAbstractScrollArea,
 
   // The exchange and accent commands, the drag-out and the drops.
   CViewExchange* exchange() const { return m_pExchange.get(); }
+  // The printer settings shared with print setup.
+  void SetPrinterSource(std::function<QPrinter&()> source) { m_printer = std::move(source); }
+  // Paints the picture onto a printer's page.
+  void PrintTo(QPrinter* printer);
 
   // Where the picture was last painted, in the view's scrolled coordinates.
   Rect m_rcPicture;
@@ -61,12 +72,14 @@ class CQuillonCaptureView : public QAbstractScrollArea,
 
  private:
   void OnDraw(QPainter& painter);
+  void OnPrint(int id);
   void UpdateScrollBars();
 
   CQuillonCaptureDoc* m_pDocument;
   QSize m_totalSize;
   std::vector<std::unique_ptr<CCommandTarget>> m_handlers;
   std::unique_ptr<CViewExchange> m_pExchange;  // asked after m_handlers
+  std::function<QPrinter&()> m_printer;
 };
 
 }  // namespace quillon

@@ -5,7 +5,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -14,7 +13,6 @@
 #include "document/capture_doc.h"
 #include "exchange/crop_overlay.h"
 #include "exchange/file_dialogs.h"
-#include "exchange/image_printing.h"
 #include "platform/profile.h"
 #include "resources/command_ids.h"
 #include "settings/accent_dlg.h"
@@ -58,9 +56,6 @@ bool CViewExchange::HandlesCommand(int id) const {
     case cmd::kClearAccents:
     case cmd::kUndoAccent:
     case cmd::kCaption:
-    case cmd::kPrint:
-    case cmd::kPrintDirect:
-    case cmd::kPrintPreview:
       return true;
     default:
       return false;
@@ -103,25 +98,12 @@ bool CViewExchange::OnCommand(int id) {
     case cmd::kCaption:
       OnCaption();
       return true;
-    case cmd::kPrint:
-    case cmd::kPrintDirect:
-      PrintWithDialog(Printer(), doc, m_view.window());
-      return true;
-    case cmd::kPrintPreview:
-      PrintPreview(Printer(), doc, m_view.window());
-      return true;
     default:
       return false;
   }
 }
 
 void CViewExchange::Rebuild() { m_view.GetDocument()->ApplyEffects(&m_view); }
-
-QPrinter& CViewExchange::Printer() {
-  if (m_pPrinter) return *m_pPrinter;
-  if (!m_ownPrinter) m_ownPrinter = std::make_unique<QPrinter>();
-  return *m_ownPrinter;
-}
 
 void CViewExchange::OnCrop() {
   CQuillonCaptureDoc& doc = *m_view.GetDocument();

@@ -9,16 +9,14 @@
 #include "exchange/drag_out.h"
 #include "platform/qt/command_target.h"
 
-class QPrinter;
-
 namespace quillon {
 
 class CQuillonCaptureView;
 class CropOverlay;
 class ImageFileChooser;
 
-// The image view's exchange and accent commands: copy, paste, open, crop,
-// export, print and print preview; adding, undoing and clearing accents and
+// The image view's exchange and accent commands: paste, open, crop and
+// export; adding, undoing and clearing accents and
 // editing the caption; and, on the view's surface, the accent click, the
 // drag-out on a button press and the opening of a dropped file.
 class CViewExchange : public QObject, public CCommandTarget {
@@ -35,8 +33,6 @@ class CViewExchange : public QObject, public CCommandTarget {
   // A file dropped onto the view.
   void OnDropFile(const std::string& path);
 
-  // The printer the print commands use; the program's own unless shared.
-  void SetPrinter(QPrinter* printer) { m_pPrinter = printer; }
   // Replace the dialogs (tests).
   void SetImageFileChooser(ImageFileChooser* chooser) { m_pChooser = chooser; }
   void SetCropOverlay(CropOverlay* overlay) { m_pCrop = overlay; }
@@ -55,11 +51,8 @@ class CViewExchange : public QObject, public CCommandTarget {
   void OnExport();
   void PlaceAccent(QPoint client);
   void Rebuild();
-  QPrinter& Printer();
 
   CQuillonCaptureView& m_view;
-  std::unique_ptr<QPrinter> m_ownPrinter;
-  QPrinter* m_pPrinter = nullptr;
   std::unique_ptr<ImageFileChooser> m_ownChooser;
   std::unique_ptr<CropOverlay> m_ownCrop;
   ImageFileChooser* m_pChooser;

@@ -58,7 +58,6 @@ class CSetingsView : public QScrollArea,
   // Asks for the automatic-save file, starting in a folder; nothing on
   // Cancel. The save-as dialog by default; tests put their own here.
   std::function<std::optional<QString>(const QString& folder)> m_chooseFile;
-  const std::vector<SettingsPreset>& presets() const { return m_presets; }
 
   // Members exchanged with the controls, in exchange order.
   int m_bRestore = 0;

@@ -8,11 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 
 #include "app/about_dlg.h"
 #include "app/hyper_link.h"
 #include "platform/recording_user_messages.h"
 #include "resources/command_ids.h"
+#include "settings/filter_dlg.h"
+#include "settings/preset_name_dlg.h"
 #include "settings/resize_dlg.h"
 #include "settings/settings_dlg.h"
 #include "settings/settings_pane.h"
@@ -118,6 +121,62 @@ TEST(SettingsDialog, ThePaneStoresItsValuesAndWritesStartTrayToTheProfile) {
   EXPECT_EQ(f.doc->BackColor, 0x0000FF);
   EXPECT_EQ(f.profile.GetProfileInt("Settings", "StartTray", 0), 1);
   EXPECT_EQ(f.clipboard.sets, copies + 1);
+}
+
+TEST(FilterDialog, PresetsAreSavedOnlyWhenOkClosesAChangedList) {
+  TempDir dir;
+  const std::string path = dir.File("filters.lib");
+  FilterPreset gamma;
+  gamma.name = "g";
+  gamma.Gamma = 1;
+  gamma.DGamma = 1.8;
+  gamma.IContrast = -20;
+  const FilterPreset stored[] = {gamma};
+  ASSERT_FALSE(SaveFiltersLibrary(path, stored));
+  const std::vector<uint8_t> before = ReadBytes(path);
+  RecordingUserMessages messages;
+
+  auto open = [&](std::function<void(CFilterDlg*)> act) {
+    CFilterDlg dialog(nullptr, &messages);  // no document: no preview
+    dialog.m_strLibraryReadPath = dialog.m_strLibrarySavePath = path;
+    WhenModal<CFilterDlg>(act);
+    return dialog.DoModal();
+  };
+  auto addPreset = [](CFilterDlg* d) {
+    WhenModal<CPresetNameDlg>([](CPresetNameDlg* name) {
+      name->Item<QLineEdit>(1057)->setText(QString());  // an empty name is kept
+      name->Item<QPushButton>(1)->click();
+    });
+    d->Item<QPushButton>(1022)->click();
+  };
+
+  // Choosing the gamma preset checks its box and enables the edit.
+  open([&](CFilterDlg* d) {
+    QComboBox* list = d->Item<QComboBox>(1021);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_FALSE(d->Item<QLineEdit>(1057)->isEnabled());
+    list->setCurrentIndex(1);
+    emit list->activated(1);
+    EXPECT_TRUE(d->Item<QCheckBox>(1056)->isChecked());
+    EXPECT_TRUE(d->Item<QLineEdit>(1057)->isEnabled());
+    EXPECT_EQ(d->Item<QLineEdit>(1057)->text().toStdString(), "1.8");
+    EXPECT_EQ(d->Item<QSlider>(1061)->value(), 140);
+    EXPECT_EQ(d->Item<QSlider>(1016)->value(), 107);
+    addPreset(d);
+    EXPECT_EQ(list->count(), 3);
+    d->Item<QPushButton>(2)->click();
+  });
+  EXPECT_EQ(ReadBytes(path), before);  // Cancel: the file is untouched
+
+  EXPECT_EQ(open([&](CFilterDlg* d) {
+              addPreset(d);
+              d->Item<QPushButton>(1)->click();
+            }),
+            QDialog::Accepted);
+  FiltersLibraryLoad load = LoadFiltersLibrary(path);
+  ASSERT_EQ(load.presets.size(), 2u);
+  EXPECT_EQ(load.presets[0], gamma);
+  EXPECT_EQ(load.presets[1].name, "");
 }
 
 TEST(HyperLink, FollowsItsTextAndReportsAFailureWithTheShellsText) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -146,6 +147,12 @@ TEST(PicturePlacement, SmallPicturesAreCentredLargeOnesStartAtTheOrigin) {
   EXPECT_EQ(PicturePlacement(300, 200, 400, 150), (Rect{0, 25, 400, 175}));
 }
 
+TEST(PrintPlacement, ThePageWidthWithThePicturesProportions) {
+  EXPECT_EQ(PrintPlacement(4800, 600, 600, 200, 100), (Rect{0, 0, 4800, 2400}));
+  EXPECT_EQ(PrintPlacement(4800, 600, 300, 200, 100), (Rect{0, 0, 4800, 1200}));
+  EXPECT_EQ(PrintPlacement(1000, 300, 300, 3, 1), (Rect{0, 0, 1000, 333}));
+}
+
 TEST(CaptureView, PaintsTheGroundAndThePictureCentred) {
   ShellFixture f;
   CQuillonCaptureView view(f.doc.get());
@@ -166,6 +173,16 @@ TEST(CaptureView, PaintsTheGroundAndThePictureCentred) {
   shot = blank.viewport()->grab().toImage();
   EXPECT_EQ(shot.pixel(0, 0), qRgb(192, 192, 192));
   EXPECT_EQ(shot.pixel(49, 39), qRgb(192, 192, 192));
+}
+
+TEST(CaptureView, PrintsThePictureOntoAPage) {
+  ShellFixture f;
+  CQuillonCaptureView view(f.doc.get());
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(f.dir.File("page.pdf")));
+  view.PrintTo(&printer);
+  EXPECT_GT(std::filesystem::file_size(f.dir.File("page.pdf")), 0u);
 }
 
 TEST(CaptureView, ScrollSizesFollowTheDocument) {

@@ -13,7 +13,6 @@
 #include <filesystem>
 
 #include "app/shell_fixture.h"
-#include "exchange/image_printing.h"
 #include "platform/memory_profile.h"
 #include "platform/recording_user_messages.h"
 #include "settings/accent_dlg.h"
@@ -199,13 +198,6 @@ TEST(CharMapTest, AClickChoosesTheCharacterThatGoesIntoTheCaption) {
   });
   ASSERT_EQ(caption.DoModal(), QDialog::Accepted);
   EXPECT_EQ(caption.m_strCaption, QStringLiteral("aSb"));
-}
-
-TEST(PrintingTest, ThePictureSpansThePageWidthInItsProportions) {
-  EXPECT_EQ(PrintDestination(4800, 600, 600, 100, 50), QRect(0, 0, 4800, 2400));
-  EXPECT_EQ(PrintDestination(4800, 600, 300, 100, 50), QRect(0, 0, 4800, 1200));
-  EXPECT_EQ(PrintDestination(1000, 96, 96, 3, 1), QRect(0, 0, 1000, 333));  // truncated
-  EXPECT_TRUE(PrintDestination(1000, 96, 96, 0, 10).isNull());
 }
 
 }  // namespace

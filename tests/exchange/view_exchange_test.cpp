@@ -147,7 +147,7 @@ TEST(AccentCommandsTest, AccentAndCaptionNeedAPicture) {
     EXPECT_FALSE(ui.m_bEnabled) << id;
   }
   for (int id : {cmd::kClearAccents, cmd::kUndoAccent, cmd::kEditPaste, cmd::kOpenImage,
-                 cmd::kCrop, cmd::kFileSaveAs, cmd::kPrint, cmd::kPrintPreview}) {
+                 cmd::kCrop, cmd::kFileSaveAs, cmd::kPrint, cmd::kPrintPreview, cmd::kEditCopy}) {
     CCmdUI ui;
     ASSERT_TRUE(f.pane->OnUpdateCommand(id, ui)) << id;
     EXPECT_TRUE(ui.m_bEnabled) << id;

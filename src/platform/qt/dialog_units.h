@@ -19,8 +19,6 @@ class DialogUnits {
   int X(int units) const;
   int Y(int units) const;
   QRect ToPixels(int x, int y, int w, int h) const;
-  int baseX() const { return m_baseX; }
-  int baseY() const { return m_baseY; }
 
  private:
   int m_baseX;
