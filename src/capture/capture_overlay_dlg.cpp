@@ -151,9 +151,7 @@ int CCaptureOverlayDlg::DoModal() {
     SyncCorners();
   }
   OpenOnScreen();
-  const int result = exec() == QDialog::Accepted ? kIdOk : kIdCancel;
-  releaseMouse();
-  return result;
+  return exec() == QDialog::Accepted ? kIdOk : kIdCancel;
 }
 
 void CCaptureOverlayDlg::OpenOnScreen() {
@@ -323,7 +321,7 @@ void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
 
 void CCaptureOverlayDlg::Finish() {
   SelectionResult s = FinishSelection(m_ptAnchor, m_ptCurrent, ScreenWidth(), ScreenHeight());
-  releaseMouse();
+  if (m_bWindowMode) releaseMouse();
   if (!s.ok()) {
     reject();
     return;

@@ -5,6 +5,7 @@
 
 #if QUILLON_CAPTURE
 #include <QApplication>
+#include <QClipboard>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "document/capture_doc.h"
 #include "exchange/export_image.h"
 #include "platform/program_folder.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qsettings_profile.h"
 #include "platform/stderr_user_messages.h"
 #include "platform/x11/x11_connection.h"
@@ -28,14 +30,12 @@ namespace quillon {
 
 namespace {
 
-// Starts the widget toolkit only when the overlay is really shown, so a
-// full-screen capture stays quick.
-class LazyOverlayRunner : public CaptureOverlayRunner {
+// The widget toolkit, started only when the overlay or the clipboard needs
+// it, so a full-screen capture to a file stays quick.
+class LazyToolkit {
  public:
-  explicit LazyOverlayRunner(WindowTree* windows) : m_dialogs(windows) {}
-  OverlayOutcome RunOverlay(const OverlayRequest& request, Bitmap frozen) override {
+  void Start() {
     if (!QApplication::instance()) m_app = std::make_unique<QApplication>(m_argc, m_argv);
-    return m_dialogs.RunOverlay(request, std::move(frozen));
   }
 
  private:
@@ -43,8 +43,39 @@ class LazyOverlayRunner : public CaptureOverlayRunner {
   char m_name[8] = "quillon";
   char* m_argv[2] = {m_name, nullptr};
   std::unique_ptr<QApplication> m_app;
+};
+
+class LazyOverlayRunner : public CaptureOverlayRunner {
+ public:
+  LazyOverlayRunner(LazyToolkit& toolkit, WindowTree* windows)
+      : m_toolkit(toolkit), m_dialogs(windows) {}
+  OverlayOutcome RunOverlay(const OverlayRequest& request, Bitmap frozen) override {
+    m_toolkit.Start();
+    return m_dialogs.RunOverlay(request, std::move(frozen));
+  }
+
+ private:
+  LazyToolkit& m_toolkit;
   COverlayDialogRunner m_dialogs;
 };
+
+void CopyToClipboard(CQuillonCaptureDoc& doc) {
+  struct Owner : CDocumentObserver {
+    void OnUpdate(CDocumentObserver*) override {}
+  } owner;
+  doc.CopyToClipboard(&owner);
+}
+
+// The clipboard's owner on X is this process: it keeps serving the picture
+// until another program takes the clipboard over.
+void ServeClipboard() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->ownsClipboard()) return;
+  QObject::connect(clipboard, &QClipboard::changed, [clipboard](QClipboard::Mode mode) {
+    if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) QCoreApplication::quit();
+  });
+  QCoreApplication::exec();
+}
 
 int RunCapture(const CaptureOptions& options) {
   X11Connection connection;
@@ -52,12 +83,16 @@ int RunCapture(const CaptureOptions& options) {
     std::fprintf(stderr, "quillon: capture: %s\n", connection.error().c_str());
     return 1;
   }
+  LazyToolkit toolkit;
+  if (options.clipboard) toolkit.Start();
   QSettingsProfile profile;
   StderrUserMessages messages;
   messages.SetContext("capture");
+  QtClipboard clipboard;
   DocumentServices services;
   services.profile = &profile;
   services.messages = &messages;
+  if (options.clipboard) services.clipboard = &clipboard;
   services.programFolder = WritableProgramFolder();
   CQuillonCaptureDoc doc(services);
 
@@ -70,7 +105,7 @@ int RunCapture(const CaptureOptions& options) {
 
   X11Screen screen(connection);
   X11WindowTree windows(connection);
-  LazyOverlayRunner overlay(&windows);
+  LazyOverlayRunner overlay(toolkit, &windows);
   CCaptureRoutines routines(doc, screen, overlay, messages);
 
   const int delay = options.delay >= 0 ? options.delay : std::max(doc.Wait, 0);
@@ -94,7 +129,10 @@ int RunCapture(const CaptureOptions& options) {
   const int before = messages.count();
   doc.AutoSave(options.output);
   if (messages.count() != before) return 1;
+  if (options.clipboard) CopyToClipboard(doc);
   std::printf("%s\n", target.c_str());
+  std::fflush(stdout);
+  if (options.clipboard) ServeClipboard();
   return 0;
 }
 
@@ -110,6 +148,9 @@ void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
       ->check(CLI::NonNegativeNumber);
   cmd->add_option("-o,--output", options.output,
                   "File to write, format by extension (default: the next automatic-save name)");
+  cmd->add_flag("--clipboard", options.clipboard,
+               "Also put the picture on the clipboard and serve it until another program "
+               "takes the clipboard over");
   cmd->callback([&options, &status] { status = RunCapture(options); });
 }
 

@@ -60,6 +60,7 @@ X11Screen::X11Screen(X11Connection& connection, Method method)
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(m_connection.get(), &xcb_shm_id);
     m_shmAvailable = ext && ext->present;
   }
+  m_xwayland = ServerIsXwayland();
 }
 
 X11Screen::~X11Screen() = default;
@@ -119,18 +120,12 @@ ScreenGrab X11Screen::Grab() {
   const int w = geometry->width;
   const int h = geometry->height;
   if (ImageBytes(w, h, 4) == 0) return Refused("the screen is too large");
-  ScreenGrab grab;
-  if (m_shmAvailable) {
-    grab = GrabWithShm(w, h);
-    // A server that will not share its pixels, or shares only black, gets a
-    // second chance through the ordinary request.
-    if (grab.ok() && !IsAllBlack(grab.picture)) {
-      m_usedShm = true;
-      return grab;
-    }
-  }
-  grab = GrabWithGetImage(w, h);
-  if (grab.ok() && IsAllBlack(grab.picture) && ServerIsXwayland())
+  ScreenGrab grab = m_shmAvailable ? GrabWithShm(w, h) : ScreenGrab{};
+  m_usedShm = grab.ok();
+  if (!m_usedShm) grab = GrabWithGetImage(w, h);
+  // XWayland hands out black instead of refusing: that is no picture of the
+  // screen. On other servers a black screen is what is there.
+  if (grab.ok() && m_xwayland && IsAllBlack(grab.picture))
     return ScreenGrab::Failed(GrabFailure::kAllBlack, "the server sent only black");
   return grab;
 }

@@ -51,6 +51,7 @@ class X11Screen : public Screen {
   bool m_formatKnown = false;
   bool m_shmAvailable = false;
   bool m_usedShm = false;
+  bool m_xwayland = false;
   std::unique_ptr<Segment> m_segment;
 };
 

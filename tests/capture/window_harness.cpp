@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// The program's window with the capture controller added to its image view,
+// as the end-to-end hot-key tests drive it. Messages go to standard output
+// ("message: TEXT" with newlines as "|"), the capture menu's texts too
+// ("menu POSITION TEXT"), then "ready".
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <cstdio>
+
+#include "app/main_frame.h"
+#include "app/quillon_app.h"
+#include "capture/capture_controller.h"
+#include "capture/capture_view.h"
+#include "platform/qt/qsettings_profile.h"
+#include "platform/user_messages.h"
+
+namespace {
+
+class PrintedMessages : public quillon::UserMessages {
+ public:
+  void ShowMessage(const std::string& text) override {
+    std::string line = text;
+    for (char& c : line)
+      if (c == '\n') c = '|';
+    std::printf("message: %s\n", line.c_str());
+    std::fflush(stdout);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace quillon;
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  QSettingsProfile profile;
+  PrintedMessages messages;
+  CQuillonApp program;
+  if (std::optional<int> status = program.InitInstance()) return *status;
+  CMainFrame* frame = program.mainFrame();
+  CViewCaptureHost host(*frame->captureView());
+  CMenuBarCaptureTexts menu(frame->menuBar());
+  auto controller = std::make_unique<CCaptureController>(*program.document(), host, profile,
+                                                         messages, &menu, frame);
+  CCaptureController* capture = controller.get();
+  frame->captureView()->AddCommandHandler(std::move(controller));
+  capture->RegisterHotKeys();
+  const QList<QAction*> items = frame->menuBar()->actions()[3]->menu()->actions();
+  for (int i = 0; i < items.size(); ++i)
+    std::printf("menu %d %s\n", i, items[i]->text().replace('\t', '|').toUtf8().constData());
+  std::printf("ready\n");
+  std::fflush(stdout);
+  return QApplication::exec();
+}

@@ -1,0 +1,81 @@
+# SPDX-License-Identifier: MIT
+"""`quillon capture region`: two clicks on the overlay capture exactly the
+pixels of a known window; the arrow keys and Enter fine-tune; Z shows the
+magnifier; Esc cancels without writing anything."""
+import os
+import subprocess
+
+from capture_support import (QUILLON, crop, fail, finish, pixel_difference, settle, start_fixture,
+                             wait_for_overlay)
+from xsession import XSession
+
+
+def start_capture(s, out):
+    return s.start([QUILLON, "capture", "region", "--delay", "0", "-o", out],
+                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+with XSession(width=1024, height=768) as s:
+    ids = start_fixture(s, "a:40,30,300,200", "b:600,400,200,150")
+    window = os.path.join(s.tmp, "a.png")
+    s.screenshot(window, ids["a"][0])
+
+    # Two clicks: the first at the window's top left, the second just past its
+    # bottom right (right and bottom are exclusive).
+    out = os.path.join(s.tmp, "r.png")
+    proc = start_capture(s, out)
+    wait_for_overlay(s)
+    s.xdotool("mousemove", 40, 30)
+    s.xdotool("click", 1)
+    s.xdotool("mousemove", 340, 230)
+    s.xdotool("click", 1)
+    if finish(proc) != 0:
+        fail("region capture failed: " + proc.stderr.read().decode())
+    if pixel_difference(s, out, window) != 0:
+        fail("the region differs from the window's pixels")
+
+    # Enter fixes the corners; the arrow keys move the pointer one pixel each.
+    root = os.path.join(s.tmp, "root.png")
+    s.screenshot(root)
+    expected = os.path.join(s.tmp, "expected.png")
+    crop(s, root, (599, 399, 702, 451), expected)
+    out = os.path.join(s.tmp, "keys.png")
+    proc = start_capture(s, out)
+    wait_for_overlay(s)
+    s.xdotool("mousemove", 600, 400)
+    s.xdotool("key", "Left", "Up", "Return")
+    s.xdotool("mousemove", 700, 450)
+    s.xdotool("key", "Right", "Right", "Down", "Down", "Up", "Return")
+    if finish(proc) != 0:
+        fail("keyboard capture failed: " + proc.stderr.read().decode())
+    if pixel_difference(s, out, expected) != 0:
+        fail("the keyboard selection differs from the screen rectangle")
+
+    # Z shows the magnifier: its black frame surrounds the pointer (over the
+    # pattern window, where no row is black).
+    out = os.path.join(s.tmp, "never.png")
+    proc = start_capture(s, out)
+    overlay = wait_for_overlay(s)
+    s.xdotool("mousemove", 200, 130)
+    s.xdotool("key", "z")
+    settle()
+    shot = os.path.join(s.tmp, "magnifier.png")
+    s.screenshot(shot)
+    frame = os.path.join(s.tmp, "frame.png")
+    crop(s, shot, (140, 70, 260, 71), frame)
+    black = os.path.join(s.tmp, "black.png")
+    s.run(["convert", "-size", "120x1", "xc:black", black])
+    if pixel_difference(s, frame, black) != 0:
+        fail("no magnifier frame after Z")
+    s.xdotool("key", "z")
+    settle()
+    s.screenshot(shot)
+    crop(s, shot, (140, 70, 260, 71), frame)
+    if pixel_difference(s, frame, black) == 0:
+        fail("the magnifier did not go away after a second Z")
+
+    # Esc cancels: nothing is written and the status says so.
+    s.xdotool("key", "Escape")
+    if finish(proc) == 0 or os.path.exists(out):
+        fail("Esc did not cancel")
+print("ok")

@@ -1,0 +1,115 @@
+# SPDX-License-Identifier: MIT
+"""Helpers shared by the capture end-to-end tests."""
+import os
+import subprocess
+import sys
+import time
+
+QUILLON = os.environ.get("QUILLON_BIN", "quillon")
+FIXTURE = os.environ.get("CAPTURE_FIXTURE", "capture_fixture_windows")
+HARNESS = os.environ.get("CAPTURE_HARNESS", "capture_window_harness")
+KEY_HOLDER = os.environ.get("CAPTURE_KEY_HOLDER", "capture_key_holder")
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def start_fixture(session, *windows):
+    """Shows pattern windows ("NAME:X,Y,W,H[:BX,BY,BW,BH]"); returns {name: [ids]}."""
+    proc = session.start([FIXTURE, *windows], stdout=subprocess.PIPE)
+    ready = {}
+    while len(ready) < len(windows):
+        line = proc.stdout.readline().decode()
+        if not line:
+            fail("the fixture windows did not start")
+        words = line.split()
+        if words and words[0] == "ready":
+            ready[words[1]] = [int(w) for w in words[2:]]
+    return ready
+
+
+def wait_for_file(session, path, timeout=15.0):
+    session.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, path,
+                     timeout=timeout)
+    time.sleep(0.2)  # written to a temporary name and renamed, but be safe
+
+
+def read_lines_until(proc, last):
+    """The lines a process prints up to and including `last`."""
+    lines = []
+    while True:
+        line = proc.stdout.readline().decode()
+        if not line:
+            fail(f"the program ended before printing {last!r}: {lines}")
+        lines.append(line.rstrip("\n"))
+        if lines[-1] == last:
+            return lines
+
+
+def pixel_difference(session, a, b):
+    """How many pixels differ between two pictures (None when sizes differ)."""
+    result = session.run(["compare", "-metric", "AE", a, b, "null:"], check=False,
+                         capture_output=True)
+    text = result.stderr.decode().strip()
+    try:
+        return int(float(text.split()[0]))
+    except (ValueError, IndexError):
+        return None
+
+
+def size_of(session, path):
+    out = session.output(["identify", "-format", "%w %h", path]).split()
+    return int(out[0]), int(out[1])
+
+
+def crop(session, source, rect, target):
+    left, top, right, bottom = rect
+    session.run(["convert", source, "-crop", f"{right - left}x{bottom - top}+{left}+{top}",
+                 "+repage", target])
+
+
+def window_size(session, window):
+    fields = dict(line.split("=", 1) for line in
+                  session.output(["xdotool", "getwindowgeometry", "--shell", str(window)]).split()
+                  if "=" in line)
+    return int(fields.get("WIDTH", 0)), int(fields.get("HEIGHT", 0))
+
+
+def wait_for_overlay(session, classname="quillon", timeout=15.0):
+    """The id of the program's visible window that covers the whole screen."""
+    found = []
+
+    def visible():
+        out = session.output(["xdotool", "search", "--onlyvisible", "--classname", classname])
+        found[:] = [w for w in out.split()
+                    if window_size(session, w) == (session.width, session.height)]
+        return bool(found)
+
+    session.wait_for(visible, "the overlay", timeout=timeout)
+    return found[-1]
+
+
+def finish(proc, timeout=20):
+    try:
+        return proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end")
+
+
+def write_profile(session, text):
+    folder = os.path.join(session.env["XDG_CONFIG_HOME"], "Quillon")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "Quillon.conf"), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def read_profile(session):
+    path = os.path.join(session.env["XDG_CONFIG_HOME"], "Quillon", "Quillon.conf")
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def settle():
+    time.sleep(0.1)
