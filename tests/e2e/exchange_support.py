@@ -28,9 +28,11 @@ class Picture:
         return Picture(right - left, bottom - top, b"".join(rows))
 
     def save(self, path):
+        """As a plain 24-bit PNG: no gamma or colour chunks a reader would apply."""
         w, h = self.size
-        subprocess.run(["convert", "-size", f"{w}x{h}", "-depth", "8", "rgb:-", path],
-                       input=self.data, check=True, timeout=30)
+        subprocess.run(["convert", "-size", f"{w}x{h}", "-depth", "8", "rgb:-",
+                        "-define", "png:exclude-chunks=gAMA,cHRM,sRGB,bKGD,iCCP,date,time,tIME",
+                        "PNG24:" + path], input=self.data, check=True, timeout=30)
 
     def __eq__(self, other):
         return self.size == other.size and self.data == other.data
