@@ -80,6 +80,7 @@ QWidget* MakeControl(QWidget* host, const ControlTemplate& c, QButtonGroup*& rad
     case ControlKind::kMultiLineEdit: {
       auto* edit = new QPlainTextEdit(host);
       edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      edit->setTabChangesFocus(true);  // Tab walks the dialog, as in every edit
       return edit;
     }
   }
