@@ -2,10 +2,12 @@
 #include "settings/char_map_dlg.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "settings/caption_templates.h"
 
@@ -18,11 +20,15 @@ constexpr int kRows = 10;
 constexpr int kFirstCode = 32;
 constexpr int kLastCode = 255;
 
-QFont FaceFont(const LogFont& logFont, int pixelHeight) {
+// The face at a character-cell height (ascent plus descent) of `cellHeight`
+// pixels, as a font height is given for the grid and the preview.
+QFont FaceFont(const LogFont& logFont, int cellHeight) {
   QFont font(QString::fromStdString(logFont.lfFaceName));
-  font.setPixelSize(pixelHeight);
   font.setItalic(false);
   font.setWeight(QFont::Normal);
+  font.setPixelSize(cellHeight);
+  const int height = QFontMetrics(font).height();
+  if (height > cellHeight) font.setPixelSize(std::max(1, cellHeight * cellHeight / height));
   return font;
 }
 

@@ -48,6 +48,15 @@ def main():
 
         # 工具 / 添加说明: a caption typed into the text and confirmed.
         wid = open_dialog(x, program, ("alt+t", "e"), "文字", "exchange_caption_dialog.png")
+        # The character map from its button (next after the font list).
+        x.xdotool("windowactivate", "--sync", wid)
+        x.xdotool("key", "Tab", "space")
+        x.wait_for(lambda: window_named(x, "字符映射表"), "the character map")
+        time.sleep(0.5)
+        map_window = window_named(x, "字符映射表")
+        x.screenshot(os.path.join(OUT, "exchange_char_map.png"), map_window)
+        x.xdotool("key", "Escape")
+        x.wait_for(lambda: window_named(x, "字符映射表") is None, "the character map to close")
         geometry = dict(line.strip().split("=") for line in x.output(
             ["xdotool", "getwindowgeometry", "--shell", wid]).split())
         left, top = int(geometry["X"]), int(geometry["Y"])
