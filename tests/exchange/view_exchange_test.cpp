@@ -22,6 +22,7 @@
 #include "document_fixture.h"
 #include "exchange/view_exchange.h"
 #include "resources/command_ids.h"
+#include "settings/accent_dlg.h"
 #include "settings/caption_dlg.h"
 #include "support/test_support.h"
 
@@ -106,6 +107,20 @@ TEST(AccentClickTest, StampsAtThePicturePixelUnderTheClick) {
     EXPECT_FALSE(f.exchange().m_bPlaceAccent);
     EXPECT_TRUE(f.messages.messages().empty());
     // One click places one accent; the next press drags instead.
+    EXPECT_EQ(f.pane->viewport()->cursor().shape(), Qt::ArrowCursor);
+  }
+}
+
+TEST(AccentCommandsTest, OnlyAChosenAccentStartsPlacing) {
+  ViewFixture f;
+  f.Show(SolidPicture(40, 30, 200, 200, 200));
+  for (int button : {2, 1}) {  // cancelled; confirmed with nothing chosen
+    WhenModal<CAccentDlg>([button](CAccentDlg* dlg) {
+      dlg->m_wndList.list()->clearSelection();
+      dlg->findChild<QPushButton*>(QString::number(button))->click();
+    });
+    EXPECT_TRUE(f.pane->OnCommand(cmd::kAddAccent));
+    EXPECT_FALSE(f.exchange().m_bPlaceAccent) << button;
     EXPECT_EQ(f.pane->viewport()->cursor().shape(), Qt::ArrowCursor);
   }
 }
