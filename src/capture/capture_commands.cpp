@@ -59,12 +59,23 @@ void CCaptureCommands::StartTimer(int id) {
 bool CCaptureCommands::OnCommand(int id) {
   int timer = 0;
   switch (id) {
-    case kCmdCaptureRegion: timer = kRegionTimer; break;
-    case kCmdCaptureMagnifier: timer = kMagnifierTimer; break;
-    case kCmdCaptureWindow: timer = kWindowTimer; break;
-    case kCmdCaptureRepeat: timer = kRepeatTimer; break;
-    case kCmdCaptureFullScreen: timer = kRepeatTimer; break;
-    default: return false;
+    case kCmdCaptureRegion:
+      timer = kRegionTimer;
+      break;
+    case kCmdCaptureMagnifier:
+      timer = kMagnifierTimer;
+      break;
+    case kCmdCaptureWindow:
+      timer = kWindowTimer;
+      break;
+    case kCmdCaptureRepeat:
+      timer = kRepeatTimer;
+      break;
+    case kCmdCaptureFullScreen:
+      timer = kRepeatTimer;
+      break;
+    default:
+      return false;
   }
   HideForCapture();
   // A full-screen capture is a repeat of the whole screen, and it is stored:
@@ -87,10 +98,18 @@ void CCaptureCommands::OnTimer(int id) {
   }
   Timer(id).stop();
   switch (id) {
-    case kRegionTimer: m_routines.CaptureRegion(false); break;
-    case kWindowTimer: m_routines.CaptureWindow(); break;
-    case kRepeatTimer: m_routines.CaptureRepeat(); break;
-    case kMagnifierTimer: m_routines.CaptureRegion(true); break;
+    case kRegionTimer:
+      m_routines.CaptureRegion(false);
+      break;
+    case kWindowTimer:
+      m_routines.CaptureWindow();
+      break;
+    case kRepeatTimer:
+      m_routines.CaptureRepeat();
+      break;
+    case kMagnifierTimer:
+      m_routines.CaptureRegion(true);
+      break;
   }
   // Everything below also runs after a cancelled capture.
   if (m_doc.Restore && m_host.HasMainWindow()) m_host.ShowMainWindow();

@@ -26,9 +26,9 @@ class NoHotKeys : public GlobalHotKeys {
 
 }  // namespace
 
-CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& host,
-                                       Profile& profile, UserMessages& messages,
-                                       CaptureMenuTexts* menu, QWidget* dialogParent)
+CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& host, Profile& profile,
+                                       UserMessages& messages, CaptureMenuTexts* menu,
+                                       QWidget* dialogParent)
     : m_doc(doc),
       m_profile(profile),
       m_messages(messages),
@@ -43,9 +43,8 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
                    // Let the minimised window's repaints happen before the grab.
                    QCoreApplication::processEvents();
                    if (m_connection.ok())
-                     free(xcb_get_input_focus_reply(m_connection.get(),
-                                                    xcb_get_input_focus(m_connection.get()),
-                                                    nullptr));
+                     free(xcb_get_input_focus_reply(
+                         m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
                  }),
       m_commands(doc, host, m_routines) {
   if (m_connection.ok())
@@ -103,7 +102,9 @@ void CViewCaptureHost::ShowMainWindow() {
   w->activateWindow();
 }
 
-void CViewCaptureHost::SetScrollSizes(int width, int height) { m_view.SetScrollSizes(width, height); }
+void CViewCaptureHost::SetScrollSizes(int width, int height) {
+  m_view.SetScrollSizes(width, height);
+}
 
 CDocumentObserver* CViewCaptureHost::ClipboardOwner() { return &m_view; }
 

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "capture/capture_strings.h"
 #include "capture/overlay_marks.h"
 #include "capture/window_search.h"
+#include "platform/debug_output.h"
 #include "platform/x11/screen.h"
 #include "platform/x11/window_tree.h"
 
@@ -78,11 +79,13 @@ CCaptureOverlayDlg::CCaptureOverlayDlg(Screen* screen, WindowTree* windows, QWid
 
 Point CCaptureOverlayDlg::DevicePoint(QPointF logical) const {
   const qreal dpr = devicePixelRatioF();
-  const QPointF origin = QGuiApplication::primaryScreen()
-                             ? QPointF(QGuiApplication::primaryScreen()->virtualGeometry().topLeft())
-                             : QPointF();
+  const QPointF origin =
+      QGuiApplication::primaryScreen()
+          ? QPointF(QGuiApplication::primaryScreen()->virtualGeometry().topLeft())
+          : QPointF();
   const QPointF d = (logical - origin) * dpr;
-  return Point{static_cast<int>(std::floor(d.x() + 1e-6)), static_cast<int>(std::floor(d.y() + 1e-6))};
+  return Point{static_cast<int>(std::floor(d.x() + 1e-6)),
+               static_cast<int>(std::floor(d.y() + 1e-6))};
 }
 
 Point CCaptureOverlayDlg::PointerPosition() const { return DevicePoint(QCursor::pos()); }
@@ -97,7 +100,8 @@ void CCaptureOverlayDlg::Freeze() {
   if (!m_bmpScreen.empty() || !m_screen) return;
   ScreenGrab grab = m_screen->Grab();
   // Without a frozen picture the overlay still opens (and can be cancelled).
-  m_bmpScreen = grab.ok() ? std::move(grab.picture) : GreyCanvas(m_screen->Width(), m_screen->Height());
+  m_bmpScreen =
+      grab.ok() ? std::move(grab.picture) : GreyCanvas(m_screen->Width(), m_screen->Height());
 }
 
 void CCaptureOverlayDlg::BuildCropCanvas() {
@@ -116,7 +120,8 @@ void CCaptureOverlayDlg::BuildCropCanvas() {
   for (int row = 0; row < m_nPictureHeight; ++row) {
     const int sy = y + row;
     if (sy < 0 || sy >= h) continue;
-    const uint8_t* src = m_pPicture + static_cast<size_t>(row) * static_cast<size_t>(m_nPictureWidth) * 3;
+    const uint8_t* src =
+        m_pPicture + static_cast<size_t>(row) * static_cast<size_t>(m_nPictureWidth) * 3;
     for (int col = 0; col < m_nPictureWidth; ++col) {
       const int sx = x + col;
       if (sx < 0 || sx >= w) continue;
@@ -181,16 +186,19 @@ void CCaptureOverlayDlg::UpdateCursor() {
   if (m_bWindowMode) {
     setCursor(Qt::ArrowCursor);
   } else if (m_selection) {
-    setCursor(m_selection->m_bMagnifier ? m_hCurZoom
-                                        : m_selection->m_bAnchored ? m_hCurEnd : m_hCurStart);
+    setCursor(m_selection->m_bMagnifier  ? m_hCurZoom
+              : m_selection->m_bAnchored ? m_hCurEnd
+                                         : m_hCurStart);
   }
 }
 
 void CCaptureOverlayDlg::UpdateDevice(Rect r) {
   if (r.IsEmpty()) return;
   const qreal dpr = devicePixelRatioF();
-  update(QRect(QPoint(static_cast<int>(std::floor(r.left / dpr)), static_cast<int>(std::floor(r.top / dpr))),
-               QPoint(static_cast<int>(std::ceil(r.right / dpr)), static_cast<int>(std::ceil(r.bottom / dpr)))));
+  update(QRect(
+      QPoint(static_cast<int>(std::floor(r.left / dpr)), static_cast<int>(std::floor(r.top / dpr))),
+      QPoint(static_cast<int>(std::ceil(r.right / dpr)),
+             static_cast<int>(std::ceil(r.bottom / dpr)))));
 }
 
 void CCaptureOverlayDlg::paintEvent(QPaintEvent* event) {
@@ -207,22 +215,28 @@ void CCaptureOverlayDlg::paintEvent(QPaintEvent* event) {
   OverlayCanvas canvas = OverlayCanvas::Of(piece, {area.left, area.top});
   if (m_bWindowMode)
     PaintWindowMarks(canvas, m_ptAnchor, m_ptCurrent, m_bMask,
-                     Rect{0, 0, ScreenWidth(), ScreenHeight()}, ToColorRef(palette().color(QPalette::Highlight)));
+                     Rect{0, 0, ScreenWidth(), ScreenHeight()},
+                     ToColorRef(palette().color(QPalette::Highlight)));
   else if (m_selection)
     PaintRegionMarks(canvas, m_bmpScreen, *m_selection);
   for (size_t i = 3; i < piece.pixels.size(); i += 4) piece.pixels[i] = 0xFF;
-  QImage image(piece.pixels.data(), piece.width, piece.height, static_cast<qsizetype>(piece.stride()),
-               QImage::Format_RGB32);
+  QImage image(piece.pixels.data(), piece.width, piece.height,
+               static_cast<qsizetype>(piece.stride()), QImage::Format_RGB32);
   if (m_pPicture) {
     QPainter text(&image);
     text.setPen(Qt::white);
     text.setFont(font());
     text.drawText(QRect(10 - area.left, -area.top, ScreenWidth(), ScreenHeight() - 10),
-                  Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, QString::fromUtf8(capture_text::kCropHelp));
+                  Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                  QString::fromUtf8(capture_text::kCropHelp));
   }
   image.setDevicePixelRatio(dpr);
   QPainter painter(this);
   painter.drawImage(QPointF(area.left / dpr, area.top / dpr), image);
+  if (!m_bPainted) {
+    m_bPainted = true;
+    DebugOutput("quillon: overlay painted");
+  }
 }
 
 void CCaptureOverlayDlg::mouseMoveEvent(QMouseEvent* event) {
@@ -292,10 +306,18 @@ void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
   if (m_bWindowMode || !m_selection) return;
   std::optional<ArrowKey> arrow;
   switch (event->key()) {
-    case Qt::Key_Left: arrow = ArrowKey::kLeft; break;
-    case Qt::Key_Right: arrow = ArrowKey::kRight; break;
-    case Qt::Key_Up: arrow = ArrowKey::kUp; break;
-    case Qt::Key_Down: arrow = ArrowKey::kDown; break;
+    case Qt::Key_Left:
+      arrow = ArrowKey::kLeft;
+      break;
+    case Qt::Key_Right:
+      arrow = ArrowKey::kRight;
+      break;
+    case Qt::Key_Up:
+      arrow = ArrowKey::kUp;
+      break;
+    case Qt::Key_Down:
+      arrow = ArrowKey::kDown;
+      break;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
       const Rect before = m_selection->MarkArea();
@@ -308,11 +330,15 @@ void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
       UpdateCursor();
       return;
     }
-    case Qt::Key_Z: ToggleMagnifier(); return;
-    default: return;
+    case Qt::Key_Z:
+      ToggleMagnifier();
+      return;
+    default:
+      return;
   }
   // The pointer itself moves one pixel, and the selection follows it.
-  const Point corner = m_selection->m_bAnchored ? m_selection->m_ptCurrent : m_selection->m_ptAnchor;
+  const Point corner =
+      m_selection->m_bAnchored ? m_selection->m_ptCurrent : m_selection->m_ptAnchor;
   const Point moved = NudgePointer(corner, *arrow, ScreenWidth(), ScreenHeight());
   const qreal dpr = devicePixelRatioF();
   QCursor::setPos(QPointF(moved.x / dpr, moved.y / dpr).toPoint());

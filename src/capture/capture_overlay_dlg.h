@@ -82,6 +82,7 @@ class CCaptureOverlayDlg : public QDialog {
   Bitmap m_bmpScreen;
   std::optional<CRegionSelection> m_selection;
   uint64_t m_skipWindow = 0;
+  bool m_bPainted = false;  // the first paint is reported for timing
   QCursor m_hCurStart;
   QCursor m_hCurEnd;
   QCursor m_hCurZoom;

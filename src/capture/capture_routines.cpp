@@ -15,7 +15,10 @@ namespace quillon {
 CCaptureRoutines::CCaptureRoutines(CQuillonCaptureDoc& doc, Screen& screen,
                                    CaptureOverlayRunner& overlay, UserMessages& messages,
                                    std::function<void()> settle)
-    : m_doc(doc), m_screen(screen), m_overlay(overlay), m_messages(messages),
+    : m_doc(doc),
+      m_screen(screen),
+      m_overlay(overlay),
+      m_messages(messages),
       m_settle(std::move(settle)) {}
 
 void CCaptureRoutines::CaptureRegion(bool magnifier) {
@@ -68,9 +71,12 @@ void CCaptureRoutines::Accept(Rect result, const Bitmap& picture) {
 std::string GrabFailureMessage(const ScreenGrab& grab) {
   std::string text = capture_text::kGrabFailed;
   switch (grab.failure) {
-    case GrabFailure::kNoDisplay: return text + capture_text::kGrabNoServer;
-    case GrabFailure::kAllBlack: return text + capture_text::kGrabAllBlack;
-    default: return text + capture_text::kGrabRefused + "（" + grab.detail + "）。";
+    case GrabFailure::kNoDisplay:
+      return text + capture_text::kGrabNoServer;
+    case GrabFailure::kAllBlack:
+      return text + capture_text::kGrabAllBlack;
+    default:
+      return text + capture_text::kGrabRefused + "（" + grab.detail + "）。";
   }
 }
 

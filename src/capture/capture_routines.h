@@ -34,7 +34,7 @@ struct OverlayRequest {
 };
 struct OverlayOutcome {
   bool ok = false;
-  Rect result;    // the selection, normalised, not clipped
+  Rect result;     // the selection, normalised, not clipped
   Bitmap picture;  // the selected part of the frozen picture
 };
 

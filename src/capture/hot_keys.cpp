@@ -14,15 +14,13 @@ namespace {
 
 constexpr const char* kSection = "HotKeys";
 
+namespace t = capture_text;
+
 constexpr std::array<HotKeyRow, 4> kRows{{
-    {1, 1001, 32771, "R", 0, "选定区\t",
-     "Quillon 不能指定“捕捉选定区域”的快捷键，\n因为该快捷键已被使用。\n", "选定区域"},
-    {2, 1002, 32772, "W", 2, "窗口\t",
-     "Quillon 不能指定“捕捉窗口”的快捷键，\n因为该快捷键已被使用。\n", "窗口"},
-    {3, 1003, 32775, "S", 3, "全屏幕\t",
-     "Quillon 不能指定“捕捉屏幕”的快捷键，\n因为该快捷键已被使用。\n", "全屏幕"},
-    {4, 1004, 32777, "L", 4, "重复上次捕捉\t",
-     "Quillon 不能指定“重复上次捕捉”的快捷键，\n因为该快捷键已被使用。\n", "重复上次"},
+    {1, 1001, 32771, "R", 0, t::kRegionMenuPrefix, t::kRegionInUse},
+    {2, 1002, 32772, "W", 2, t::kWindowMenuPrefix, t::kWindowInUse},
+    {3, 1003, 32775, "S", 3, t::kFullScreenMenuPrefix, t::kFullScreenInUse},
+    {4, 1004, 32777, "L", 4, t::kRepeatMenuPrefix, t::kRepeatInUse},
 }};
 
 std::string Value(const char* name, const HotKeyRow& row) { return name + std::to_string(row.n); }

@@ -24,7 +24,6 @@ struct HotKeyRow {
   int menuPosition;          // its item in the capture menu
   const char* menuPrefix;    // the item's text before the accelerator
   const char* inUseMessage;  // shown when the combination is taken
-  const char* dialogLabel;   // the row's label in the hot-keys dialog
 };
 std::span<const HotKeyRow> HotKeyRows();
 // The row of a hot-key id, or null.

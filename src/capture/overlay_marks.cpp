@@ -59,13 +59,16 @@ void PaintMagnifier(OverlayCanvas& canvas, const Bitmap& frozen, const CRegionSe
   const Point corner = s.m_bAnchored ? s.m_ptCurrent : s.m_ptAnchor;
   if (s.m_bAnchored)
     DrawFrame(canvas, NormalizedRect(s.m_ptAnchor, s.m_ptCurrent), kRed, PenMode::kNotXor);
-  const MagnifierLayout layout = LayoutMagnifier(corner, s.m_bAnchored, frozen.width, frozen.height);
+  const MagnifierLayout layout =
+      LayoutMagnifier(corner, s.m_bAnchored, frozen.width, frozen.height);
   DrawMagnified(canvas, frozen, layout);
   DrawCross(canvas, layout.crossCentre, 1);
   if (s.m_bAnchored) {
     // The selection's edges as they look enlarged, kept inside the magnifier.
-    const int w3 = std::clamp(3 * (s.m_ptCurrent.x - s.m_ptAnchor.x), 3 - kZoomExtent, kZoomExtent + 2);
-    const int h3 = std::clamp(3 * (s.m_ptCurrent.y - s.m_ptAnchor.y), 3 - kZoomExtent, kZoomExtent + 2);
+    const int w3 =
+        std::clamp(3 * (s.m_ptCurrent.x - s.m_ptAnchor.x), 3 - kZoomExtent, kZoomExtent + 2);
+    const int h3 =
+        std::clamp(3 * (s.m_ptCurrent.y - s.m_ptAnchor.y), 3 - kZoomExtent, kZoomExtent + 2);
     const int x = layout.crossCentre.x;
     const int y = layout.crossCentre.y;
     DrawLine(canvas, {x, y}, {x - w3 + 2, y}, kRed, PenMode::kCopy);

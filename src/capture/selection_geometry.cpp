@@ -46,10 +46,18 @@ Bitmap CutOut(const Bitmap& picture, Rect r) {
 
 Point NudgePointer(Point p, ArrowKey key, int screenWidth, int screenHeight) {
   switch (key) {
-    case ArrowKey::kLeft: p.x -= 1; break;
-    case ArrowKey::kRight: p.x += 1; break;
-    case ArrowKey::kUp: p.y -= 1; break;
-    case ArrowKey::kDown: p.y += 1; break;
+    case ArrowKey::kLeft:
+      p.x -= 1;
+      break;
+    case ArrowKey::kRight:
+      p.x += 1;
+      break;
+    case ArrowKey::kUp:
+      p.y -= 1;
+      break;
+    case ArrowKey::kDown:
+      p.y += 1;
+      break;
   }
   // The pointer cannot leave the screen.
   p.x = std::clamp(p.x, 0, std::max(screenWidth - 1, 0));
@@ -75,10 +83,9 @@ Point CRegionSelection::Clamped(Point p) const {
 
 Rect CRegionSelection::MarkArea() const {
   Point corner = m_bAnchored ? m_ptCurrent : m_ptAnchor;
-  Rect area = m_bAnchored
-                  ? InflatedRect(NormalizedRect(m_ptAnchor, m_ptCurrent), 1)
-                  : Rect{corner.x - kCrossArm, corner.y - kCrossArm, corner.x + kCrossArm,
-                         corner.y + kCrossArm};
+  Rect area = m_bAnchored ? InflatedRect(NormalizedRect(m_ptAnchor, m_ptCurrent), 1)
+                          : Rect{corner.x - kCrossArm, corner.y - kCrossArm, corner.x + kCrossArm,
+                                 corner.y + kCrossArm};
   if (m_bMagnifier)
     area = UnionRect(area, InflatedRect(Rect{corner.x - kZoomExtent, corner.y - kZoomExtent,
                                              corner.x + kZoomExtent, corner.y + kZoomExtent},

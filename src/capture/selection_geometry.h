@@ -23,7 +23,7 @@ Rect ClipToScreen(Rect r, int screenWidth, int screenHeight);
 
 // The magnifier: it enlarges a square of kZoomSize pixels three times.
 inline constexpr int kZoomSize = 40;
-inline constexpr int kZoomHalf = kZoomSize / 2;  // 20
+inline constexpr int kZoomHalf = kZoomSize / 2;    // 20
 inline constexpr int kZoomExtent = 3 * kZoomHalf;  // 60
 // Half the length of the cross that marks a corner.
 inline constexpr int kCrossArm = 20;

@@ -16,8 +16,8 @@
 #include "document/capture_doc.h"
 #include "exchange/export_image.h"
 #include "platform/program_folder.h"
-#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qsettings_profile.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/stderr_user_messages.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_screen.h"
@@ -149,8 +149,8 @@ void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
   cmd->add_option("-o,--output", options.output,
                   "File to write, format by extension (default: the next automatic-save name)");
   cmd->add_flag("--clipboard", options.clipboard,
-               "Also put the picture on the clipboard and serve it until another program "
-               "takes the clipboard over");
+                "Also put the picture on the clipboard and serve it until another program "
+                "takes the clipboard over");
   cmd->callback([&options, &status] { status = RunCapture(options); });
 }
 

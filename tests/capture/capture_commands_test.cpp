@@ -112,8 +112,10 @@ class CaptureCommandsTest : public ::testing::Test {
 };
 
 TEST_F(CaptureCommandsTest, EachCommandHidesTheWindowAndStartsItsTimer) {
-  const std::pair<int, int> cases[] = {{kCmdCaptureRegion, 1},     {kCmdCaptureMagnifier, 4},
-                                       {kCmdCaptureWindow, 2},     {kCmdCaptureFullScreen, 3},
+  const std::pair<int, int> cases[] = {{kCmdCaptureRegion, 1},
+                                       {kCmdCaptureMagnifier, 4},
+                                       {kCmdCaptureWindow, 2},
+                                       {kCmdCaptureFullScreen, 3},
                                        {kCmdCaptureRepeat, 3}};
   for (auto [command, timer] : cases) {
     log.clear();

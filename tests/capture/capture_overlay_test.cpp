@@ -11,8 +11,8 @@
 #include <map>
 
 #include "capture/overlay_marks.h"
-#include "codecs/pixel_buffer.h"
 #include "capture_test_pictures.h"
+#include "codecs/pixel_buffer.h"
 #include "offscreen_application.h"
 #include "platform/x11/window_tree.h"
 
@@ -88,32 +88,35 @@ TEST_F(OverlayTest, TwoClicksSelectTheRectangleAndCutItFromTheFrozenPicture) {
 TEST_F(OverlayTest, EscapeCancelsAndASecondClickOnTheFirstCancels) {
   CCaptureOverlayDlg escaped(nullptr, nullptr);
   escaped.SetFrozenPicture(frozen);
-  EXPECT_EQ(Run(escaped, [](CCaptureOverlayDlg& d) {
-              Click(d, 10, 10);
-              Key(d, Qt::Key_Escape);
-            }),
+  EXPECT_EQ(Run(escaped,
+                [](CCaptureOverlayDlg& d) {
+                  Click(d, 10, 10);
+                  Key(d, Qt::Key_Escape);
+                }),
             CCaptureOverlayDlg::kIdCancel);
   CCaptureOverlayDlg same(nullptr, nullptr);
   same.SetFrozenPicture(frozen);
-  EXPECT_EQ(Run(same, [](CCaptureOverlayDlg& d) {
-              Click(d, 50, 50);
-              Click(d, 50, 50);
-            }),
+  EXPECT_EQ(Run(same,
+                [](CCaptureOverlayDlg& d) {
+                  Click(d, 50, 50);
+                  Click(d, 50, 50);
+                }),
             CCaptureOverlayDlg::kIdCancel);
 }
 
 TEST_F(OverlayTest, EnterAndTheArrowKeysSelectPixelByPixel) {
   CCaptureOverlayDlg dlg(nullptr, nullptr);
   dlg.SetFrozenPicture(frozen);
-  ASSERT_EQ(Run(dlg, [](CCaptureOverlayDlg& d) {
-              Move(d, 1, 12);
-              for (int i = 0; i < 3; ++i) Key(d, Qt::Key_Left);  // stops at 0
-              Key(d, Qt::Key_Return);
-              for (int i = 0; i < 5; ++i) Key(d, Qt::Key_Right);
-              for (int i = 0; i < 3; ++i) Key(d, Qt::Key_Down);
-              Key(d, Qt::Key_Up);
-              Key(d, Qt::Key_Enter);
-            }),
+  ASSERT_EQ(Run(dlg,
+                [](CCaptureOverlayDlg& d) {
+                  Move(d, 1, 12);
+                  for (int i = 0; i < 3; ++i) Key(d, Qt::Key_Left);  // stops at 0
+                  Key(d, Qt::Key_Return);
+                  for (int i = 0; i < 5; ++i) Key(d, Qt::Key_Right);
+                  for (int i = 0; i < 3; ++i) Key(d, Qt::Key_Down);
+                  Key(d, Qt::Key_Up);
+                  Key(d, Qt::Key_Enter);
+                }),
             CCaptureOverlayDlg::kIdOk);
   EXPECT_EQ(dlg.m_rcResult, (Rect{0, 12, 5, 14}));
 }
@@ -199,11 +202,12 @@ TEST_F(OverlayTest, AClickBeforeAnyWindowIsHighlightedCancels) {
   CCaptureOverlayDlg dlg(nullptr, &tree);
   dlg.SetFrozenPicture(frozen);
   dlg.m_bWindowMode = true;
-  EXPECT_EQ(Run(dlg, [](CCaptureOverlayDlg& d) {
-              QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 190), QPointF(300, 190),
-                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-              QCoreApplication::sendEvent(&d, &press);
-            }),
+  EXPECT_EQ(Run(dlg,
+                [](CCaptureOverlayDlg& d) {
+                  QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 190), QPointF(300, 190),
+                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                  QCoreApplication::sendEvent(&d, &press);
+                }),
             CCaptureOverlayDlg::kIdCancel);
 }
 

@@ -119,7 +119,8 @@ TEST_F(RoutinesFixture, AFailedGrabIsReportedAndTheDocumentKeepsItsPicture) {
   doc->m_rcCapture = Rect{0, 0, 10, 10};
   routines.CaptureRepeat();
   ASSERT_EQ(doc->m_nSourceWidth, 10);
-  for (GrabFailure failure : {GrabFailure::kRefused, GrabFailure::kAllBlack, GrabFailure::kNoDisplay}) {
+  for (GrabFailure failure :
+       {GrabFailure::kRefused, GrabFailure::kAllBlack, GrabFailure::kNoDisplay}) {
     screen.failure = failure;
     messages.Clear();
     doc->m_rcCapture = Rect{0, 0, 20, 20};

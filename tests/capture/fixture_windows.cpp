@@ -3,7 +3,8 @@
 // capture tests:  capture_fixture_windows NAME:X,Y,W,H[:BX,BY,BW,BH] ...
 // The optional second rectangle is a push button inside the window with an X
 // window of its own. Prints "ready NAME WINDOW [BUTTON]" per window (ids in
-// decimal) once everything has been painted.
+// decimal) once everything has been painted. A NAME beginning with "framed"
+// keeps the window manager's title bar and borders.
 #include <QApplication>
 #include <QPainter>
 #include <QPushButton>
@@ -17,8 +18,8 @@ namespace {
 
 class PatternWindow : public QWidget {
  public:
-  explicit PatternWindow(int seed) : m_seed(seed) {
-    setWindowFlag(Qt::FramelessWindowHint);
+  PatternWindow(int seed, bool framed) : m_seed(seed) {
+    setWindowFlag(Qt::FramelessWindowHint, !framed);
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
   bool painted = false;
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     if (parts.size() < 2) return 2;
     const QStringList r = parts[1].split(',');
     if (r.size() != 4) return 2;
-    Shown s{parts[0], std::make_unique<PatternWindow>(i), nullptr};
+    Shown s{parts[0], std::make_unique<PatternWindow>(i, parts[0].startsWith("framed")), nullptr};
     s.window->setGeometry(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
     if (parts.size() > 2) {
       const QStringList b = parts[2].split(',');

@@ -75,7 +75,8 @@ TEST_F(HotKeysDlgTest, OkStoresTheEditedRowsAndCancelNothing) {
 
   MemoryProfile untouched;
   CHotKeysDlg cancelled(untouched, &messages);
-  Run(cancelled, [](CHotKeysDlg& d) { DialogItem<QLineEdit>(&d, 1040)->setText("F9"); }, 2);
+  Run(
+      cancelled, [](CHotKeysDlg& d) { DialogItem<QLineEdit>(&d, 1040)->setText("F9"); }, 2);
   EXPECT_EQ(untouched.size(), 0u);
 }
 
@@ -103,7 +104,8 @@ TEST_F(HotKeysDlgTest, TheControllerAnswersTheCaptureCommandsAndLabelsTheMenu) {
   for (int command : {32771, 32788, 32772, 32775, 32777}) capture->addAction("x")->setData(command);
   CMenuBarCaptureTexts menu(&bar);
   CCaptureController controller(doc, host, profile, messages, &menu, nullptr);
-  for (int id : {32771, 32788, 32772, 32775, 32777, 32782}) EXPECT_TRUE(controller.HandlesCommand(id));
+  for (int id : {32771, 32788, 32772, 32775, 32777, 32782})
+    EXPECT_TRUE(controller.HandlesCommand(id));
   EXPECT_FALSE(controller.HandlesCommand(32790));
   EXPECT_TRUE(controller.RegisterHotKeys());
   EXPECT_TRUE(messages.messages().empty());

@@ -16,10 +16,22 @@ namespace {
 
 TEST(KeyNames, MapToTheWindowsVirtualKeys) {
   const std::pair<const char*, int> cases[] = {
-      {"F1", 0x70},     {"f5", 0x74},         {"F12", 0x7B},        {"F13", 'F'},
-      {"PRINT SCREEN", 0x2C}, {"print screen", 0x2C}, {"PrintScreen", 0x2C}, {"", 0x20},
-      {"space", 0x20},  {"Tab", 0x09},        {"r", 0x52},          {"R", 0x52},
-      {"Esc", 0x45},    {"7", 0x37},          {",", 0x2C},          {"\xE4\xB8\xAD", -28},
+      {"F1", 0x70},
+      {"f5", 0x74},
+      {"F12", 0x7B},
+      {"F13", 'F'},
+      {"PRINT SCREEN", 0x2C},
+      {"print screen", 0x2C},
+      {"PrintScreen", 0x2C},
+      {"", 0x20},
+      {"space", 0x20},
+      {"Tab", 0x09},
+      {"r", 0x52},
+      {"R", 0x52},
+      {"Esc", 0x45},
+      {"7", 0x37},
+      {",", 0x2C},
+      {"\xE4\xB8\xAD", -28},
   };
   for (auto [name, vk] : cases) EXPECT_EQ(KeyNameToVirtualKey(name), vk) << name;
 }
@@ -64,9 +76,10 @@ TEST(HotKeys, EmptyProfileRegistersCtrlAltAndRewritesTheMenu) {
   RecordingUserMessages messages;
   EXPECT_TRUE(RegisterHotKeys(profile, keys, &menu, messages));
   const unsigned ctrlAlt = kModAlt | kModControl;
-  EXPECT_EQ(keys.registered, (std::map<int, std::pair<unsigned, int>>{
-                                 {1001, {ctrlAlt, 'R'}}, {1002, {ctrlAlt, 'W'}},
-                                 {1003, {ctrlAlt, 'S'}}, {1004, {ctrlAlt, 'L'}}}));
+  EXPECT_EQ(keys.registered, (std::map<int, std::pair<unsigned, int>>{{1001, {ctrlAlt, 'R'}},
+                                                                      {1002, {ctrlAlt, 'W'}},
+                                                                      {1003, {ctrlAlt, 'S'}},
+                                                                      {1004, {ctrlAlt, 'L'}}}));
   EXPECT_EQ(menu.items, (std::map<int, std::pair<int, std::string>>{
                             {0, {32771, "选定区\tAlt + Ctrl + R"}},
                             {2, {32772, "窗口\tAlt + Ctrl + W"}},

@@ -21,9 +21,9 @@ TEST(Magnifier, SourceSquareNarrowsOnlyAtTheRightAndBottomEdges) {
     Rect source;
   } cases[] = {
       {{100, 80}, {80, 60, 120, 100}},
-      {{190, 80}, {170, 60, kW, 100}},   // x + 20 past the width: w = W - x + 20
+      {{190, 80}, {170, 60, kW, 100}},  // x + 20 past the width: w = W - x + 20
       {{100, 150}, {80, 130, 120, kH}},
-      {{5, 3}, {-15, -17, 25, 23}},      // no correction at the left and top
+      {{5, 3}, {-15, -17, 25, 23}},  // no correction at the left and top
   };
   for (const Case& c : cases) {
     MagnifierLayout m = LayoutMagnifier(c.corner, false, kW, kH);
@@ -53,8 +53,8 @@ TEST(Magnifier, EverySourcePixelBecomesAThreeByThreeBlockAndOutsideIsBlack) {
         const int sx = m.source.left + (x - m.dest.left) / 3;
         const int sy = m.source.top + (y - m.dest.top) / 3;
         const bool inside = sx >= 0 && sy >= 0 && sx < kW && sy < kH;
-        ASSERT_TRUE(SamePixel(test::PixelAt(out, x, y),
-                              inside ? test::PixelAt(frozen, sx, sy) : black))
+        ASSERT_TRUE(
+            SamePixel(test::PixelAt(out, x, y), inside ? test::PixelAt(frozen, sx, sy) : black))
             << x << "," << y;
       }
   }
@@ -89,8 +89,8 @@ TEST(OverlayPen, FrameTouchesExactlyTheOutlineOnce) {
   DrawFrame(canvas, Rect{5, 4, 15, 12}, kRed, PenMode::kNotXor);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) {
-      const bool outline = (x >= 5 && x <= 14 && (y == 4 || y == 11)) ||
-                           (y >= 4 && y <= 11 && (x == 5 || x == 14));
+      const bool outline =
+          (x >= 5 && x <= 14 && (y == 4 || y == 11)) || (y >= 4 && y <= 11 && (x == 5 || x == 14));
       // not(red xor black) is (0, 0xFF, 0xFF) in B G R ... once; twice would be black.
       const uint8_t* p = test::PixelAt(b, x, y);
       EXPECT_EQ(p[0], outline ? 0xFF : 0) << x << "," << y;
@@ -127,7 +127,6 @@ TEST(WindowMask, NothingHighlightedShadesTheWholeScreen) {
       if (x > 1 || y > 1) {  // besides the frame
         ASSERT_EQ(test::PixelAt(b, x, y)[1], 0xFF);
       }
-
 }
 
 // Marks painted into any part of the screen equal the same part of marks

@@ -81,10 +81,14 @@ TEST(RegionSelection, ArrowKeysMoveOnePixelAndStopAtTheEdges) {
     ArrowKey key;
     Point to;
   } cases[] = {
-      {{5, 5}, ArrowKey::kLeft, {4, 5}},   {{5, 5}, ArrowKey::kRight, {6, 5}},
-      {{5, 5}, ArrowKey::kUp, {5, 4}},     {{5, 5}, ArrowKey::kDown, {5, 6}},
-      {{0, 5}, ArrowKey::kLeft, {0, 5}},   {{5, 0}, ArrowKey::kUp, {5, 0}},
-      {{kW - 1, 5}, ArrowKey::kRight, {kW - 1, 5}}, {{5, kH - 1}, ArrowKey::kDown, {5, kH - 1}},
+      {{5, 5}, ArrowKey::kLeft, {4, 5}},
+      {{5, 5}, ArrowKey::kRight, {6, 5}},
+      {{5, 5}, ArrowKey::kUp, {5, 4}},
+      {{5, 5}, ArrowKey::kDown, {5, 6}},
+      {{0, 5}, ArrowKey::kLeft, {0, 5}},
+      {{5, 0}, ArrowKey::kUp, {5, 0}},
+      {{kW - 1, 5}, ArrowKey::kRight, {kW - 1, 5}},
+      {{5, kH - 1}, ArrowKey::kDown, {5, kH - 1}},
   };
   for (const Case& c : cases) EXPECT_EQ(NudgePointer(c.from, c.key, kW, kH), c.to);
 }

@@ -37,15 +37,17 @@ class X11Platform : public ::testing::Test {
     xcb_create_gc(c(), gc, root(), 0, nullptr);
     for (int y = 0; y < picture.height; y += 64) {
       const int rows = std::min(64, picture.height - y);
-      xcb_put_image(c(), XCB_IMAGE_FORMAT_Z_PIXMAP, root(), gc, static_cast<uint16_t>(picture.width),
-                    static_cast<uint16_t>(rows), 0, static_cast<int16_t>(y), 0, 24,
-                    static_cast<uint32_t>(picture.stride() * static_cast<size_t>(rows)), picture.row(y));
+      xcb_put_image(
+          c(), XCB_IMAGE_FORMAT_Z_PIXMAP, root(), gc, static_cast<uint16_t>(picture.width),
+          static_cast<uint16_t>(rows), 0, static_cast<int16_t>(y), 0, 24,
+          static_cast<uint32_t>(picture.stride() * static_cast<size_t>(rows)), picture.row(y));
     }
     xcb_free_gc(c(), gc);
     free(xcb_get_input_focus_reply(c(), xcb_get_input_focus(c()), nullptr));  // a round trip
   }
 
-  xcb_window_t MakeWindow(xcb_window_t parent, int x, int y, int w, int h, bool map, int border = 0) {
+  xcb_window_t MakeWindow(xcb_window_t parent, int x, int y, int w, int h, bool map,
+                          int border = 0) {
     const xcb_window_t id = xcb_generate_id(c());
     xcb_create_window(c(), XCB_COPY_FROM_PARENT, id, parent, static_cast<int16_t>(x),
                       static_cast<int16_t>(y), static_cast<uint16_t>(w), static_cast<uint16_t>(h),
@@ -74,7 +76,8 @@ TEST_F(X11Platform, BothGrabMethodsGiveTheExactPixelsOfTheScreen) {
     size_t differences = 0;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
-        differences += std::memcmp(test::PixelAt(grab.picture, x, y), test::PixelAt(pattern, x, y), 3) != 0;
+        differences +=
+            std::memcmp(test::PixelAt(grab.picture, x, y), test::PixelAt(pattern, x, y), 3) != 0;
     EXPECT_EQ(differences, 0u);
     // A second grab reuses the shared segment and still sees changes.
     pattern.row(5)[0] ^= 0xFF;
@@ -143,8 +146,8 @@ TEST_F(X11Platform, AHotKeyHeldByAnotherClientIsRefusedAndTheOthersWork) {
   EXPECT_FALSE(ours.RegisterHotKey(1001, kModControl | kModAlt, 'R'));
   EXPECT_TRUE(ours.RegisterHotKey(1002, kModControl | kModAlt, 'W'));
   EXPECT_TRUE(ours.RegisterHotKey(1003, kModControl | kModAlt, 0x2C));  // print screen
-  EXPECT_TRUE(ours.RegisterHotKey(1004, kModShift | kModWin, 0x7B));   // F12
-  EXPECT_FALSE(ours.RegisterHotKey(1005, 0, -28));  // no such key
+  EXPECT_TRUE(ours.RegisterHotKey(1004, kModShift | kModWin, 0x7B));    // F12
+  EXPECT_FALSE(ours.RegisterHotKey(1005, 0, -28));                      // no such key
 
   // Once the other program lets go, the combination is free; the refused
   // attempt left no half-made grabs in its way.

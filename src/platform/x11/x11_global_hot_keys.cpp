@@ -16,6 +16,13 @@ namespace {
 constexpr uint32_t kAltL = 0xffe9, kAltR = 0xffea, kMetaL = 0xffe7, kSuperL = 0xffeb,
                    kSuperR = 0xffec, kNumLock = 0xff7f;
 
+// Waits until the server has handled everything sent so far, so a released
+// grab is free for other programs when this returns.
+void Sync(xcb_connection_t* c) {
+  XcbReply<xcb_get_input_focus_reply_t> reply(
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 struct KeySymbolsFree {
   void operator()(xcb_key_symbols_t* p) const { xcb_key_symbols_free(p); }
 };
@@ -95,7 +102,7 @@ bool X11GlobalHotKeys::RegisterHotKey(int id, unsigned modifiers, int virtualKey
   if (!ok) {
     // Leave nothing of a half-made combination behind.
     Ungrab(grabs);
-    xcb_flush(c);
+    Sync(c);
     return false;
   }
   m_grabs[id] = std::move(grabs);
@@ -116,7 +123,7 @@ void X11GlobalHotKeys::UnregisterHotKey(int id) {
   auto it = m_grabs.find(id);
   if (it == m_grabs.end()) return;
   Ungrab(it->second);
-  xcb_flush(m_connection.get());
+  Sync(m_connection.get());
   m_grabs.erase(it);
 }
 

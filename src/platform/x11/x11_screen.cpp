@@ -57,7 +57,8 @@ X11Screen::X11Screen(X11Connection& connection, Method method)
   if (!m_connection.ok()) return;
   m_formatKnown = FindFormat();
   if (m_method == Method::kAuto) {
-    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(m_connection.get(), &xcb_shm_id);
+    const xcb_query_extension_reply_t* ext =
+        xcb_get_extension_data(m_connection.get(), &xcb_shm_id);
     m_shmAvailable = ext && ext->present;
   }
   m_xwayland = ServerIsXwayland();
@@ -133,8 +134,8 @@ ScreenGrab X11Screen::Grab() {
 bool X11Screen::ServerIsXwayland() const {
   xcb_connection_t* c = m_connection.get();
   static constexpr char kName[] = "XWAYLAND";
-  XcbReply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
-      c, xcb_query_extension(c, sizeof kName - 1, kName), nullptr));
+  XcbReply<xcb_query_extension_reply_t> reply(
+      xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kName - 1, kName), nullptr));
   return reply && reply->present;
 }
 
@@ -155,8 +156,8 @@ ScreenGrab X11Screen::GrabWithShm(int w, int h) {
     segment->data = static_cast<uint8_t*>(addr);
     segment->size = size;
     const xcb_shm_seg_t seg = xcb_generate_id(c);
-    XcbReply<xcb_generic_error_t> error(
-        xcb_request_check(c, xcb_shm_attach_checked(c, seg, static_cast<uint32_t>(segment->id), 0)));
+    XcbReply<xcb_generic_error_t> error(xcb_request_check(
+        c, xcb_shm_attach_checked(c, seg, static_cast<uint32_t>(segment->id), 0)));
     // Once both sides are attached the segment can be marked for removal, so
     // it goes away with the process whatever happens.
     shmctl(segment->id, IPC_RMID, nullptr);
@@ -176,12 +177,12 @@ ScreenGrab X11Screen::GrabWithShm(int w, int h) {
 
 ScreenGrab X11Screen::GrabWithGetImage(int w, int h) {
   xcb_connection_t* c = m_connection.get();
-  XcbReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
-      c,
-      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_connection.root(), 0, 0,
-                    static_cast<uint16_t>(w), static_cast<uint16_t>(h),
-                    std::numeric_limits<uint32_t>::max()),
-      nullptr));
+  XcbReply<xcb_get_image_reply_t> reply(
+      xcb_get_image_reply(c,
+                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_connection.root(), 0, 0,
+                                        static_cast<uint16_t>(w), static_cast<uint16_t>(h),
+                                        std::numeric_limits<uint32_t>::max()),
+                          nullptr));
   if (!reply) return Refused("the X server refused to copy the screen");
   return Convert(xcb_get_image_data(reply.get()),
                  static_cast<size_t>(xcb_get_image_data_length(reply.get())), w, h);
@@ -196,7 +197,8 @@ ScreenGrab X11Screen::Convert(const uint8_t* data, size_t length, int w, int h) 
   out.height = h;
   out.pixels.resize(out.stride() * static_cast<size_t>(h));
   const Format& f = m_format;
-  if (f.bitsPerPixel == 32 && f.lsbFirst && f.red == 0xff0000 && f.green == 0xff00 && f.blue == 0xff) {
+  if (f.bitsPerPixel == 32 && f.lsbFirst && f.red == 0xff0000 && f.green == 0xff00 &&
+      f.blue == 0xff) {
     // Already B G R X.
     for (int y = 0; y < h; ++y)
       std::memcpy(out.row(y), data + line * static_cast<size_t>(y), out.stride());
@@ -248,7 +250,8 @@ std::vector<MonitorInfo> X11Screen::Monitors() {
       }
     }
   }
-  if (monitors.empty()) monitors.push_back(MonitorInfo{"screen", Rect{0, 0, Width(), Height()}, true});
+  if (monitors.empty())
+    monitors.push_back(MonitorInfo{"screen", Rect{0, 0, Width(), Height()}, true});
   return monitors;
 }
 

@@ -19,7 +19,8 @@ X11WindowTree::X11WindowTree(X11Connection& connection) : m_connection(connectio
 std::vector<xcb_window_t> X11WindowTree::Children(xcb_window_t window) {
   std::vector<xcb_window_t> result;
   xcb_connection_t* c = m_connection.get();
-  XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+  XcbReply<xcb_query_tree_reply_t> tree(
+      xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
   if (!tree) return result;
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
   const int n = xcb_query_tree_children_length(tree.get());
@@ -56,9 +57,9 @@ std::vector<WindowNode> X11WindowTree::Describe(const std::vector<xcb_window_t>&
     if (attributes && geometry && origin) {
       const int border = geometry->border_width;
       // The origin is inside the border; the rectangle includes it.
-      node.rect = Rect{origin->dst_x - border, origin->dst_y - border,
-                       origin->dst_x + geometry->width + border,
-                       origin->dst_y + geometry->height + border};
+      node.rect =
+          Rect{origin->dst_x - border, origin->dst_y - border,
+               origin->dst_x + geometry->width + border, origin->dst_y + geometry->height + border};
       node.visible = attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
                      attributes->_class != XCB_WINDOW_CLASS_INPUT_ONLY;
     }

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Hot key to the overlay's first paint (Ctrl+Alt+R) and hot key to the saved
+PNG of the full screen (Ctrl+Alt+S), with "Wait" 0, on a private Xvfb screen.
+The window is the capture window harness of the tests. Prints medians in ms.
+
+Usage: hotkey_latency.py BUILD_DIR [runs] [WIDTHxHEIGHT]
+"""
+import os
+import queue
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
+from xsession import XSession  # noqa: E402
+
+build = sys.argv[1] if len(sys.argv) > 1 else "build"
+runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+width, height = (int(v) for v in (sys.argv[3] if len(sys.argv) > 3 else "1920x1080").split("x"))
+harness = os.path.join(build, "tests", "capture", "capture_window_harness")
+
+
+def lines_of(stream):
+    """A queue of (time read, line) of a process's output."""
+    q = queue.Queue()
+
+    def read():
+        for line in stream:
+            q.put((time.monotonic(), line.decode()))
+
+    threading.Thread(target=read, daemon=True).start()
+    return q
+
+
+def wait_line(lines, text, timeout=10.0):
+    while True:
+        when, line = lines.get(timeout=timeout)
+        if text in line:
+            return when
+
+
+with XSession(width=width, height=height, tray=True) as s:
+    shots = os.path.join(s.tmp, "shots")
+    os.makedirs(shots)
+    folder = os.path.join(s.env["XDG_CONFIG_HOME"], "Quillon")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "Quillon.conf"), "w") as f:
+        f.write("[Settings]\nWait=0\nStartTray=1\n[Auto]\nRestore=0\n[Send]\nDisk=1\n"
+                "Clipboard=0\n[Disk]\nFilename=" + os.path.join(shots, "b1.png") + "\n")
+    s.env["QUILLON_DEBUG"] = "1"
+    proc = s.start([harness], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    out, err = lines_of(proc.stdout), lines_of(proc.stderr)
+    wait_line(out, "ready")
+    overlay, saved = [], []
+    n = 1
+    for _ in range(runs):
+        target = os.path.join(shots, f"b{n}.png")
+        start = time.monotonic()
+        s.xdotool("key", "ctrl+alt+s")
+        while not os.path.exists(target):
+            time.sleep(0.001)
+        saved.append((time.monotonic() - start) * 1000)
+        n += 1
+        time.sleep(0.2)
+        start = time.monotonic()
+        s.xdotool("key", "ctrl+alt+r")
+        overlay.append((wait_line(err, "overlay painted") - start) * 1000)
+        s.xdotool("key", "Escape")
+        # The cancelled capture saves the unchanged picture again.
+        target = os.path.join(shots, f"b{n}.png")
+        while not os.path.exists(target):
+            time.sleep(0.001)
+        n += 1
+        time.sleep(0.2)
+    print(f"{width}x{height}: hot key to overlay painted: median {statistics.median(overlay):.1f} ms"
+          f" (min {min(overlay):.1f})")
+    print(f"{width}x{height}: hot key to full-screen PNG saved: median {statistics.median(saved):.1f} ms"
+          f" (min {min(saved):.1f})")

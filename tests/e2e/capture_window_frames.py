@@ -1,0 +1,60 @@
+# SPDX-License-Identifier: MIT
+"""The window picker under a window manager: pointing at a title bar captures
+the whole framed window, pointing into it the program window's control."""
+import os
+import subprocess
+
+from capture_support import (QUILLON, crop, fail, finish, pixel_difference, settle, size_of,
+                             start_fixture,
+                             wait_for_overlay)
+from xsession import XSession
+
+
+def frame_of(s, window):
+    """The frame rectangle (left, top, right, bottom) of a managed window."""
+    info = {}
+    for line in s.output(["xwininfo", "-id", str(window)]).splitlines():
+        if ":" in line:
+            key, value = line.split(":", 1)
+            info[key.strip()] = value.strip()
+    extents = s.output(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
+    left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+    x, y = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+    w, h = int(info["Width"]), int(info["Height"])
+    return (x - left, y - top, x + w + right, y + h + bottom), top
+
+
+with XSession(width=1024, height=768, window_manager=True) as s:
+    ids = start_fixture(s, "framed:0,0,360,240:30,150,120,40")
+    window, button = ids["framed"]
+    s.xdotool("windowmove", "--sync", window, 200, 150)
+    settle()
+    frame, title = frame_of(s, window)
+    if title <= 0:
+        fail("the window manager drew no title bar")
+    root = os.path.join(s.tmp, "root.png")
+    s.xdotool("mousemove", 900, 700)
+    settle()
+    s.screenshot(root)
+    expected = os.path.join(s.tmp, "frame.png")
+    crop(s, root, frame, expected)
+    button_expected = os.path.join(s.tmp, "button.png")
+    s.screenshot(button_expected, button)
+
+    for name, point, want in (("title bar", (frame[0] + 60, frame[1] + title // 2), expected),
+                              ("button", None, button_expected)):
+        out = os.path.join(s.tmp, name.replace(" ", "_") + ".png")
+        proc = s.start([QUILLON, "capture", "window", "--delay", "0", "-o", out],
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        wait_for_overlay(s)
+        if point is None:
+            point = (frame[0] + 40, frame[1] + title + 160)  # inside the button
+        s.xdotool("mousemove", point[0] - 1, point[1])
+        s.xdotool("mousemove", point[0], point[1])
+        s.xdotool("click", 1)
+        if finish(proc) != 0:
+            fail(f"capturing the {name} failed: " + proc.stderr.read().decode())
+        if pixel_difference(s, out, want) != 0:
+            fail(f"pointing at the {name} did not capture the expected rectangle: "
+                 f"{size_of(s, out)} against {size_of(s, want)}, frame {frame}")
+print("ok")
