@@ -5,6 +5,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -30,6 +32,23 @@ std::string FirstLocalFile(const QMimeData* data) {
   return urls.front().toLocalFile().toStdString();
 }
 
+// The accent-placing cursor: a hand pointing up, its fingertip the hot spot
+// at (6, 0), so the accent lands where the finger points.
+QCursor HandCursor() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QPolygon hand({{4, 1},   {6, 0},   {8, 1},   {8, 9},   {10, 8},  {12, 9},  {12, 10},
+                       {14, 9},  {16, 10}, {16, 11}, {18, 10}, {20, 11}, {20, 19}, {18, 24},
+                       {8, 24},  {1, 15},  {1, 13},  {3, 12},  {4, 13}});
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::white);
+  p.drawPolygon(hand);
+  p.end();
+  return QCursor(pixmap, 6, 0);
+}
+
 }  // namespace
 
 CViewExchange::CViewExchange(CQuillonCaptureView& view)
@@ -39,7 +58,8 @@ CViewExchange::CViewExchange(CQuillonCaptureView& view)
       m_ownChooser(std::make_unique<QtImageFileChooser>()),
       m_ownCrop(std::make_unique<QtCropOverlay>()),
       m_pChooser(m_ownChooser.get()),
-      m_pCrop(m_ownCrop.get()) {
+      m_pCrop(m_ownCrop.get()),
+      m_hHandCursor(HandCursor()) {
   view.viewport()->setAcceptDrops(true);
   view.viewport()->installEventFilter(this);
 }
@@ -132,7 +152,7 @@ void CViewExchange::OnAddAccent() {
   if (chooser.m_strPath.empty()) return;
   m_strAccentPath = chooser.m_strPath;
   m_bPlaceAccent = true;
-  m_view.viewport()->setCursor(Qt::PointingHandCursor);
+  m_view.viewport()->setCursor(m_hHandCursor);
 }
 
 void CViewExchange::OnCaption() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QCursor>
 #include <QObject>
 #include <QPoint>
 #include <memory>
@@ -57,6 +58,7 @@ class CViewExchange : public QObject, public CCommandTarget {
   std::unique_ptr<CropOverlay> m_ownCrop;
   ImageFileChooser* m_pChooser;
   CropOverlay* m_pCrop;
+  QCursor m_hHandCursor;  // shown while an accent is being placed
 };
 
 }  // namespace quillon
