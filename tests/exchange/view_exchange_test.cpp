@@ -11,9 +11,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QUrl>
 #include <filesystem>
 
+#include "app/main_frame.h"
 #include "app/shell_fixture.h"
 #include "capture/capture_view.h"
 #include "codecs/dib.h"
@@ -256,6 +258,18 @@ TEST(DragOutTest, NumbersOnlyCompletedDropsAndCleansUp) {
   f.pane.reset();
   EXPECT_FALSE(fs::exists(first));
   EXPECT_FALSE(fs::exists(second));
+}
+
+TEST(DragOutTest, TheMainWindowsStatusPaneShowsTheFileAndItsSize) {
+  TempFolder folder;
+  DocumentFixture f(folder.dir.path().string());
+  f.Load(SolidPicture(64, 64, 90, 90, 90));
+  f.doc->DragType = 1;  // 24-bit BMP: 54 + 64 x 64 x 3 bytes
+  CMainFrame frame(f.doc.get(), nullptr);
+  CQuillonCaptureView* view = frame.captureView();
+  view->exchange()->m_DragOut.SetDragRunner([](std::unique_ptr<QMimeData>) { return false; });
+  view->exchange()->OnLButtonDown(QPoint(1, 1));
+  EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), "(ddimage0.bmp) 大小: 12.05 kB");
 }
 
 TEST(DropTest, OpensTheFirstFileButNotTheViewsOwnDraggedFile) {
