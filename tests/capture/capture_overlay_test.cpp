@@ -231,10 +231,16 @@ TEST_F(OverlayTest, CropModeKeepsTheCornersOnThePicture) {
   dlg.m_pPicture = picture.data();
   dlg.m_nPictureWidth = 50;
   dlg.m_nPictureHeight = 40;
-  const int result = Run(dlg, [](CCaptureOverlayDlg& d) {
+  int inkedInHelpLine = 0;
+  const int result = Run(dlg, [&](CCaptureOverlayDlg& d) {
+    // The help line is written on the grey canvas above its bottom-left corner.
+    const QImage shown = d.grab().toImage();
+    for (int y = shown.height() - 40; y < shown.height() - 10; ++y)
+      for (int x = 10; x < 400; ++x) inkedInHelpLine += shown.pixel(x, y) != qRgb(128, 128, 128);
     Click(d, 0, 0);
     Click(d, 799, 599);
   });
+  EXPECT_GT(inkedInHelpLine, 200);
   ASSERT_TRUE(dlg.m_bClamp);
   const Rect clamp = dlg.m_rcClamp;
   EXPECT_EQ(clamp.Width(), 50);

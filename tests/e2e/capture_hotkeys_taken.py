@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """A second program holding Ctrl+Alt+R: the window reports exactly that row
-and the other three hot keys still work."""
+and the other hot keys still work, also with Caps Lock and Num Lock on."""
 import os
 import subprocess
 
@@ -28,4 +28,8 @@ with XSession(width=800, height=600, tray=True) as s:
     wait_for_file(s, target)
     if pixel_difference(s, target, root) != 0:
         fail("Ctrl+Alt+S did not capture the screen")
+    # The lock keys change the key state but not the hot keys.
+    s.xdotool("key", "Caps_Lock", "Num_Lock")
+    s.xdotool("key", "ctrl+alt+l")
+    wait_for_file(s, os.path.join(s.tmp, "taken2.bmp"))
 print("ok")
