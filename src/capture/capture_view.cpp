@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "exchange/view_exchange.h"
 #include "platform/qt/draw_rgb.h"
 #include "resources/command_ids.h"
 
@@ -34,6 +35,7 @@ CQuillonCaptureView::CQuillonCaptureView(CQuillonCaptureDoc* document, QWidget* 
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAutoFillBackground(false);
   m_pDocument->AddObserver(this);
+  m_pExchange = std::make_unique<CViewExchange>(*this);
 }
 
 CQuillonCaptureView::~CQuillonCaptureView() { m_pDocument->RemoveObserver(this); }
@@ -72,6 +74,7 @@ void CQuillonCaptureView::AddCommandHandler(std::unique_ptr<CCommandTarget> hand
 bool CQuillonCaptureView::HandlesCommand(int id) const {
   if (id == cmd::kEditCopy || id == cmd::kPrint || id == cmd::kPrintDirect || id == cmd::kPrintPreview)
     return true;
+  if (m_pExchange->HandlesCommand(id)) return true;
   return std::any_of(m_handlers.begin(), m_handlers.end(),
                      [id](const auto& handler) { return handler->HandlesCommand(id); });
 }
@@ -87,7 +90,7 @@ bool CQuillonCaptureView::OnCommand(int id) {
     OnPrint(id);
     return true;
   }
-  return false;
+  return m_pExchange->OnCommand(id);
 }
 
 void CQuillonCaptureView::OnPrint(int id) {
@@ -130,7 +133,8 @@ void CQuillonCaptureView::PrintTo(QPrinter* printer) {
 bool CQuillonCaptureView::OnUpdateCommand(int id, CCmdUI& ui) {
   for (const auto& handler : m_handlers)
     if (handler->OnUpdateCommand(id, ui)) return true;
-  return id == cmd::kEditCopy;
+  if (m_pExchange->OnUpdateCommand(id, ui)) return true;
+  return HandlesCommand(id);  // copy and printing: always enabled
 }
 
 void CQuillonCaptureView::paintEvent(QPaintEvent* /*event*/) {

@@ -14,6 +14,8 @@ class QPrinter;
 
 namespace quillon {
 
+class CViewExchange;
+
 // Where a picture of imageW x imageH is painted in a client area: centred,
 // never left of or above the origin.
 Rect PicturePlacement(int clientW, int clientH, int imageW, int imageH);
@@ -53,6 +55,8 @@ class CQuillonCaptureView : public QAbstractScrollArea,
   bool OnUpdateCommand(int id, CCmdUI& ui) override;
   bool HandlesCommand(int id) const override;
 
+  // The exchange and accent commands, the drag-out and the drops.
+  CViewExchange* exchange() const { return m_pExchange.get(); }
   // The printer settings shared with print setup.
   void SetPrinterSource(std::function<QPrinter&()> source) { m_printer = std::move(source); }
   // Paints the picture onto a printer's page.
@@ -74,6 +78,7 @@ class CQuillonCaptureView : public QAbstractScrollArea,
   CQuillonCaptureDoc* m_pDocument;
   QSize m_totalSize;
   std::vector<std::unique_ptr<CCommandTarget>> m_handlers;
+  std::unique_ptr<CViewExchange> m_pExchange;  // asked after m_handlers
   std::function<QPrinter&()> m_printer;
 };
 

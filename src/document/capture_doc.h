@@ -13,6 +13,8 @@
 namespace quillon {
 
 class Clipboard;
+class CropOverlay;
+class ImageFileChooser;
 class Profile;
 class TextRasterizer;
 class UserMessages;
@@ -68,6 +70,14 @@ class CQuillonCaptureDoc : public CaptureSettings {
   void SetSourceImage(const Bitmap& bitmap);
   // The same replacement for a picture already decoded (opened or pasted).
   void ReplaceSource(RgbBuffer picture);
+
+  // Pictures from outside (document/image_exchange.cpp). Paste replaces the
+  // source with the clipboard's picture; open reads a file (an empty path asks
+  // `chooser` first) and tells the load error, keeping the old picture; both
+  // run the pipeline. Crop lets the user cut the source down through `overlay`.
+  void PasteImage(CDocumentObserver* owner);
+  void OpenImage(CDocumentObserver* owner, const std::string& path, ImageFileChooser* chooser);
+  void CropCapture(CropOverlay& overlay);
 
   // Rebuilds m_pImage from the source with every enabled effect, re-stamps the
   // accents and the caption, copies the result to the clipboard when an owner

@@ -15,4 +15,15 @@ inline constexpr const char* kExportDefaultName = "*.jpg";
 inline constexpr const char* kAutoSaveUnknownExtension =
     "自动保存没有写入文件: 文件名的扩展名必须是小写的 jpg、png、bmp 或 gif:\n";
 
+// The open dialog: its title, first name and filter.
+inline constexpr const char* kOpenTitle = "载入图像";
+inline constexpr const char* kOpenDefaultName = "*.BMP;*.JPG;*.GIF;*.PCX;*.PNG;*.TIF";
+inline constexpr const char* kOpenFilter =
+    "图像文件    |*.BMP;*.JPG;*.PCX;*.PNG;*.TIF;*.GIF| \tJPG 文件 (*.JPG) |*.JPG| \tGIF 文件 (*.GIF) "
+    "|*.GIF| \tPNG 文件 (*.PNG) |*.PNG| \tTIFF 文件 (*.TIF) |*.TIF| \tBMP 文件 (*.BMP) |*.BMP| "
+    "\tPCX 文件 (*.PCX) |*.PCX| \t所有文件 (*.*) |*.*||";
+
+// The status pane while a picture is dragged out: number, extension, kilobytes.
+inline constexpr const char* kDragStatusFormat = "(ddimage%s%s) 大小: %.4G kB";
+
 }  // namespace quillon::exchange_texts

@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -69,6 +71,17 @@ QWidget* MakeControl(QWidget* host, const ControlTemplate& c, QButtonGroup*& rad
       line->setFrameShape(QFrame::HLine);
       line->setFrameShadow(QFrame::Sunken);
       return line;
+    }
+    case ControlKind::kListBox: {
+      auto* list = new QListWidget(host);
+      list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      return list;
+    }
+    case ControlKind::kMultiLineEdit: {
+      auto* edit = new QPlainTextEdit(host);
+      edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      edit->setTabChangesFocus(true);  // Tab walks the dialog, as in every edit
+      return edit;
     }
   }
   return nullptr;

@@ -19,6 +19,8 @@ enum class ControlKind {
   kComboList,   // drop-down list; the height is that of the open list
   kTrackBar,
   kEtchedLine,
+  kListBox,        // a list the dialog may draw itself
+  kMultiLineEdit,  // Enter makes new lines, vertical scroll bar
 };
 
 enum ControlStyle : unsigned {

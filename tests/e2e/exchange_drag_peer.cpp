@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// The other program of the drag-and-drop tests.
+//   exchange_drag_peer target COPY   a window that takes dropped files: for the
+//                                    first file URL it prints "dropped PATH" and
+//                                    copies the file to COPY at once
+//   exchange_drag_peer source FILE   a window that drags FILE as a file URL on
+//                                    a button press
+// Both print "ready X Y W H" (the window on the screen) once shown.
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+class Peer : public QWidget {
+ public:
+  Peer(bool target, QString path) : m_target(target), m_path(std::move(path)) {
+    setWindowTitle(target ? QStringLiteral("drop-target") : QStringLiteral("drag-source"));
+    setAcceptDrops(target);
+    setFixedSize(200, 150);
+  }
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+  void dropEvent(QDropEvent* event) override {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+    const QString file = urls.front().toLocalFile();
+    QFile::remove(m_path);
+    QFile::copy(file, m_path);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    std::printf("dropped %s actions %d\n", file.toUtf8().constData(),
+                static_cast<int>(event->possibleActions()));
+    std::fflush(stdout);
+  }
+  void mousePressEvent(QMouseEvent*) override {
+    if (m_target) return;
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(m_path)});
+    drag->setMimeData(data);
+    const Qt::DropAction done = drag->exec(Qt::CopyAction);
+    std::printf("drag-ended %d\n", static_cast<int>(done));
+    std::fflush(stdout);
+  }
+
+ private:
+  bool m_target;
+  QString m_path;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 3) return 2;
+  Peer peer(QString::fromUtf8(argv[1]) == QStringLiteral("target"), QString::fromUtf8(argv[2]));
+  peer.move(900, 500);
+  peer.show();
+  QTimer::singleShot(300, &peer, [&peer] {
+    const QRect r = peer.geometry();
+    std::printf("ready %d %d %d %d\n", r.x(), r.y(), r.width(), r.height());
+    std::fflush(stdout);
+  });
+  return QApplication::exec();
+}
