@@ -1,4 +1,23 @@
 // SPDX-License-Identifier: MIT
-#include "cli/cli_app.h"
+#include <memory>
 
-int main(int argc, char** argv) { return quillon::RunCommandLine(argc, argv); }
+#include "cli/cli_app.h"
+#include "platform/program_folder.h"
+#include "platform/qt/qsettings_profile.h"
+#include "platform/qt/qt_text_rasterizer.h"
+#include "settings/filters_library.h"
+#include "settings/library_file.h"
+#include "settings/presets_library.h"
+
+int main(int argc, char** argv) {
+  using namespace quillon;
+  CommandLineServices services;
+  services.openProfile = [] { return std::make_unique<QSettingsProfile>(); };
+  services.makeTextRasterizer = [] { return std::make_unique<QtTextRasterizer>(); };
+  services.programFolder = ProgramFolder();
+  services.presetsReadPath = LibraryFileReadPath(kPresetsLibraryName);
+  services.presetsSavePath = LibraryFileSavePath(kPresetsLibraryName);
+  services.filtersReadPath = LibraryFileReadPath(kFiltersLibraryName);
+  services.accentFolders = {ProgramFolder() + "/Accents", UserDataFolder() + "/Accents"};
+  return RunCommandLine(argc, argv, services);
+}
