@@ -31,9 +31,10 @@ int ScaleBy(int from, int to, int by) {
 
 constexpr int kChunk = 1024;  // doubles per accumulator block of the vertical pass
 
+// The part of an entry from its first to its last nonzero weight; points into the list.
 struct Span {
-  int first;   // first input index with a nonzero weight
-  int count;   // weights from first on
+  int first;  // first input index with a nonzero weight
+  int count;  // weights from first on
   const double* weight;
 };
 
@@ -202,7 +203,8 @@ void Resample(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t*
   const uint8_t* rows = source;
   if (width != sourceWidth) {
     intermediate.resize(intermediateBytes);
-    const std::vector<Span> spans = NonzeroSpans(BuildContributionList(width, sourceWidth, filter));
+    const ContributionList across = BuildContributionList(width, sourceWidth, filter);
+    const std::vector<Span> spans = NonzeroSpans(across);
     std::vector<double> wide(static_cast<size_t>(sourceWidth) * 4);
     for (int y = 0; y < sourceHeight; ++y)
       HorizontalRow(source + static_cast<size_t>(y) * sourceWidth * 3, sourceWidth, spans,
