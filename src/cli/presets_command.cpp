@@ -110,7 +110,7 @@ void AddPresetsCommand(CLI::App& app, LibraryCommandOptions& o,
   CLI::App* add = cmd->add_subcommand(
       "add", "Add a preset of the saved settings, changed by each --set, at the end");
   add->add_option("NAME", o.name, "The new preset's name (need not be unique)")->required();
-  add->add_option("--set", o.sets, cli_texts::kSetHelp);
+  add->add_option("--set", o.sets, cli_texts::kSetHelp)->allow_extra_args(false);
   file(add);
   add->callback([&] { status = Add(o, services); });
 

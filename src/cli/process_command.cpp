@@ -233,11 +233,12 @@ void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServic
   cmd->add_option("--format", o.format, cli_texts::kFormatHelp);
   cmd->add_option("--preset", o.preset, "Apply a preset of presets.lib after the saved settings");
   cmd->add_option("--filter", o.filter, "Apply an image-filter preset of filters.lib");
-  cmd->add_option("--set", o.sets, cli_texts::kSetHelp);
+  cmd->add_option("--set", o.sets, cli_texts::kSetHelp)->allow_extra_args(false);
   cmd->add_option("--caption", o.caption, "Caption text drawn in a band below the picture");
   cmd->add_option("--accent", o.accents,
                   "Stamp an accent (a name in the Accents folder, or a path) centred on X,Y "
-                  "(repeatable)");
+                  "(repeatable)")
+      ->allow_extra_args(false);
   cmd->add_option("-j,--jobs", o.jobs, "Pictures processed at once (default: the number of cores)")
       ->check(CLI::PositiveNumber);
   cmd->callback([&o, &services, &status] { status = RunProcess(o, services); });
