@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "cli/cli_app.h"
 #include "codecs/bmp_writer.h"
 
@@ -23,6 +25,22 @@ std::string Drain(std::FILE* f) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> OutputBytes(const std::string& path) {
+  std::vector<uint8_t> bytes = ReadBytes(path);
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return bytes;
+  size_t at = 8;
+  while (at + 12 <= bytes.size()) {
+    const size_t length = static_cast<size_t>(bytes[at]) << 24 | bytes[at + 1] << 16 |
+                          bytes[at + 2] << 8 | bytes[at + 3];
+    if (length > bytes.size() - at - 12) break;
+    if (std::equal(bytes.begin() + static_cast<long>(at) + 4, bytes.begin() + static_cast<long>(at) + 8, "tIME"))
+      std::fill(bytes.begin() + static_cast<long>(at) + 8, bytes.begin() + static_cast<long>(at + 12 + length), 0);
+    at += 12 + length;
+  }
+  return bytes;
+}
 
 CliFixture::CliFixture() : m_outFile(std::tmpfile()), m_errFile(std::tmpfile()) {
   services.openProfile = [this] { return std::make_unique<WatchedProfile>(profile, profileWrites); };

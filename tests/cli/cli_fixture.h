@@ -51,6 +51,10 @@ class StripeTextRasterizer : public TextRasterizer {
   }
 };
 
+// A written file's bytes, with a PNG's tIME chunk blanked: it holds the second
+// the file was written, the one part two runs may differ in.
+std::vector<uint8_t> OutputBytes(const std::string& path);
+
 // Runs the command line in-process over a temporary folder, a memory profile
 // and captured output streams.
 class CliFixture {

@@ -39,7 +39,7 @@ std::vector<uint8_t> InProcess(const std::string& input, const std::vector<std::
   EXPECT_EQ(ExportPicture(out, choice, doc.m_pImage.get(), doc.m_nWidth, doc.m_nHeight, doc.JPG,
                           messages),
             ExportOutcome::kWritten);
-  return test::ReadBytes(out);
+  return test::OutputBytes(out);
 }
 
 TEST(ProcessCommand, WritesTheSameBytesAsTheDocumentPipelineAndExport) {
@@ -67,11 +67,40 @@ TEST(ProcessCommand, WritesTheSameBytesAsTheDocumentPipelineAndExport) {
     for (const std::string& s : c.sets) args.insert(args.end(), {"--set", s});
     if (!c.caption.empty()) args.insert(args.end(), {"--caption", c.caption});
     ASSERT_EQ(cli.Run(args), 0) << c.format << cli.err();
-    EXPECT_EQ(test::ReadBytes(cli.File("cli.out")),
+    EXPECT_EQ(test::OutputBytes(cli.File("cli.out")),
               InProcess(input, c.sets, c.choice, c.caption, cli.File("doc.out")))
         << c.format;
     EXPECT_EQ(cli.profileWrites, 0);
   }
+}
+
+TEST(ProcessCommand, StampsAccentsByNameAsTheDocumentDoes) {
+  CliFixture cli;
+  cli.services.accentFolders = {cli.File("none"), QUILLON_ACCENTS_DIR};
+  const std::string input = cli.WritePicture("in.bmp", test::RandomPicture(90, 70, 11));
+  ASSERT_EQ(cli.Run({"process", input, "-o", cli.File("a.bmp"), "--accent", "01-箭头@30,20",
+                     "--accent", "03-红圈@80,65"}),
+            0)
+      << cli.err();
+
+  MemoryProfile profile;
+  RecordingUserMessages messages;
+  DocumentServices ds;
+  ds.profile = &profile;
+  ds.messages = &messages;
+  CQuillonCaptureDoc doc(ds);
+  doc.ReplaceSource(ReadImageFile(input).picture);
+  doc.AddAccent(30, 20, std::string(QUILLON_ACCENTS_DIR) + "/01-箭头.bmp");
+  doc.AddAccent(80, 65, std::string(QUILLON_ACCENTS_DIR) + "/03-红圈.bmp");
+  doc.ApplyEffects(nullptr);
+  ASSERT_EQ(ExportPicture(cli.File("d.bmp"), kExportBmp24, doc.m_pImage.get(), doc.m_nWidth,
+                          doc.m_nHeight, doc.JPG, messages),
+            ExportOutcome::kWritten);
+  EXPECT_EQ(test::ReadBytes(cli.File("a.bmp")), test::ReadBytes(cli.File("d.bmp")));
+  EXPECT_NE(test::ReadBytes(cli.File("a.bmp")), test::ReadBytes(input));
+
+  EXPECT_EQ(cli.Run({"process", input, "-o", cli.File("x.bmp"), "--accent", "99-none@1,1"}), 2);
+  EXPECT_EQ(cli.Run({"process", input, "-o", cli.File("x.bmp"), "--accent", "01-箭头@1"}), 2);
 }
 
 TEST(ProcessCommand, OutputIsTheSameForAnyNumberOfJobs) {
@@ -90,9 +119,9 @@ TEST(ProcessCommand, OutputIsTheSameForAnyNumberOfJobs) {
   run("5", "five");
   for (int i = 0; i < 7; ++i) {
     const std::string name = "p" + std::to_string(i) + ".png";
-    const auto one = test::ReadBytes(cli.File("one/" + name));
+    const auto one = test::OutputBytes(cli.File("one/" + name));
     EXPECT_FALSE(one.empty());
-    EXPECT_EQ(one, test::ReadBytes(cli.File("five/" + name))) << name;
+    EXPECT_EQ(one, test::OutputBytes(cli.File("five/" + name))) << name;
   }
 }
 
@@ -181,7 +210,7 @@ TEST(ProcessCommand, AppliesPresetsThenEachSet) {
   ASSERT_EQ(cli.Run({"process", input, "-o", cli.File("s.png"), "--set", "Settings/Shadow=1",
                      "--set", "Settings/Sharpen=1", "--set", "Sharpen/Value=30"}),
             0);
-  EXPECT_EQ(test::ReadBytes(cli.File("p.png")), test::ReadBytes(cli.File("s.png")));
+  EXPECT_EQ(test::OutputBytes(cli.File("p.png")), test::OutputBytes(cli.File("s.png")));
   EXPECT_EQ(cli.Run({"process", input, "-o", cli.File("n.png"), "--preset", "无"}), 2);
 }
 
