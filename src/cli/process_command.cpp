@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 
 #include "cli/cli_messages.h"
 #include "cli/cli_texts.h"
@@ -271,7 +273,15 @@ int RunProcess(const ProcessOptions& o, const CommandLineServices& services) {
   std::vector<char> ok(o.inputs.size(), 0);
   ProgressCount progress(services.err, o.inputs.size());
   RunParallel(o.inputs.size(), o.jobs ? o.jobs : DefaultJobCount(), [&](size_t i) {
-    ok[i] = ProcessOne(o.inputs[i], plan.outputs[i], plan, o.caption, rasterizer.get(), services);
+    // A failure the document does not catch itself ends this input, not the batch.
+    try {
+      ok[i] = ProcessOne(o.inputs[i], plan.outputs[i], plan, o.caption, rasterizer.get(),
+                         services);
+    } catch (const std::bad_alloc&) {
+      PrintError(services, o.inputs[i], UserMessages::kOutOfMemoryText);
+    } catch (const std::exception& e) {
+      PrintError(services, o.inputs[i], e.what());
+    }
     progress.Step();
   });
   for (char good : ok)
