@@ -145,8 +145,8 @@ BENCHMARK(BM_ApplyEffects_EveryEffect)->Unit(benchmark::kMillisecond);
 
 void BM_Stage_Resize(benchmark::State& state) {
   for (auto _ : state) {
-    RgbBuffer out = ResizePicture(Capture().data(), kWidth, kHeight, kWidth / 2, kHeight / 2,
-                                  TriangleFilter);
+    RgbBuffer out =
+        ResizePicture(Capture().data(), kWidth, kHeight, kWidth / 2, kHeight / 2, TriangleFilter);
     benchmark::DoNotOptimize(out.data());
   }
 }

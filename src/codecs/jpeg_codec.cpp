@@ -151,7 +151,8 @@ int ReadJpegPixels(JpegReadJob& job) {
       // Other component counts (CMYK) keep the zero fill: such files read black.
       if (components == 1) {
         const JSAMPLE* grey = scratch[0];
-        for (JDIMENSION x = 0; x < width; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = grey[x];
+        for (JDIMENSION x = 0; x < width; ++x)
+          out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = grey[x];
       }
     }
   }
@@ -200,10 +201,17 @@ int WriteJpeg(JpegWriteJob& job, int w, int h, int quality, int progressive) {
   cinfo->X_density = static_cast<UINT16>(state.jpegWriteDensity.x);
   cinfo->Y_density = static_cast<UINT16>(state.jpegWriteDensity.y);
   switch (state.jpegDctMethod) {
-    case 1: cinfo->dct_method = JDCT_ISLOW; break;
-    case 2: cinfo->dct_method = JDCT_IFAST; break;
-    case 3: cinfo->dct_method = JDCT_FLOAT; break;
-    default: break;
+    case 1:
+      cinfo->dct_method = JDCT_ISLOW;
+      break;
+    case 2:
+      cinfo->dct_method = JDCT_IFAST;
+      break;
+    case 3:
+      cinfo->dct_method = JDCT_FLOAT;
+      break;
+    default:
+      break;
   }
 
   jpeg_start_compress(cinfo, TRUE);
@@ -256,9 +264,12 @@ RgbBuffer JpegFileToRgb(const std::string& path) {
   const int h = static_cast<int>(job.cinfo.output_height);
   const size_t bytes = ImageBytes(job.cinfo.output_width, job.cinfo.output_height, 3);
   const int64_t fileLength = FileLength(file.get());
-  if (bytes == 0 || fileLength < 0 ||
-      uint64_t{job.cinfo.output_width} * job.cinfo.output_height >
-          static_cast<uint64_t>(fileLength) * kMaxPixelsPerFileByte) {
+  if (fileLength < 0) {
+    call.Fail(kCodecReadFailed);
+    return {};
+  }
+  if (bytes == 0 || uint64_t{job.cinfo.output_width} * job.cinfo.output_height >
+                        static_cast<uint64_t>(fileLength) * kMaxPixelsPerFileByte) {
     call.Fail(kCodecNoMemory);
     return {};
   }

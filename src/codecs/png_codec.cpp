@@ -3,8 +3,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <new>
 #include <vector>
@@ -21,6 +24,19 @@ namespace {
 // holds at most 1032 n bytes of filtered rows. Larger claims are refused before
 // anything is allocated.
 constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// The library's own allocations (row buffers, chunk data, tables) never need
+// more than the file's rows at the deflate ratio, plus room for fixed tables.
+// A larger request comes from a length field the file cannot back (libpng only
+// warns about an oversized chunk), and refusing it makes the read fail.
+constexpr size_t kPngTableAllowance = size_t{1} << 20;
+
+png_voidp PngAllocate(png_structp png, png_alloc_size_t size) {
+  const size_t limit = *static_cast<const size_t*>(png_get_mem_ptr(png));
+  return size > limit ? nullptr : std::malloc(size);
+}
+
+void PngRelease(png_structp, png_voidp block) { std::free(block); }
 
 [[noreturn]] void PngFatalError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
@@ -43,11 +59,12 @@ struct PngReadJob {
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::FILE* file = nullptr;
+  uint64_t fileLength = 0;
+  size_t allocationLimit = 0;  // for PngAllocate
   PixelBlock pixels;
   png_uint_32 width = 0;
   png_uint_32 height = 0;
-  size_t fileRowBytes = 0;  // a row as stored, before the transformations
-  size_t rowBytes = 0;      // a row as delivered
+  size_t rowBytes = 0;  // a row as delivered
   int passes = 1;
 
   PngReadJob() = default;
@@ -69,7 +86,11 @@ int PreparePngRead(PngReadJob& job, const PngBackgroundColour& background, doubl
   int depth = 0;
   int type = 0;
   png_get_IHDR(png, info, &job.width, &job.height, &depth, &type, nullptr, nullptr, nullptr);
-  job.fileRowBytes = png_get_rowbytes(png, info);
+  // Refuse sizes the program cannot hold or the file cannot back before the
+  // library sets up its row buffers.
+  if (ImageBytes(job.width, job.height, 3) == 0 ||
+      (png_get_rowbytes(png, info) + 1) * job.height > job.fileLength * kMaxDeflateRatio)
+    return kCodecNoMemory;
 
   if (type == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
   if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand(png);
@@ -167,7 +188,8 @@ int WritePng(PngWriteJob& job, const CodecThreadState& state) {
   png_set_pHYs(png, info, static_cast<png_uint_32>(state.pngWriteResolution.x),
                static_cast<png_uint_32>(state.pngWriteResolution.y), state.pngWriteResolution.unit);
   if (job.gamma > 0) png_set_gAMA(png, info, job.gamma);
-  if (!job.text.empty()) png_set_text(png, info, job.text.data(), static_cast<int>(job.text.size()));
+  if (!job.text.empty())
+    png_set_text(png, info, job.text.data(), static_cast<int>(job.text.size()));
 
   png_write_info(png, info);
   png_set_packing(png);
@@ -247,9 +269,18 @@ RgbBuffer PngFileToRgb(const std::string& path) {
     call.Fail(kCodecOpenFailed);
     return {};
   }
+  const int64_t fileLength = FileLength(file.get());
+  if (fileLength < 0) {
+    call.Fail(kCodecReadFailed);
+    return {};
+  }
   PngReadJob job;
   job.file = file.get();
-  job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFatalError, PngWarning);
+  job.fileLength = static_cast<uint64_t>(fileLength);
+  job.allocationLimit = static_cast<size_t>(
+      std::min<uint64_t>(job.fileLength * kMaxDeflateRatio + kPngTableAllowance, SIZE_MAX));
+  job.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngFatalError, PngWarning,
+                                     &job.allocationLimit, PngAllocate, PngRelease);
   if (job.png) job.info = png_create_info_struct(job.png);
   if (!job.png || !job.info) {
     call.Fail(kCodecPngCreate);
@@ -262,15 +293,8 @@ RgbBuffer PngFileToRgb(const std::string& path) {
     return {};
   }
 
-  const size_t bytes = ImageBytes(job.width, job.height, 3);
-  const int64_t fileLength = FileLength(file.get());
-  if (bytes == 0 || fileLength < 0 ||
-      (job.fileRowBytes + 1) * job.height > static_cast<uint64_t>(fileLength) * kMaxDeflateRatio) {
-    call.Fail(kCodecNoMemory);
-    return {};
-  }
   try {
-    job.pixels = AllocatePixels(bytes);
+    job.pixels = AllocatePixels(ImageBytes(job.width, job.height, 3));
   } catch (const std::bad_alloc&) {
     call.Fail(kCodecNoMemory);
     return {};
@@ -281,7 +305,8 @@ RgbBuffer PngFileToRgb(const std::string& path) {
     return {};
   }
   KeepPngMetadata(job, state);
-  return RgbBuffer{static_cast<int>(job.width), static_cast<int>(job.height), std::move(job.pixels)};
+  return RgbBuffer{static_cast<int>(job.width), static_cast<int>(job.height),
+                   std::move(job.pixels)};
 }
 
 bool RgbToPngFile(const std::string& path, const uint8_t* rgb, int w, int h, double gamma) {

@@ -47,8 +47,8 @@ void BlendAccent(uint8_t* picture, int width, int rows, const RgbBuffer& colour,
   }
 }
 
-bool StampAccentFiles(uint8_t* picture, int width, int rows, const std::string& path, int x,
-                      int y, UserMessages& messages) {
+bool StampAccentFiles(uint8_t* picture, int width, int rows, const std::string& path, int x, int y,
+                      UserMessages& messages) {
   const AccentFiles files = DeriveAccentFiles(path);
   const RgbBuffer mask = BmpFileToRgb(files.mask);
   if (mask.empty()) {

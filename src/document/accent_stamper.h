@@ -31,7 +31,7 @@ void BlendAccent(uint8_t* picture, int width, int rows, const RgbBuffer& colour,
 // Reads the accent's files and stamps it as BlendAccent does. A missing mask, a
 // colour picture that cannot be read and a size mismatch are told to the user
 // and leave the picture unchanged. True when the accent was stamped.
-bool StampAccentFiles(uint8_t* picture, int width, int rows, const std::string& path, int x,
-                      int y, UserMessages& messages);
+bool StampAccentFiles(uint8_t* picture, int width, int rows, const std::string& path, int x, int y,
+                      UserMessages& messages);
 
 }  // namespace quillon

@@ -62,8 +62,7 @@ void CQuillonCaptureDoc::RenderCaption(CDocumentObserver* owner) {
   }
   m_bCaption = 1;
   if (!m_services.textRasterizer || m_nWidth <= kCaptionWidthLoss) return;
-  const TextFont font =
-      CaptionFont(m_lfCaption, m_dCaptionSize, m_bCaptionBold, m_bCaptionItalic);
+  const TextFont font = CaptionFont(m_lfCaption, m_dCaptionSize, m_bCaptionBold, m_bCaptionItalic);
   const TextAlign align = m_nCaptionAlign == 1   ? TextAlign::kCenter
                           : m_nCaptionAlign == 2 ? TextAlign::kRight
                                                  : TextAlign::kLeft;

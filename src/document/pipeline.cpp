@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -28,6 +29,13 @@ double ClampedGamma(double gamma) {
   return std::clamp(gamma, 0.0, 10.0);
 }
 
+// A copy of `bytes` bytes; the block is not zero-filled first, as every byte is copied.
+PixelBlock CopyOfPixels(const uint8_t* pixels, size_t bytes) {
+  PixelBlock copy = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+  std::memcpy(copy.get(), pixels, bytes);
+  return copy;
+}
+
 }  // namespace
 
 void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
@@ -50,8 +58,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
     } else {
       const size_t bytes = ImageBytes(m_nWidth, m_nHeight, 3);
       if (bytes == 0) throw std::bad_alloc();
-      m_pImage = AllocatePixels(bytes);
-      std::memcpy(m_pImage.get(), m_pSource.get(), bytes);
+      m_pImage = CopyOfPixels(m_pSource.get(), bytes);
     }
   } catch (const std::bad_alloc&) {
     m_pImage.reset();
@@ -63,8 +70,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
 
   if (Sharpen && Value > 0) {
     const size_t bytes = ImageBytes(m_nWidth, m_nHeight, 3);
-    PixelBlock sharpened = AllocatePixels(bytes);
-    std::memcpy(sharpened.get(), image, bytes);
+    PixelBlock sharpened = CopyOfPixels(image, bytes);
     SharpenRgb(image, sharpened.get(), m_nWidth, m_nHeight, static_cast<int>(Value * 0.5));
     // The sharpened copy becomes the image (the same bytes a copy back would give).
     m_pImage.swap(sharpened);

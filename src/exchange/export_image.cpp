@@ -29,7 +29,7 @@ struct ChoiceRow {
 };
 
 constexpr ChoiceRow kChoices[] = {
-    {kExportJpeg, "jpg", ".jpg", 0},   {kExportPng24, "png", ".png", 0},
+    {kExportJpeg, "jpg", ".jpg", 0},    {kExportPng24, "png", ".png", 0},
     {kExportPng8, "png8", ".png", 256}, {kExportBmp24, "bmp", ".bmp", 0},
     {kExportBmp8, "bmp8", ".bmp", 256}, {kExportBmp4, "bmp4", ".bmp", 16},
     {kExportGif, "gif", ".gif", 256},
@@ -41,8 +41,7 @@ const ChoiceRow& RowOf(int choice) {
   return kChoices[0];
 }
 
-bool WriteRgb(int choice, const std::string& path, const uint8_t* rgb, int w, int h,
-              int quality) {
+bool WriteRgb(int choice, const std::string& path, const uint8_t* rgb, int w, int h, int quality) {
   switch (choice) {
     case kExportPng24:
       return RgbToPngFile(path, rgb, w, h, 0.0);
@@ -63,8 +62,8 @@ bool WriteIndexed(int choice, const std::string& path, const IndexBuffer& indice
     case kExportGif:
       return IndexedToGifFile(path, idx, indices.width, indices.height, 0, -1, palette.data());
     default:
-      return IndexedToBmpFile(path, idx, indices.width, indices.height, choice == kExportBmp4 ? 4 : 8,
-                              colours, palette.data());
+      return IndexedToBmpFile(path, idx, indices.width, indices.height,
+                              choice == kExportBmp4 ? 4 : 8, colours, palette.data());
   }
 }
 
@@ -122,8 +121,7 @@ void CQuillonCaptureDoc::ExportImage(const std::string& path, int filterIndex) {
   if (!m_pImage) return;
   ScopedWaitCursor wait(m_services.waitCursor);
   m_services.profile->WriteProfileString("Export", "Path", path);
-  ExportPicture(path, filterIndex, m_pImage.get(), m_nWidth, m_nHeight, JPG,
-                *m_services.messages);
+  ExportPicture(path, filterIndex, m_pImage.get(), m_nWidth, m_nHeight, JPG, *m_services.messages);
 }
 
 }  // namespace quillon

@@ -41,6 +41,10 @@ bool ReplaceFileWith(const std::string& path,
     const auto resolved = std::filesystem::weakly_canonical(path, ec);
     if (!ec) target = resolved.string();
   }
+  // A file the user may not write stays protected: write it in place, which fails
+  // as writing it would.
+  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+    return write(path);
   const std::string temporary = CreateTemporaryBeside(target);
   if (temporary.empty()) return write(path);
 

@@ -65,7 +65,8 @@ double PolygonDistance(Point p, const std::vector<Point>& poly) {
 // Signed distance to a stroked polyline of the given width (round ends).
 double StrokeDistance(Point p, const std::vector<Point>& line, double width) {
   double d = 1e9;
-  for (size_t i = 1; i < line.size(); ++i) d = std::min(d, SegmentDistance(p, line[i - 1], line[i]));
+  for (size_t i = 1; i < line.size(); ++i)
+    d = std::min(d, SegmentDistance(p, line[i - 1], line[i]));
   return d - width / 2;
 }
 
@@ -114,25 +115,47 @@ std::vector<Point> Scaled(std::vector<Point> points, double s, Point offset = {0
 
 // The digits 1 to 9 as strokes in a box of about 7 x 11 units around (0, 0).
 std::vector<std::vector<Point>> DigitStrokes(int digit) {
-  std::vector<Point> six = {{2.6, -5}, {0.5, -5.6}, {-1.8, -4.8}, {-3, -2.2}, {-3.2, 1.6},
-                            {-2.4, 4.5}, {-0.2, 5.6}, {2, 5}, {3.1, 3}, {2.8, 0.6},
-                            {1, -0.6}, {-1, -0.5}, {-2.6, 0.6}, {-3.1, 1.6}};
+  std::vector<Point> six = {{2.6, -5},   {0.5, -5.6}, {-1.8, -4.8}, {-3, -2.2}, {-3.2, 1.6},
+                            {-2.4, 4.5}, {-0.2, 5.6}, {2, 5},       {3.1, 3},   {2.8, 0.6},
+                            {1, -0.6},   {-1, -0.5},  {-2.6, 0.6},  {-3.1, 1.6}};
   switch (digit) {
-    case 1: return {{{-1.8, -3.6}, {0.6, -5.5}, {0.6, 5.5}}};
-    case 2: return {{{-3, -3}, {-2.2, -4.8}, {0, -5.5}, {2.2, -4.8}, {3, -3}, {2.4, -1.2},
-                     {-3, 5.5}, {3.3, 5.5}}};
-    case 3: return {{{-3, -4.6}, {-1, -5.5}, {1.6, -5.4}, {3, -4}, {2.8, -1.8}, {0.8, -0.4},
-                     {-0.6, -0.4}},
-                    {{0.8, -0.4}, {3, 0.8}, {3.2, 3.2}, {1.8, 5.2}, {-0.5, 5.6}, {-3, 4.6}}};
-    case 4: return {{{1.8, 5.5}, {1.8, -5.5}, {-3.4, 2.4}, {3.5, 2.4}}};
-    case 5: return {{{3, -5.5}, {-2.4, -5.5}, {-2.8, -0.6}, {-0.5, -1.2}, {1.6, -1}, {3, 0.4},
-                     {3.2, 2.8}, {2, 4.9}, {-0.3, 5.6}, {-3, 4.7}}};
-    case 6: return {six};
-    case 7: return {{{-3.2, -5.5}, {3.2, -5.5}, {-0.6, 5.5}}};
+    case 1:
+      return {{{-1.8, -3.6}, {0.6, -5.5}, {0.6, 5.5}}};
+    case 2:
+      return {{{-3, -3},
+               {-2.2, -4.8},
+               {0, -5.5},
+               {2.2, -4.8},
+               {3, -3},
+               {2.4, -1.2},
+               {-3, 5.5},
+               {3.3, 5.5}}};
+    case 3:
+      return {
+          {{-3, -4.6}, {-1, -5.5}, {1.6, -5.4}, {3, -4}, {2.8, -1.8}, {0.8, -0.4}, {-0.6, -0.4}},
+          {{0.8, -0.4}, {3, 0.8}, {3.2, 3.2}, {1.8, 5.2}, {-0.5, 5.6}, {-3, 4.6}}};
+    case 4:
+      return {{{1.8, 5.5}, {1.8, -5.5}, {-3.4, 2.4}, {3.5, 2.4}}};
+    case 5:
+      return {{{3, -5.5},
+               {-2.4, -5.5},
+               {-2.8, -0.6},
+               {-0.5, -1.2},
+               {1.6, -1},
+               {3, 0.4},
+               {3.2, 2.8},
+               {2, 4.9},
+               {-0.3, 5.6},
+               {-3, 4.7}}};
+    case 6:
+      return {six};
+    case 7:
+      return {{{-3.2, -5.5}, {3.2, -5.5}, {-0.6, 5.5}}};
     case 9:
       for (Point& p : six) p = {-p.x, -p.y};
       return {six};
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -140,26 +163,27 @@ std::vector<Accent> Accents() {
   std::vector<Accent> accents;
 
   // A white arrow pointer with a black outline; its tip is the hot spot.
-  const std::vector<Point> arrow = Scaled(
-      {{0, 0}, {0, 17}, {4, 13.2}, {6.8, 19.8}, {9.4, 18.7}, {6.6, 12.2}, {12, 12.2}}, 1.6,
-      {0.2, 0.2});
+  const std::vector<Point> arrow =
+      Scaled({{0, 0}, {0, 17}, {4, 13.2}, {6.8, 19.8}, {9.4, 18.7}, {6.6, 12.2}, {12, 12.2}}, 1.6,
+             {0.2, 0.2});
   accents.push_back({"01-箭头", 71, 71, [arrow](Point p, Colour& c) {
                        return Outlined(PolygonDistance(p, arrow), kWhite, kBlack, 1.1, 0.7, c);
                      }});
 
   // A pointing hand: the fingertip is the hot spot.
   accents.push_back({"02-手形", 61, 61, [](Point p, Colour& c) {
-    const double finger = RoundBoxDistance(p, {0, 9}, 3, 9, 3);
-    const double palm = RoundBoxDistance(p, {6.6, 21}, 9.6, 7.2, 4);
-    const double thumb = StrokeDistance(p, {{-2, 20}, {-7.5, 14.5}}, 5.6);
-    const double hand = std::min({finger, palm, thumb});
-    if (hand > 0.7) return false;
-    const double knuckles = std::min({StrokeDistance(p, {{6.2, 13.8}, {6.2, 18.5}}, 1.5),
-                                      StrokeDistance(p, {{10.6, 14.2}, {10.6, 18.5}}, 1.5),
-                                      StrokeDistance(p, {{3, 17.8}, {3, 20.5}}, 1.5)});
-    c = hand <= -1.1 && knuckles > 0 ? kWhite : kBlack;
-    return true;
-  }});
+                       const double finger = RoundBoxDistance(p, {0, 9}, 3, 9, 3);
+                       const double palm = RoundBoxDistance(p, {6.6, 21}, 9.6, 7.2, 4);
+                       const double thumb = StrokeDistance(p, {{-2, 20}, {-7.5, 14.5}}, 5.6);
+                       const double hand = std::min({finger, palm, thumb});
+                       if (hand > 0.7) return false;
+                       const double knuckles =
+                           std::min({StrokeDistance(p, {{6.2, 13.8}, {6.2, 18.5}}, 1.5),
+                                     StrokeDistance(p, {{10.6, 14.2}, {10.6, 18.5}}, 1.5),
+                                     StrokeDistance(p, {{3, 17.8}, {3, 20.5}}, 1.5)});
+                       c = hand <= -1.1 && knuckles > 0 ? kWhite : kBlack;
+                       return true;
+                     }});
 
   // A red ring and a red rectangle frame, to circle or box something in.
   accents.push_back({"03-红圈", 41, 41, [](Point p, Colour& c) {
@@ -223,8 +247,8 @@ bool WriteAccent(const Accent& accent, const std::filesystem::path& folder) {
         }
       }
       const double cover = static_cast<double>(covered) / (kSamples * kSamples);
-      const Colour own = covered ? Colour{sum.r / covered, sum.g / covered, sum.b / covered}
-                                 : kWhite;
+      const Colour own =
+          covered ? Colour{sum.r / covered, sum.g / covered, sum.b / covered} : kWhite;
       const size_t i = (static_cast<size_t>(y) * accent.width + x) * 3;
       const double ownChannels[3] = {own.r, own.g, own.b};
       for (int k = 0; k < 3; ++k) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #include <jpeglib.h>
 
@@ -156,6 +157,30 @@ TEST(JpegFileToRgb, KeepsCommentsAndDensityOfTheLastFileRead) {
   EXPECT_EQ(state.jpegReadDensity.unit, 2);
 }
 
+TEST(JpegFileToRgb, ThreadsReadAtOnceEachWithItsOwnMetadata) {
+  struct Result {
+    int failures = 0;
+    size_t comments = 0;
+    int unit = -1;
+  } results[4];
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &results] {
+      const char* file = t % 2 ? "jpeg/pillow/hopper.jpg" : "jpeg/pillow/jfif_unit_cm.jpg";
+      for (int i = 0; i < 20; ++i)
+        if (JpegFileToRgb(CorpusPath(file)).empty()) ++results[t].failures;
+      results[t].comments = GetCodecThreadState().jpegReadComments.size();
+      results[t].unit = GetCodecThreadState().jpegReadDensity.unit;
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int t = 0; t < 4; ++t) {
+    EXPECT_EQ(results[t].failures, 0);
+    EXPECT_EQ(results[t].comments, t % 2 ? 1u : 0u);
+    EXPECT_EQ(results[t].unit, t % 2 ? 1 : 2);
+  }
+}
+
 TEST(JpegFileToRgb, ReadsCmykFilesBlackWithoutAnError) {
   RgbBuffer picture = JpegFileToRgb(CorpusPath("jpeg/pillow/pil_sample_cmyk.jpg"));
   ASSERT_FALSE(picture.empty());
@@ -262,7 +287,7 @@ TEST(JpegCodec, ShowsLibraryMessagesOnlyWhenAsked) {
 TEST(JpegGreyValue, TruncatesTheWeightedSum) {
   struct Case {
     uint8_t r, g, b, grey;
-  } cases[] = {{255, 0, 0, 76}, {0, 255, 0, 149}, {0, 0, 255, 29},
+  } cases[] = {{255, 0, 0, 76},      {0, 255, 0, 149},     {0, 0, 255, 29},
                {255, 255, 255, 255}, {128, 128, 128, 127}, {0, 0, 0, 0}};
   for (const Case& c : cases) EXPECT_EQ(JpegGreyValue(c.r, c.g, c.b), c.grey);
 }
@@ -273,7 +298,9 @@ TEST(RgbToJpegFile, WritesFilesTheLibraryDecodesCloseToTheSource) {
   struct Case {
     int w, h, quality, colour, progressive, dct;
     double tolerance;
-  } cases[] = {{64, 48, 90, 1, 0, 0, 3.0}, {33, 17, 90, 1, 1, 1, 4.0}, {40, 40, 80, 0, 0, 2, 3.0},
+  } cases[] = {{64, 48, 90, 1, 0, 0, 3.0},
+               {33, 17, 90, 1, 1, 1, 4.0},
+               {40, 40, 80, 0, 0, 2, 3.0},
                {7, 5, 95, 1, 0, 3, 10.0}};  // steep gradients lose most to subsampling
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -292,8 +319,8 @@ TEST(RgbToJpegFile, WritesFilesTheLibraryDecodesCloseToTheSource) {
     if (!c.colour) {
       expected.clear();
       for (size_t i = 0; i < picture.size(); i += 3)
-        expected.push_back(JpegGreyValue(picture.data()[i], picture.data()[i + 1],
-                                         picture.data()[i + 2]));
+        expected.push_back(
+            JpegGreyValue(picture.data()[i], picture.data()[i + 1], picture.data()[i + 2]));
     }
     EXPECT_LT(MeanAbsoluteDifference(library.samples, expected), c.tolerance);
   }

@@ -143,11 +143,19 @@ TEST(PngFileToRgb, KeepsTextAndResolutionInTheThreadState) {
 
 // A file whose header claims far more pixels than its few bytes can hold.
 std::vector<uint8_t> ClaimingPng(uint32_t w, uint32_t h) {
-  std::vector<uint8_t> ihdr = {static_cast<uint8_t>(w >> 24), static_cast<uint8_t>(w >> 16),
-                               static_cast<uint8_t>(w >> 8),  static_cast<uint8_t>(w),
-                               static_cast<uint8_t>(h >> 24), static_cast<uint8_t>(h >> 16),
-                               static_cast<uint8_t>(h >> 8),  static_cast<uint8_t>(h),
-                               8, 2, 0, 0, 0};
+  std::vector<uint8_t> ihdr = {static_cast<uint8_t>(w >> 24),
+                               static_cast<uint8_t>(w >> 16),
+                               static_cast<uint8_t>(w >> 8),
+                               static_cast<uint8_t>(w),
+                               static_cast<uint8_t>(h >> 24),
+                               static_cast<uint8_t>(h >> 16),
+                               static_cast<uint8_t>(h >> 8),
+                               static_cast<uint8_t>(h),
+                               8,
+                               2,
+                               0,
+                               0,
+                               0};
   uint8_t zero[64] = {};
   uLongf packedSize = compressBound(sizeof zero);
   std::vector<uint8_t> packed(packedSize);
@@ -166,6 +174,19 @@ TEST(PngFileToRgb, RefusesHugeClaimsBeforeAllocating) {
     EXPECT_TRUE(PngFileToRgb(path).empty());
     EXPECT_EQ(GetLastCodecError(), kCodecNoMemory);
   }
+}
+
+TEST(PngFileToRgb, RefusesChunksLongerThanTheFileBeforeAllocating) {
+  // The library only warns about an oversized ancillary chunk and would
+  // allocate its claimed length; the read fails instead.
+  TempDir dir;
+  std::vector<uint8_t> file = ClaimingPng(4, 4);
+  const size_t idat = 8 + 25;
+  std::vector<uint8_t> text = {0x6F, 0x00, 0x00, 0xBB, 'z', 'T', 'X', 't', 'k', 0, 0, 'x'};
+  file.insert(file.begin() + idat, text.begin(), text.end());
+  test::WriteBytes(dir.File("chunk.png"), file);
+  EXPECT_TRUE(PngFileToRgb(dir.File("chunk.png")).empty());
+  EXPECT_EQ(GetLastCodecError(), kCodecPngRead);
 }
 
 TEST(PngFileToRgb, ReportsMissingFilesAndBadParameters) {
@@ -207,8 +228,7 @@ TEST(RgbToPngFile, RoundTripsExactlyWithTheDefaultChunks) {
     EXPECT_EQ(test::PngChunkTypes(file),
               (std::vector<std::string>{"IHDR", "bKGD", "pHYs", "tIME", "IDAT", "IEND"}));
     EXPECT_EQ(test::PngChunkData(file, "bKGD"), std::vector<uint8_t>(6, 0));
-    EXPECT_EQ(test::PngChunkData(file, "pHYs"),
-              (std::vector<uint8_t>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(test::PngChunkData(file, "pHYs"), (std::vector<uint8_t>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
   }
 }
 
@@ -264,7 +284,7 @@ TEST(IndexedToPngFile, CarriesExactlyTheRequestedPaletteEntries) {
   TempDir dir;
   Palette256 palette{};
   for (int i = 0; i < 256; ++i) {
-    palette[4 * i] = static_cast<uint8_t>(i);           // blue
+    palette[4 * i] = static_cast<uint8_t>(i);            // blue
     palette[4 * i + 1] = static_cast<uint8_t>(255 - i);  // green
     palette[4 * i + 2] = static_cast<uint8_t>(i * 7);    // red
   }
@@ -276,8 +296,8 @@ TEST(IndexedToPngFile, CarriesExactlyTheRequestedPaletteEntries) {
     const std::string path = dir.File("pal.png");
     ASSERT_TRUE(IndexedToPngFile(path, idx.data(), w, h, colours, palette.data(), 0.0));
     const auto file = ReadBytes(path);
-    EXPECT_EQ(test::PngChunkTypes(file), (std::vector<std::string>{"IHDR", "PLTE", "bKGD", "pHYs",
-                                                                   "tIME", "IDAT", "IEND"}));
+    EXPECT_EQ(test::PngChunkTypes(file),
+              (std::vector<std::string>{"IHDR", "PLTE", "bKGD", "pHYs", "tIME", "IDAT", "IEND"}));
     EXPECT_EQ(test::PngChunkData(file, "PLTE").size(), static_cast<size_t>(colours) * 3);
     EXPECT_EQ(test::PngChunkData(file, "bKGD"), std::vector<uint8_t>{0});
     RgbBuffer back = PngFileToRgb(path);

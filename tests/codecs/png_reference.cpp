@@ -87,8 +87,8 @@ RawPng DecodeRawPng(const std::string& path) {
 
   raw.rgba.resize(static_cast<size_t>(raw.width) * raw.height * 4);
   for (size_t i = 0; i < raw.rgba.size(); ++i) {
-    raw.rgba[i] = depth == 16 ? static_cast<uint16_t>((image[2 * i] << 8) | image[2 * i + 1])
-                              : image[i];
+    raw.rgba[i] =
+        depth == 16 ? static_cast<uint16_t>((image[2 * i] << 8) | image[2 * i + 1]) : image[i];
   }
   return raw;
 }
@@ -160,7 +160,8 @@ std::vector<uint8_t> MakePng(
     std::vector<uint8_t> body(type.begin(), type.end());
     body.insert(body.end(), data.begin(), data.end());
     out.insert(out.end(), body.begin(), body.end());
-    const uint32_t crc = static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size())));
+    const uint32_t crc =
+        static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size())));
     for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(crc >> s));
   }
   return out;

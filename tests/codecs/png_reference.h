@@ -15,10 +15,10 @@ namespace quillon::test {
 struct RawPng {
   int width = 0;
   int height = 0;
-  int maxValue = 255;             // 255 or 65535
-  std::vector<uint16_t> rgba;     // width x height x 4
+  int maxValue = 255;          // 255 or 65535
+  std::vector<uint16_t> rgba;  // width x height x 4
   bool hasBackground = false;
-  uint16_t background[3] = {};    // bKGD as RGB at the same depth
+  uint16_t background[3] = {};  // bKGD as RGB at the same depth
   bool hasGamma = false;
   double gamma = 0;
 };
@@ -43,6 +43,7 @@ std::vector<std::string> PngChunkTypes(const std::vector<uint8_t>& file);
 std::vector<uint8_t> PngChunkData(const std::vector<uint8_t>& file, const std::string& type);
 
 // A PNG file made from chunks (type, data), CRCs computed, signature in front.
-std::vector<uint8_t> MakePng(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks);
+std::vector<uint8_t> MakePng(
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks);
 
 }  // namespace quillon::test

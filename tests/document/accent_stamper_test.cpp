@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -70,6 +71,20 @@ TEST_F(StampTest, AtTheOriginOnlyTheLowerRightQuarterLands) {
 TEST_F(StampTest, StampsNothingOutsideThePicture) {
   fixture.doc->StampAccent(nullptr, path, -11, 60);
   EXPECT_EQ(fixture.Image(), PixelsOf(SolidPicture(40, 40, 255, 255, 255)));
+}
+
+TEST_F(StampTest, AnAccentClickedOntoTheCaptionBandStopsAboveIt) {
+  fixture.doc->m_dCaptionSize = 11;
+  fixture.doc->m_strCaption = "band";
+  fixture.doc->RenderCaption(nullptr);
+  ASSERT_GT(fixture.doc->m_nHeight, 40);
+  const auto before = fixture.Image();
+  fixture.doc->StampAccent(nullptr, path, 20, 45);
+  const auto after = fixture.Image();
+  const size_t bandStart = size_t{40} * 40 * 3;
+  EXPECT_TRUE(std::equal(after.begin() + bandStart, after.end(), before.begin() + bandStart));
+  EXPECT_TRUE(Stamped(20, 39));
+  EXPECT_FALSE(Stamped(20, 34));
 }
 
 TEST_F(StampTest, CopiesToTheClipboardOnlyWithAnOwnerAndClipboardOn) {
@@ -151,8 +166,8 @@ TEST_F(AccentFilesFixture, AnUnreadableColourFileFallsBackToThePreviewAndStamps)
 }
 
 TEST_F(AccentFilesFixture, NoReadableColourPictureIsToldWithTheColourPath) {
-  const std::string path = WriteAccent(dir, "gone", SolidPicture(3, 3, 255, 0, 0),
-                                       SolidPicture(3, 3, 0, 0, 0), nullptr);
+  const std::string path =
+      WriteAccent(dir, "gone", SolidPicture(3, 3, 255, 0, 0), SolidPicture(3, 3, 0, 0, 0), nullptr);
   std::filesystem::remove(path);
   fixture.doc->StampAccent(nullptr, path, 5, 5);
   ASSERT_EQ(fixture.messages.messages().size(), 1u);
@@ -161,8 +176,8 @@ TEST_F(AccentFilesFixture, NoReadableColourPictureIsToldWithTheColourPath) {
 
 TEST_F(AccentFilesFixture, SizeMismatchIsToldWithBothPathsAndStampsNothing) {
   const RgbBuffer colour = SolidPicture(4, 3, 0, 255, 0);
-  const std::string path = WriteAccent(dir, "odd", SolidPicture(3, 3, 255, 0, 0),
-                                       SolidPicture(3, 3, 0, 0, 0), &colour);
+  const std::string path =
+      WriteAccent(dir, "odd", SolidPicture(3, 3, 255, 0, 0), SolidPicture(3, 3, 0, 0, 0), &colour);
   const auto before = fixture.Image();
   fixture.doc->StampAccent(nullptr, path, 5, 5);
   ASSERT_EQ(fixture.messages.messages().size(), 1u);

@@ -6,8 +6,8 @@
 
 namespace quillon::test {
 
-TextPicture FakeTextRasterizer::RenderText(const std::string& text, const TextFont& font,
-                                           int width, TextAlign align) {
+TextPicture FakeTextRasterizer::RenderText(const std::string& text, const TextFont& font, int width,
+                                           TextAlign align) {
   ++calls;
   lastFont = font;
   lastWidth = width;

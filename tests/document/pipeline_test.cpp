@@ -42,8 +42,8 @@ void EveryEffectOn(CaptureSettings& s, bool feather) {
 
 // The effects called one after the other in the order the pipeline promises.
 RgbBuffer ExpectedPipeline(const RgbBuffer& source, const CaptureSettings& s) {
-  const ResizeTarget t = ResizeTargetSize(source.width, source.height, s.Type, s.Percent, s.Width,
-                                          s.Height);
+  const ResizeTarget t =
+      ResizeTargetSize(source.width, source.height, s.Type, s.Percent, s.Width, s.Height);
   RgbBuffer image = ResizePicture(source.data(), source.width, source.height, t.width, t.height,
                                   ResampleFilterFor(s.Filter));
   const int w = image.width, h = image.height;

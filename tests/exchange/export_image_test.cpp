@@ -97,7 +97,8 @@ double MeanDifference(const RgbBuffer& a, const RgbBuffer& b) {
 // Largest channel difference between two pictures of the same size.
 int MaxDifference(const RgbBuffer& a, const RgbBuffer& b) {
   int worst = 0;
-  for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(a.data()[i] - b.data()[i]));
+  for (size_t i = 0; i < a.size(); ++i)
+    worst = std::max(worst, std::abs(a.data()[i] - b.data()[i]));
   return worst;
 }
 
@@ -109,9 +110,9 @@ class ExportChoicesTest : public ::testing::Test {
 
   std::string Export(int choice, const std::string& name) {
     const std::string path = dir.File(name);
-    EXPECT_EQ(ExportPicture(path, choice, picture.data(), picture.width, picture.height, 90,
-                            messages),
-              ExportOutcome::kWritten)
+    EXPECT_EQ(
+        ExportPicture(path, choice, picture.data(), picture.width, picture.height, 90, messages),
+        ExportOutcome::kWritten)
         << choice;
     EXPECT_TRUE(messages.messages().empty());
     return path;
@@ -241,7 +242,7 @@ TEST(ExportImageTest, RemembersThePathAndWritesByTheFilterIndex) {
   const std::string path = dir.File("exported.gif");
   fixture.doc->ExportImage(path, kExportBmp8);
   EXPECT_EQ(fixture.profile.Find("Export", "Path"), path);
-  EXPECT_EQ(ReadBytes(path)[0], 'B');  // a BMP whatever the name says
+  EXPECT_EQ(ReadBytes(path)[0], 'B');      // a BMP whatever the name says
   EXPECT_EQ(fixture.waitCursor.begun, 2);  // the pipeline's, then the export's
   EXPECT_EQ(fixture.waitCursor.ended, 2);
 }

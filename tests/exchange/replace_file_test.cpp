@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -44,6 +45,20 @@ TEST(ReplaceFileTest, ASuccessfulWriteReplacesTheFileKeepingItsPermissions) {
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(FilesIn(dir), 1u);
+}
+
+TEST(ReplaceFileTest, AReadOnlyFileIsWrittenInPlaceSoTheWriteFailsAsItWould) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  TempDir dir;
+  const std::string path = dir.File("locked.bmp");
+  WriteBytes(path, {1});
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  std::string given;
+  ReplaceFileWith(path, [&](const std::string& file) {
+    given = file;
+    return false;
+  });
+  EXPECT_EQ(given, path);
 }
 
 TEST(ReplaceFileTest, ASymbolicLinkIsFollowed) {

@@ -54,16 +54,15 @@ Qt::Alignment AlignmentOf(TextAlign align) {
 
 QtTextRasterizer::QtTextRasterizer() {
   if (QGuiApplication::instance()) return;
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-      !std::getenv("QT_QPA_PLATFORM"))
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
   m_application = std::make_unique<QGuiApplication>(m_argc, m_argv);
 }
 
 QtTextRasterizer::~QtTextRasterizer() = default;
 
-TextPicture QtTextRasterizer::RenderText(const std::string& text, const TextFont& font,
-                                         int width, TextAlign align) {
+TextPicture QtTextRasterizer::RenderText(const std::string& text, const TextFont& font, int width,
+                                         TextAlign align) {
   if (width <= 0 || font.pixelHeight <= 0) return {};
   QTextLayout layout(WithLineSeparators(text), MakeFont(font));
   QTextOption option(AlignmentOf(align));
