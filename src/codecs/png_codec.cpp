@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <new>
 #include <vector>
@@ -53,6 +54,26 @@ png_color_16 ToPngColour(const PngBackgroundColour& c) {
   return out;
 }
 
+// Whether a gAMA chunk comes before the image data. libpng 1.6 reports the
+// gamma that an sRGB chunk (or a recognised sRGB profile) implies as if the file
+// had a gAMA chunk; only files with one are corrected. Leaves the file at its start.
+bool HasGammaChunk(std::FILE* file) {
+  bool found = false;
+  uint8_t head[8];
+  if (std::fseek(file, 8, SEEK_SET) == 0) {
+    while (std::fread(head, 1, sizeof head, file) == sizeof head) {
+      const uint32_t length = (uint32_t{head[0]} << 24) | (uint32_t{head[1]} << 16) |
+                              (uint32_t{head[2]} << 8) | head[3];
+      if (std::memcmp(head + 4, "gAMA", 4) == 0) found = true;
+      if (found || std::memcmp(head + 4, "IDAT", 4) == 0 || length > 0x7FFFFFFFu ||
+          std::fseek(file, static_cast<long>(length) + 4, SEEK_CUR) != 0)
+        break;
+    }
+  }
+  std::rewind(file);
+  return found;
+}
+
 // Everything a read holds. The functions that call setjmp reach it by
 // reference and hold nothing with a destructor themselves.
 struct PngReadJob {
@@ -60,6 +81,7 @@ struct PngReadJob {
   png_infop info = nullptr;
   std::FILE* file = nullptr;
   uint64_t fileLength = 0;
+  bool hasGammaChunk = false;
   size_t allocationLimit = 0;  // for PngAllocate
   PixelBlock pixels;
   png_uint_32 width = 0;
@@ -105,7 +127,7 @@ int PreparePngRead(PngReadJob& job, const PngBackgroundColour& background, doubl
   }
   // Without gAMA the file is taken to be in screen gamma already.
   double fileGamma = 0;
-  if (!png_get_gAMA(png, info, &fileGamma)) fileGamma = 1.0 / screenGamma;
+  if (!job.hasGammaChunk || !png_get_gAMA(png, info, &fileGamma)) fileGamma = 1.0 / screenGamma;
   png_set_gamma(png, screenGamma, fileGamma);
 
   job.passes = png_set_interlace_handling(png);
@@ -277,6 +299,7 @@ RgbBuffer PngFileToRgb(const std::string& path) {
   PngReadJob job;
   job.file = file.get();
   job.fileLength = static_cast<uint64_t>(fileLength);
+  job.hasGammaChunk = HasGammaChunk(file.get());
   job.allocationLimit = static_cast<size_t>(
       std::min<uint64_t>(job.fileLength * kMaxDeflateRatio + kPngTableAllowance, SIZE_MAX));
   job.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngFatalError, PngWarning,

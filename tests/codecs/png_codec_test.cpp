@@ -164,6 +164,43 @@ std::vector<uint8_t> ClaimingPng(uint32_t w, uint32_t h) {
   return test::MakePng({{"IHDR", ihdr}, {"IDAT", packed}, {"IEND", {}}});
 }
 
+std::vector<uint8_t> Be32Bytes(uint32_t v) {
+  return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+          static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+}
+
+TEST(PngFileToRgb, CorrectsOnlyFilesWithAGammaChunk) {
+  // One mid-grey pixel. An sRGB chunk alone is not a gAMA chunk: no correction.
+  TempDir dir;
+  std::vector<uint8_t> ihdr = Be32Bytes(1);
+  const auto one = Be32Bytes(1);
+  ihdr.insert(ihdr.end(), one.begin(), one.end());
+  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+  const uint8_t row[] = {0, 128, 128, 128};
+  uLongf packedSize = compressBound(sizeof row);
+  std::vector<uint8_t> packed(packedSize);
+  compress(packed.data(), &packedSize, row, sizeof row);
+  packed.resize(packedSize);
+  const std::vector<uint8_t> srgb = {0};
+  const std::vector<uint8_t> gama = Be32Bytes(45455);
+  struct Case {
+    bool srgb, gamma;
+    uint8_t expected;
+  } cases[] = {{false, false, 128}, {true, false, 128}, {true, true, 151}, {false, true, 151}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.srgb) + std::to_string(c.gamma));
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks = {{"IHDR", ihdr}};
+    if (c.srgb) chunks.push_back({"sRGB", srgb});
+    if (c.gamma) chunks.push_back({"gAMA", gama});
+    chunks.push_back({"IDAT", packed});
+    chunks.push_back({"IEND", {}});
+    test::WriteBytes(dir.File("g.png"), test::MakePng(chunks));
+    RgbBuffer picture = PngFileToRgb(dir.File("g.png"));
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(picture.data()[0], c.expected);
+  }
+}
+
 TEST(PngFileToRgb, RefusesHugeClaimsBeforeAllocating) {
   TempDir dir;
   const std::pair<uint32_t, uint32_t> sizes[] = {{16000, 16000}, {100000, 100000}, {1000000, 1}};

@@ -71,7 +71,10 @@ RawPng DecodeRawPng(const std::string& path) {
       raw.background[2] = bkgd->blue;
     }
   }
-  raw.hasGamma = png_get_gAMA(png, info, &raw.gamma) != 0;
+  // The library also reports the gamma an sRGB chunk implies; only a gAMA chunk counts.
+  const std::vector<std::string> types = PngChunkTypes(ReadBytes(path));
+  raw.hasGamma = std::find(types.begin(), types.end(), "gAMA") != types.end() &&
+                 png_get_gAMA(png, info, &raw.gamma) != 0;
 
   png_set_expand(png);
   png_set_gray_to_rgb(png);
