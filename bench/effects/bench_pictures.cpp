@@ -30,8 +30,8 @@ RgbBuffer BenchPicture(PictureKind kind) {
         uint8_t* q = p.row(y) + x * 3;
         const bool frame = x == x0 || y == y0 || x == x0 + w - 1 || y == y0 + h - 1;
         const bool title = y - y0 < 28;
-        const bool glyph = !title && (y - y0) % 18 < 11 && (x * 7 + y * 3) % 11 < 4 &&
-                           (x - x0) % 240 < 200;
+        const bool glyph =
+            !title && (y - y0) % 18 < 11 && (x * 7 + y * 3) % 11 < 4 && (x - x0) % 240 < 200;
         uint8_t v = shade;
         if (frame || glyph) v = 20;
         q[0] = title ? 60 : v;

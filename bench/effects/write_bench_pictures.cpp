@@ -14,8 +14,8 @@ bool WriteNetpbm(const std::string& path, const char* magic, int channels, const
   if (!file) return false;
   std::fprintf(file.get(), "%s\n%d %d\n255\n", magic, quillon::bench::kBenchWidth,
                quillon::bench::kBenchHeight);
-  const size_t bytes = static_cast<size_t>(quillon::bench::kBenchWidth) *
-                       quillon::bench::kBenchHeight * channels;
+  const size_t bytes =
+      static_cast<size_t>(quillon::bench::kBenchWidth) * quillon::bench::kBenchHeight * channels;
   return std::fwrite(data, 1, bytes, file.get()) == bytes;
 }
 

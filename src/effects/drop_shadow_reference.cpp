@@ -31,8 +31,9 @@ RgbBuffer DropShadow(const uint8_t* picture, int width, int height, uint32_t bac
     for (int x = 0; x < w2; ++x) {
       if (x < kShadowPictureOffset || y < kShadowPictureOffset) continue;
       if (x - kShadowPictureOffset >= width || y - kShadowPictureOffset >= height) continue;
-      const uint8_t* in = picture + (static_cast<size_t>(y - kShadowPictureOffset) * width +
-                                     (x - kShadowPictureOffset)) * 3;
+      const uint8_t* in =
+          picture +
+          (static_cast<size_t>(y - kShadowPictureOffset) * width + (x - kShadowPictureOffset)) * 3;
       uint8_t* out = canvas.row(y) + static_cast<size_t>(x) * 3;
       for (int c = 0; c < 3; ++c) out[c] = in[c];
     }

@@ -21,11 +21,24 @@ inline size_t PixelCount(int width, int height) {
 }
 
 // Channel c (0 red, 1 green, 2 blue) of a 0x00BBGGRR colour.
-inline int ColourChannel(uint32_t colour, int c) { return static_cast<int>((colour >> (8 * c)) & 0xFF); }
+inline int ColourChannel(uint32_t colour, int c) {
+  return static_cast<int>((colour >> (8 * c)) & 0xFF);
+}
 
 // d^2 / r^2 in double, the squares taken in 64 bits so large pictures cannot overflow.
 inline double SquaredRatio(int64_t d, int64_t r) {
   return static_cast<double>(d * d) / static_cast<double>(r * r);
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+#define QUILLON_EFFECTS_X86 1
+// A helper of an AVX2 kernel, inlined into it.
+#define QUILLON_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+// Whether the kernels written for AVX2 may run on this processor.
+inline bool CpuHasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+#endif
 
 }  // namespace quillon::effects_detail

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The fast EmbossLight computes a row of deltas at a time (interior columns without the
-// cyclic index arithmetic, the square root only where the normal is sloped) and applies
-// them. Rows other than the mask's second and last have only the two column copies, which
-// no later position of the row reads or writes, so they are done after the row; those two
-// rows copy whole picture rows and keep the position-by-position order of the plain loop.
+// cyclic index arithmetic, the square root only where the normal is sloped, flat blocks of
+// columns skipped) and applies them. Rows other than the mask's second and last have only the two
+// column copies, which no later position of the row reads or writes, so they are done after the
+// row; those two rows copy whole picture rows and keep the position-by-position order of the plain
+// loop.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -19,39 +21,43 @@ using effects_detail::AddClamped;
 using effects_detail::EmbossDelta;
 using effects_detail::EmbossShade;
 
-// Normals of interior columns 1..w-2 of one mask row; returns whether any is sloped.
-__attribute__((target_clones("avx2", "default"))) bool InteriorNormals(
+// Normals of interior columns 1..w-2 of one mask row.
+__attribute__((target_clones("avx2", "default"))) void InteriorNormals(
     const uint8_t* __restrict above, const uint8_t* __restrict here,
     const uint8_t* __restrict below, int16_t* __restrict nx, int16_t* __restrict ny, int w) {
-  int any = 0;
   for (int j = 1; j < w - 1; ++j) {
-    const int x = here[j - 1] + above[j - 1] + below[j - 1] - here[j + 1] - above[j + 1] -
-                  below[j + 1];
+    const int x =
+        here[j - 1] + above[j - 1] + below[j - 1] - here[j + 1] - above[j + 1] - below[j + 1];
     const int y = below[j] + below[j - 1] + below[j + 1] - above[j] - above[j - 1] - above[j + 1];
     nx[j] = static_cast<int16_t>(x);
     ny[j] = static_cast<int16_t>(y);
-    any |= x | y;
   }
-  return any != 0;
 }
 
+constexpr int kBlock = 32;  // columns per flatness check
+
+// Deltas of one mask row; blocks of columns whose normals are all flat get 0 without any
+// shading arithmetic and are marked in `flat`.
 void RowDeltas(const uint8_t* above, const uint8_t* here, const uint8_t* below, int w,
                const EmbossShade& shade, std::vector<int16_t>& nx, std::vector<int16_t>& ny,
-               std::vector<int>& delta) {
-  bool sloped = w > 2 && InteriorNormals(above, here, below, nx.data(), ny.data(), w);
+               std::vector<int>& delta, std::vector<uint8_t>& flat) {
+  if (w > 2) InteriorNormals(above, here, below, nx.data(), ny.data(), w);
   for (int j : {0, w - 1}) {
     const int jm = (j - 1 + w) % w;
     const int jp = (j + 1) % w;
-    nx[j] = static_cast<int16_t>(here[jm] + above[jm] + below[jm] - here[jp] - above[jp] - below[jp]);
-    ny[j] = static_cast<int16_t>(below[j] + below[jm] + below[jp] - above[j] - above[jm] - above[jp]);
-    sloped = sloped || nx[j] != 0 || ny[j] != 0;
+    nx[j] =
+        static_cast<int16_t>(here[jm] + above[jm] + below[jm] - here[jp] - above[jp] - below[jp]);
+    ny[j] =
+        static_cast<int16_t>(below[j] + below[jm] + below[jp] - above[j] - above[jm] - above[jp]);
   }
-  if (!sloped) {
-    std::fill(delta.begin(), delta.end(), 0);
-    return;
+  for (int j0 = 0, b = 0; j0 < w; j0 += kBlock, ++b) {
+    const int j1 = std::min(w, j0 + kBlock);
+    int any = 0;
+    for (int j = j0; j < j1; ++j) any |= nx[j] | ny[j];
+    flat[b] = any == 0;
+    for (int j = j0; j < j1; ++j)
+      delta[j] = (any != 0 && (nx[j] != 0 || ny[j] != 0)) ? EmbossDelta(shade, nx[j], ny[j]) : 0;
   }
-  for (int j = 0; j < w; ++j)
-    delta[j] = (nx[j] != 0 || ny[j] != 0) ? EmbossDelta(shade, nx[j], ny[j]) : 0;
 }
 
 void ApplyDelta(uint8_t* p, int delta) {
@@ -73,16 +79,20 @@ void EmbossLight(uint8_t* picture, const uint8_t* mask, int width, int height, d
   std::vector<int16_t> nx(static_cast<size_t>(w));
   std::vector<int16_t> ny(static_cast<size_t>(w));
   std::vector<int> delta(static_cast<size_t>(w));
+  std::vector<uint8_t> flat(static_cast<size_t>(w) / kBlock + 1);
   for (int i = 0; i < h; ++i) {
     const uint8_t* above = mask + static_cast<size_t>((i - 1 + h) % h) * w;
     const uint8_t* here = mask + static_cast<size_t>(i) * w;
     const uint8_t* below = mask + static_cast<size_t>((i + 1) % h) * w;
-    RowDeltas(above, here, below, w, shade, nx, ny, delta);
+    RowDeltas(above, here, below, w, shade, nx, ny, delta, flat);
     const int row = h - 1 - i;
     const bool copiesRows = i == 1 || (i == h - 1 && h >= 2);
     if (!copiesRows) {
-      for (int j = 0; j < w; ++j)
-        if (delta[j] != 0) ApplyDelta(P(row, j), delta[j]);
+      for (int j0 = 0, b = 0; j0 < w; j0 += kBlock, ++b) {
+        if (flat[b]) continue;
+        for (int j = j0; j < std::min(w, j0 + kBlock); ++j)
+          if (delta[j] != 0) ApplyDelta(P(row, j), delta[j]);
+      }
       if (w >= 2) {
         std::memcpy(P(row, 0), P(row, 1), 3);
         std::memcpy(P(row, w - 1), P(row, w - 2), 3);

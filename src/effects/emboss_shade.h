@@ -22,8 +22,9 @@ struct EmbossShade {
 };
 
 inline bool EmbossParametersValid(double azimuth, double elevation, double scale, int depth) {
-  return std::isfinite(azimuth) && std::isfinite(elevation) && std::fabs(scale) <= kMaxEmbossScale &&
-         depth >= -kMaxEmbossDepth && depth <= kMaxEmbossDepth;
+  return std::isfinite(azimuth) && std::isfinite(elevation) &&
+         std::fabs(scale) <= kMaxEmbossScale && depth >= -kMaxEmbossDepth &&
+         depth <= kMaxEmbossDepth;
 }
 
 // The light components stay doubles; the angles use pi as 3.1415926535.
@@ -41,7 +42,8 @@ inline int EmbossDelta(const EmbossShade& s, int nx, int ny) {
   const int d = static_cast<int>(s.lx * nx + s.ly * ny + s.lzNz);
   int64_t shade = 0;
   if (d >= 0)
-    shade = static_cast<int64_t>(2.0 * d / std::sqrt(static_cast<double>(nx * nx + ny * ny + 14400)));
+    shade =
+        static_cast<int64_t>(2.0 * d / std::sqrt(static_cast<double>(nx * nx + ny * ny + 14400)));
   if (s.squared) shade = shade * shade / 255;
   return static_cast<int>(s.depth * 0.01 * static_cast<double>(shade - 255));
 }

@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The fast feather computes the column and row terms of the ellipse distance once (the
-// same double divisions the plain loop makes per pixel, added in the same order) and the
-// blend in integers.
+// same double divisions the plain loop makes per pixel, added in the same order), the mask
+// four positions at a time on AVX2, and the blend per byte along the row.
+#include <cstring>
 #include <vector>
 
 #include "effects/effect_args.h"
 #include "effects/feather.h"
 
+#ifdef QUILLON_EFFECTS_X86
+#include <immintrin.h>
+#endif
+
 namespace quillon {
 namespace {
 
-__attribute__((target_clones("avx2", "default"))) void MaskRow(const double* __restrict columnTerm,
-                                                               double rowTerm,
-                                                               uint8_t* __restrict alpha,
-                                                               int width) {
+void MaskRow(const double* columnTerm, double rowTerm, uint8_t* alpha, int width) {
   for (int x = 0; x < width; ++x) {
     double d = columnTerm[x] + rowTerm;
     d = d > 1 ? 1 : d;
@@ -21,11 +23,33 @@ __attribute__((target_clones("avx2", "default"))) void MaskRow(const double* __r
   }
 }
 
-void BlendRow(uint8_t* __restrict p, const uint8_t* __restrict alpha, const int* background,
-              int width) {
-  for (int x = 0; x < width; ++x) {
-    const int a = alpha[x];
-    for (int c = 0; c < 3; ++c) p[x * 3 + c] = static_cast<uint8_t>((a * background[c] + p[x * 3 + c] * (255 - a)) >> 8);
+#ifdef QUILLON_EFFECTS_X86
+// Four positions per step with the same double steps; returns how many it did.
+__attribute__((target("avx2"))) int MaskRowAvx2(const double* columnTerm, double rowTerm,
+                                                uint8_t* alpha, int width) {
+  const __m256d row = _mm256_set1_pd(rowTerm);
+  const __m256d one = _mm256_set1_pd(1);
+  const __m256d full = _mm256_set1_pd(255);
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m256d d = _mm256_min_pd(_mm256_add_pd(_mm256_loadu_pd(columnTerm + x), row), one);
+    const __m128i v = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(one, d), full));
+    const __m128i a = _mm_sub_epi32(_mm_set1_epi32(255), v);
+    const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(a, a), a);
+    const int32_t word = _mm_cvtsi128_si32(bytes);
+    std::memcpy(alpha + x, &word, 4);
+  }
+  return x;
+}
+#endif
+
+// The blend per byte: alpha and the background repeated per channel along the row.
+__attribute__((target_clones("avx2", "default"))) void BlendRow(
+    uint8_t* __restrict p, const uint8_t* __restrict alpha3, const uint8_t* __restrict background3,
+    int bytes) {
+  for (int i = 0; i < bytes; ++i) {
+    const uint16_t a = alpha3[i];
+    p[i] = static_cast<uint8_t>((a * background3[i] + p[i] * (255 - a)) >> 8);
   }
 }
 
@@ -39,16 +63,28 @@ void Feather(uint8_t* picture, int width, int height, uint32_t backColor) {
   const int cx = width / 2;
   const int cy = height / 2;
   std::vector<uint8_t> alpha(static_cast<size_t>(width), 255);
+  std::vector<uint8_t> alpha3(static_cast<size_t>(width) * 3);
+  std::vector<uint8_t> background3(static_cast<size_t>(width) * 3);
+  for (int x = 0; x < width; ++x)
+    for (int c = 0; c < 3; ++c) background3[3 * x + c] = static_cast<uint8_t>(background[c]);
   std::vector<double> columnTerm(static_cast<size_t>(width));
   for (int x = 0; x < width && cx != 0; ++x)
     columnTerm[x] = effects_detail::SquaredRatio(x - cx, cx);
   for (int y = 0; y < height; ++y) {
     if (cx != 0 && cy != 0) {
-      const double rowTerm =
-          effects_detail::SquaredRatio(y - cy, cy);
-      MaskRow(columnTerm.data(), rowTerm, alpha.data(), width);
+      const double rowTerm = effects_detail::SquaredRatio(y - cy, cy);
+      int done = 0;
+#ifdef QUILLON_EFFECTS_X86
+      if (effects_detail::CpuHasAvx2())
+        done = MaskRowAvx2(columnTerm.data(), rowTerm, alpha.data(), width);
+#endif
+      MaskRow(columnTerm.data() + done, rowTerm, alpha.data() + done, width - done);
     }
-    BlendRow(picture + static_cast<size_t>(y) * width * 3, alpha.data(), background, width);
+    if (y == 0 || (cx != 0 && cy != 0)) {
+      for (int x = 0; x < width; ++x) std::memset(alpha3.data() + 3 * x, alpha[x], 3);
+    }
+    BlendRow(picture + static_cast<size_t>(y) * width * 3, alpha3.data(), background3.data(),
+             3 * width);
   }
 }
 

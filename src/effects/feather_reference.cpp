@@ -14,8 +14,8 @@ void Feather(uint8_t* picture, int width, int height, uint32_t backColor) {
     for (int x = 0; x < width; ++x) {
       int a = 255;  // a picture 1 pixel wide or high has no inside: 0 / 0 is not computed
       if (cx != 0 && cy != 0) {
-        double d = effects_detail::SquaredRatio(x - cx, cx) +
-                   effects_detail::SquaredRatio(y - cy, cy);
+        double d =
+            effects_detail::SquaredRatio(x - cx, cx) + effects_detail::SquaredRatio(y - cy, cy);
         if (d > 1) d = 1;
         const int v = static_cast<int>((1 - d) * 255);
         a = 255 - v;

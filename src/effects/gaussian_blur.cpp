@@ -16,13 +16,12 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define QUILLON_BLUR_AVX2 1
-#endif
-
 #include "effects/effect_args.h"
 #include "effects/gaussian_blur.h"
+
+#ifdef QUILLON_EFFECTS_X86
+#include <immintrin.h>
+#endif
 
 namespace quillon {
 namespace {
@@ -89,16 +88,14 @@ uint8_t BlurPosition(const uint8_t* const* tap, const FixedKernel& kernel, int x
   return static_cast<uint8_t>(value > 255 ? 255 : value);
 }
 
-#ifdef QUILLON_BLUR_AVX2
+#ifdef QUILLON_EFFECTS_X86
 
-#define QUILLON_AVX2 __attribute__((target("avx2"), always_inline)) inline
-
-QUILLON_AVX2 __m256i Widen(const uint8_t* q) {
+QUILLON_AVX2_INLINE __m256i Widen(const uint8_t* q) {
   return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
 }
 
 // Sixteen 16-bit sums of tap pair p at x (the centre alone for p = radius, 0 beyond).
-QUILLON_AVX2 __m256i PairSums(const uint8_t* const* tap, int n, int p, int x) {
+QUILLON_AVX2_INLINE __m256i PairSums(const uint8_t* const* tap, int n, int p, int x) {
   if (p < n) return _mm256_add_epi16(Widen(tap[p] + x), Widen(tap[2 * n - p] + x));
   if (p == n) return Widen(tap[n] + x);
   return _mm256_setzero_si256();
@@ -124,8 +121,9 @@ __attribute__((target("avx2"))) int BlurSpanAvx2(const uint8_t* const* tap,
       const __m256i low = _mm256_unpacklo_epi16(s0, s1);
       const __m256i high = _mm256_unpackhi_epi16(s0, s1);
       for (int l = 0; l < kLimbs; ++l) {
-        const uint32_t w = static_cast<uint16_t>(kernel.limb[l][p]) |
-                           (static_cast<uint32_t>(static_cast<uint16_t>(kernel.limb[l][p + 1])) << 16);
+        const uint32_t w =
+            static_cast<uint16_t>(kernel.limb[l][p]) |
+            (static_cast<uint32_t>(static_cast<uint16_t>(kernel.limb[l][p + 1])) << 16);
         const __m256i weights = _mm256_set1_epi32(static_cast<int>(w));
         accLow[l] = _mm256_add_epi32(accLow[l], _mm256_madd_epi16(low, weights));
         accHigh[l] = _mm256_add_epi32(accHigh[l], _mm256_madd_epi16(high, weights));
@@ -151,22 +149,23 @@ __attribute__((target("avx2"))) int BlurSpanAvx2(const uint8_t* const* tap,
   return x;
 }
 
-bool HasAvx2() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2;
-}
-
 #endif
 
 // out[x] = min(255, floor(sum_i W_i tap[i][x] / 2^shift)) for x < count.
 void BlurSpan(const uint8_t* const* tap, const FixedKernel& kernel, uint8_t* out, int count) {
   int x = 0;
-#ifdef QUILLON_BLUR_AVX2
-  if (HasAvx2()) {
+#ifdef QUILLON_EFFECTS_X86
+  if (effects_detail::CpuHasAvx2()) {
     switch (kernel.limbs) {
-      case 1: x = BlurSpanAvx2<1>(tap, kernel, out, count); break;
-      case 2: x = BlurSpanAvx2<2>(tap, kernel, out, count); break;
-      default: x = BlurSpanAvx2<3>(tap, kernel, out, count); break;
+      case 1:
+        x = BlurSpanAvx2<1>(tap, kernel, out, count);
+        break;
+      case 2:
+        x = BlurSpanAvx2<2>(tap, kernel, out, count);
+        break;
+      default:
+        x = BlurSpanAvx2<3>(tap, kernel, out, count);
+        break;
     }
   }
 #endif

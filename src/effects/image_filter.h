@@ -13,8 +13,7 @@ namespace quillon {
 
 void AutoLevels(uint8_t* picture, int width, int height, double gamma);
 void ApplyGamma(uint8_t* picture, int width, int height, double gamma);
-void ApplyBrightnessContrast(uint8_t* picture, int width, int height, int brightness,
-                             int contrast);
+void ApplyBrightnessContrast(uint8_t* picture, int width, int height, int brightness, int contrast);
 // g = 0.30 R + 0.59 G + 0.11 B + 0.001, truncated, at most 255, into all three channels.
 void ConvertToGrey(uint8_t* picture, int width, int height);
 // Pushes each channel away from the other two; amount 0 is the identity, 255 does nothing.

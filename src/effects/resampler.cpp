@@ -14,6 +14,10 @@
 #include "effects/effect_args.h"
 #include "effects/resampler.h"
 
+#ifdef QUILLON_EFFECTS_X86
+#include <immintrin.h>
+#endif
+
 namespace quillon {
 namespace {
 
@@ -68,8 +72,64 @@ void HorizontalRow(const uint8_t* in, int inWidth, const std::vector<Span>& span
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void AccumulateRow(
-    const uint8_t* __restrict in, double weight, double* __restrict acc, int count, bool first) {
+#ifdef QUILLON_EFFECTS_X86
+// The horizontal pass with the three channels of a pixel in one register of four doubles
+// (the fourth lane, the next pixel's red, is computed and dropped): the same products and
+// the same order of additions per channel as the plain loop. `in` has one byte of slack
+// after the row and `out` one byte after the picture, so every pixel moves as 4 bytes.
+QUILLON_AVX2_INLINE __m256d LoadPixel(const uint8_t* in, int i) {
+  int32_t word = 0;
+  std::memcpy(&word, in + static_cast<size_t>(i) * 3, 4);
+  return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(word)));
+}
+
+__attribute__((target("avx2"))) void HorizontalRowAvx2(const uint8_t* in,
+                                                       const std::vector<Span>& spans,
+                                                       uint8_t* out) {
+  const size_t outWidth = spans.size();
+  for (size_t x = 0; x < outWidth; ++x) {
+    const Span& s = spans[x];
+    __m256d acc = _mm256_mul_pd(_mm256_set1_pd(s.weight[0]), LoadPixel(in, s.first));
+    for (int t = 1; t < s.count; ++t)
+      acc = _mm256_add_pd(acc,
+                          _mm256_mul_pd(_mm256_set1_pd(s.weight[t]), LoadPixel(in, s.first + t)));
+    const __m128i ints = _mm256_cvttpd_epi32(acc);
+    const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(ints, ints), ints);
+    const int32_t word = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out + x * 3, &word, 4);
+  }
+}
+
+// The vertical pass for one output row, eight bytes at a time with the sums in registers;
+// returns how many bytes it did (a multiple of 8).
+__attribute__((target("avx2"))) size_t VerticalRowAvx2(const uint8_t* rows, size_t stride,
+                                                       const Span& s, uint8_t* out) {
+  size_t k = 0;
+  for (; k + 8 <= stride; k += 8) {
+    __m256d low = _mm256_setzero_pd();
+    __m256d high = _mm256_setzero_pd();
+    for (int t = 0; t < s.count; ++t) {
+      int64_t eight = 0;
+      std::memcpy(&eight, rows + (s.first + t) * stride + k, 8);
+      const __m256i ints = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(eight));
+      const __m256d w = _mm256_set1_pd(s.weight[t]);
+      const __m256d productLow = _mm256_mul_pd(w, _mm256_cvtepi32_pd(_mm256_castsi256_si128(ints)));
+      const __m256d productHigh =
+          _mm256_mul_pd(w, _mm256_cvtepi32_pd(_mm256_extracti128_si256(ints, 1)));
+      low = t == 0 ? productLow : _mm256_add_pd(low, productLow);
+      high = t == 0 ? productHigh : _mm256_add_pd(high, productHigh);
+    }
+    const __m128i words = _mm_packus_epi32(_mm256_cvttpd_epi32(low), _mm256_cvttpd_epi32(high));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(words, words));
+  }
+  return k;
+}
+#endif
+
+__attribute__((target_clones("avx2", "default"))) void AccumulateRow(const uint8_t* __restrict in,
+                                                                     double weight,
+                                                                     double* __restrict acc,
+                                                                     int count, bool first) {
   if (first) {
     for (int k = 0; k < count; ++k) acc[k] = weight * in[k];
   } else {
@@ -202,13 +262,24 @@ void Resample(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t*
   std::vector<uint8_t> intermediate;
   const uint8_t* rows = source;
   if (width != sourceWidth) {
-    intermediate.resize(intermediateBytes);
+    intermediate.resize(intermediateBytes + 1);
     const ContributionList across = BuildContributionList(width, sourceWidth, filter);
     const std::vector<Span> spans = NonzeroSpans(across);
+    const size_t inStride = static_cast<size_t>(sourceWidth) * 3;
     std::vector<double> wide(static_cast<size_t>(sourceWidth) * 4);
-    for (int y = 0; y < sourceHeight; ++y)
-      HorizontalRow(source + static_cast<size_t>(y) * sourceWidth * 3, sourceWidth, spans,
-                    intermediate.data() + static_cast<size_t>(y) * width * 3, wide);
+    std::vector<uint8_t> row(inStride + 1);
+    for (int y = 0; y < sourceHeight; ++y) {
+      const uint8_t* in = source + y * inStride;
+      uint8_t* out = intermediate.data() + static_cast<size_t>(y) * width * 3;
+#ifdef QUILLON_EFFECTS_X86
+      if (effects_detail::CpuHasAvx2()) {
+        std::memcpy(row.data(), in, inStride);
+        HorizontalRowAvx2(row.data(), spans, out);
+        continue;
+      }
+#endif
+      HorizontalRow(in, sourceWidth, spans, out, wide);
+    }
     rows = intermediate.data();
   }
 
@@ -222,7 +293,12 @@ void Resample(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t*
   double acc[kChunk];
   for (int y = 0; y < height; ++y) {
     const Span& s = spans[y];
-    for (size_t k0 = 0; k0 < stride; k0 += kChunk) {
+    size_t done = 0;
+#ifdef QUILLON_EFFECTS_X86
+    if (effects_detail::CpuHasAvx2())
+      done = VerticalRowAvx2(rows, stride, s, destination + y * stride);
+#endif
+    for (size_t k0 = done; k0 < stride; k0 += kChunk) {
       const int count = static_cast<int>(std::min<size_t>(kChunk, stride - k0));
       for (int t = 0; t < s.count; ++t)
         AccumulateRow(rows + (s.first + t) * stride + k0, s.weight[t], acc, count, t == 0);

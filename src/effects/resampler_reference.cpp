@@ -39,7 +39,8 @@ void Resample(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t*
       for (int c = 0; c < 3; ++c) {
         double sum = 0;
         for (int i = down.left[y]; i <= down.right[y]; ++i)
-          sum += weight[i - down.left[y]] * intermediate[(static_cast<size_t>(i) * width + x) * 3 + c];
+          sum +=
+              weight[i - down.left[y]] * intermediate[(static_cast<size_t>(i) * width + x) * 3 + c];
         destination[(static_cast<size_t>(y) * width + x) * 3 + c] =
             static_cast<uint8_t>(static_cast<int>(sum));
       }

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The tone curves: 256 evaluations of the curve function per run, then a lookup per byte.
-// The fast apply looks bytes up two at a time through a 65536-entry table built from the
-// 256 entries, which gives the same bytes as one lookup each.
+// The fast apply looks 32 bytes up at once with byte shuffles on AVX2 (the same bytes as
+// one lookup each) and falls back to a byte table elsewhere.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "effects/effect_args.h"
 #include "effects/tone_curve.h"
+
+#ifdef QUILLON_EFFECTS_X86
+#include <immintrin.h>
+#endif
 
 namespace quillon {
 namespace {
@@ -24,6 +27,31 @@ int32_t EntryFrom(double r) {
 constexpr int kAutoLevelsDivisor = 20;
 constexpr int kFlatLow = 124;
 constexpr int kFlatHigh = 132;
+
+#ifdef QUILLON_EFFECTS_X86
+// 32 bytes per step: the low nibble indexes each 16-entry row of the table (byte shuffle)
+// and the high nibble picks the row. Returns how many bytes it did.
+__attribute__((target("avx2"))) size_t ApplyAvx2(const uint8_t* table, uint8_t* picture,
+                                                 size_t bytes) {
+  __m256i rows[16];
+  for (int h = 0; h < 16; ++h)
+    rows[h] = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + 16 * h)));
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picture + i));
+    const __m256i low = _mm256_and_si256(v, nibble);
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+    __m256i result = _mm256_shuffle_epi8(rows[0], low);
+    for (int h = 1; h < 16; ++h)
+      result = _mm256_blendv_epi8(result, _mm256_shuffle_epi8(rows[h], low),
+                                  _mm256_cmpeq_epi8(high, _mm256_set1_epi8(static_cast<char>(h))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(picture + i), result);
+  }
+  return i;
+}
+#endif
 
 }  // namespace
 
@@ -41,8 +69,8 @@ void ToneCurve::BrightnessContrast(int brightness, int contrast) {
     p = c > 0.9 ? 10 : 1 / (1 - static_cast<double>(c));
   for (int i = 0; i < 256; ++i) {
     const float v = static_cast<float>(i / 255.0);
-    const double value = b < 0 ? v * (1 + static_cast<double>(b))
-                               : v + (1 - static_cast<double>(v)) * b;
+    const double value =
+        b < 0 ? v * (1 + static_cast<double>(b)) : v + (1 - static_cast<double>(v)) * b;
     const float singleValue = static_cast<float>(value);
     float n = static_cast<float>(value > 0.5 ? 1 - value : value);
     if (n < 0) n = 0;
@@ -57,8 +85,8 @@ void ToneCurve::Levels(int lowIn, int highIn, int lowOut, int highOut, double ga
     double f = (i / 255.0) * 255 - lowIn;
     if (lowIn != highIn) f = f / (highIn - lowIn);
     if (gamma != 0) f = f >= 0 ? std::pow(f, 1 / gamma) : -std::pow(-f, 1 / gamma);
-    const double out = highOut >= lowOut ? f * (highOut - lowOut) + lowOut
-                                         : lowOut - f * (lowOut - highOut);
+    const double out =
+        highOut >= lowOut ? f * (highOut - lowOut) + lowOut : lowOut - f * (lowOut - highOut);
     m_tables[i] = EntryFrom(out / 255);
   }
 }
@@ -67,28 +95,21 @@ void ToneCurve::Apply(uint8_t* picture, int width, int height) const {
   if (!effects_detail::HasPixels(picture, width, height)) return;
   uint8_t single[256];
   for (int i = 0; i < 256; ++i) single[i] = static_cast<uint8_t>(m_tables[i]);
-  // Two bytes per lookup; the table is built for the machine's byte order by memcpy.
-  std::vector<uint16_t> pair(65536);
-  for (int hi = 0; hi < 256; ++hi) {
-    for (int lo = 0; lo < 256; ++lo) {
-      const uint8_t bytes[2] = {single[lo], single[hi]};
-      const uint8_t key[2] = {static_cast<uint8_t>(lo), static_cast<uint8_t>(hi)};
-      uint16_t k = 0;
-      std::memcpy(&k, key, 2);
-      std::memcpy(&pair[k], bytes, 2);
-    }
-  }
   const size_t bytes = effects_detail::PixelCount(width, height) * 3;
-  const size_t pairs = bytes / 2;
-  for (size_t i = 0; i < pairs; ++i) {
-    uint16_t k = 0;
-    std::memcpy(&k, picture + 2 * i, 2);
-    std::memcpy(picture + 2 * i, &pair[k], 2);
-  }
-  if (bytes % 2 != 0) picture[bytes - 1] = single[picture[bytes - 1]];
+  size_t done = 0;
+#ifdef QUILLON_EFFECTS_X86
+  if (effects_detail::CpuHasAvx2()) done = ApplyAvx2(single, picture, bytes);
+#endif
+  for (; done < bytes; ++done) picture[done] = single[picture[done]];
 }
 
 void ToneCurve::AutoLevels(uint8_t* picture, int width, int height, double gamma) {
+  if (!effects_detail::HasPixels(picture, width, height)) return;
+  AutoLevelsCurve(picture, width, height, gamma);
+  Apply(picture, width, height);
+}
+
+void ToneCurve::AutoLevelsCurve(const uint8_t* picture, int width, int height, double gamma) {
   if (!effects_detail::HasPixels(picture, width, height)) return;
   int32_t* red = m_tables.get();
   int32_t* green = red + 256;
@@ -115,16 +136,6 @@ void ToneCurve::AutoLevels(uint8_t* picture, int width, int height, double gamma
     high = kFlatHigh;
   }
   Levels(low, high, 0, 255, gamma);
-  Apply(picture, width, height);
 }
 
-namespace reference {
-
-void ApplyCurve(const ToneCurve& curve, uint8_t* picture, int width, int height) {
-  if (!effects_detail::HasPixels(picture, width, height)) return;
-  const size_t bytes = effects_detail::PixelCount(width, height) * 3;
-  for (size_t i = 0; i < bytes; ++i) picture[i] = static_cast<uint8_t>(curve[picture[i]]);
-}
-
-}  // namespace reference
 }  // namespace quillon

@@ -25,8 +25,10 @@ class ToneCurve {
   void Levels(int lowIn, int highIn, int lowOut, int highOut, double gamma);
   // Replaces every byte (R, G and B alike) by the entry it indexes.
   void Apply(uint8_t* picture, int width, int height) const;
-  // Histograms the picture, picks the bounds from the maximum-channel histogram, builds
-  // the levels curve (low, high, 0, 255, gamma) and applies it.
+  // Histograms the picture, picks the bounds from the maximum-channel histogram and builds
+  // the levels curve (low, high, 0, 255, gamma).
+  void AutoLevelsCurve(const uint8_t* picture, int width, int height, double gamma);
+  // AutoLevelsCurve, then Apply.
   void AutoLevels(uint8_t* picture, int width, int height, double gamma);
 
   int32_t operator[](int i) const { return m_tables[i]; }

@@ -70,9 +70,7 @@ TEST(DropShadow, CanvasGrowsByTwentyAndHoldsThePictureAtSeven) {
   ASSERT_EQ(canvas.height, 70);
   for (int y = 0; y < 50; ++y)
     ASSERT_EQ(0, memcmp(canvas.row(y + 7) + 7 * 3, picture.row(y), 100 * 3)) << y;
-  const struct {
-    int x, y, value;
-  } margins[] = {{0, 0, 254}, {0, 35, 253}, {119, 69, 254}};
+  const struct { int x, y, value; } margins[] = {{0, 0, 254}, {0, 35, 253}, {119, 69, 254}};
   for (const auto& m : margins)
     for (int c = 0; c < 3; ++c)
       EXPECT_EQ(canvas.row(m.y)[m.x * 3 + c], m.value) << m.x << "," << m.y;
@@ -89,7 +87,8 @@ TEST(DropShadow, TwentyByTenOnWhiteMatchesTheShadowProfile) {
     return p[0];
   };
   const std::vector<int> rowLeft = {253, 253, 252, 250, 245, 237, 224};
-  const std::vector<int> rowRight = {77, 101, 127, 156, 182, 206, 224, 237, 245, 250, 252, 253, 253};
+  const std::vector<int> rowRight = {77,  101, 127, 156, 182, 206, 224,
+                                     237, 245, 250, 252, 253, 253};
   const std::vector<int> column = {64, 88, 116, 147, 176, 201, 221, 235, 244, 249, 252, 253, 254};
   for (int x = 0; x < 7; ++x) EXPECT_EQ(grey(x, 15), rowLeft[x]) << x;
   for (int x = 27; x < 40; ++x) EXPECT_EQ(grey(x, 15), rowRight[x - 27]) << x;

@@ -19,8 +19,8 @@ TEST(Feather, NineByFiveFollowsTheEllipse) {
   Feather(picture.data(), 9, 5, 0xFFFFFF);
   const struct {
     int x, y, mask;
-  } cases[] = {{4, 2, 0}, {2, 2, 64}, {0, 2, 255}, {0, 0, 255}, {8, 0, 255}, {0, 4, 255},
-               {8, 4, 255}};
+  } cases[] = {{4, 2, 0},   {2, 2, 64},  {0, 2, 255}, {0, 0, 255},
+               {8, 0, 255}, {0, 4, 255}, {8, 4, 255}};
   for (const auto& c : cases)
     for (int ch = 0; ch < 3; ++ch)
       EXPECT_EQ(Pixel(picture, c.x, c.y)[ch], (c.mask * 255) >> 8) << c.x << "," << c.y;

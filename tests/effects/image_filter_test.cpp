@@ -21,22 +21,38 @@ const std::vector<int> kNinths = {0, 32, 64, 96, 128, 160, 192, 224, 255};
 
 TEST(ToneCurve, TablesMatchTheirKnownEntries) {
   const CurveCase cases[] = {
-      {"contrast 20", [](ToneCurve& t) { t.BrightnessContrast(0, 20); }, kNinths,
+      {"contrast 20",
+       [](ToneCurve& t) { t.BrightnessContrast(0, 20); },
+       kNinths,
        {0, 25, 56, 91, 128, 165, 200, 231, 255}},
-      {"brightness 50", [](ToneCurve& t) { t.BrightnessContrast(50, 0); }, kNinths,
+      {"brightness 50",
+       [](ToneCurve& t) { t.BrightnessContrast(50, 0); },
+       kNinths,
        {50, 76, 101, 127, 153, 179, 204, 230, 255}},
-      {"brightness -50", [](ToneCurve& t) { t.BrightnessContrast(-50, 0); }, kNinths,
+      {"brightness -50",
+       [](ToneCurve& t) { t.BrightnessContrast(-50, 0); },
+       kNinths,
        {0, 26, 51, 77, 103, 129, 154, 180, 205}},
-      {"contrast -64", [](ToneCurve& t) { t.BrightnessContrast(0, -64); }, kNinths,
+      {"contrast -64",
+       [](ToneCurve& t) { t.BrightnessContrast(0, -64); },
+       kNinths,
        {0, 64, 91, 111, 128, 145, 165, 192, 255}},
-      {"contrast 127", [](ToneCurve& t) { t.BrightnessContrast(0, 127); }, {96, 127, 128, 160},
+      {"contrast 127",
+       [](ToneCurve& t) { t.BrightnessContrast(0, 127); },
+       {96, 127, 128, 160},
        {7, 123, 132, 248}},
       {"identity", [](ToneCurve& t) { t.BrightnessContrast(0, 0); }, kNinths, kNinths},
-      {"gamma 1.8", [](ToneCurve& t) { t.Levels(0, 255, 0, 255, 1.8); }, {32, 64, 128, 192},
+      {"gamma 1.8",
+       [](ToneCurve& t) { t.Levels(0, 255, 0, 255, 1.8); },
+       {32, 64, 128, 192},
        {80, 118, 174, 218}},
-      {"levels 50..200", [](ToneCurve& t) { t.Levels(50, 200, 0, 255, 0); },
-       {0, 49, 50, 51, 125, 199, 200, 255}, {0, 0, 0, 2, 128, 253, 255, 255}},
-      {"inverted output", [](ToneCurve& t) { t.Levels(0, 255, 255, 0, 0); }, {0, 100, 255},
+      {"levels 50..200",
+       [](ToneCurve& t) { t.Levels(50, 200, 0, 255, 0); },
+       {0, 49, 50, 51, 125, 199, 200, 255},
+       {0, 0, 0, 2, 128, 253, 255, 255}},
+      {"inverted output",
+       [](ToneCurve& t) { t.Levels(0, 255, 255, 0, 0); },
+       {0, 100, 255},
        {255, 155, 0}},
   };
   for (const CurveCase& c : cases) {
@@ -72,7 +88,8 @@ TEST(AutoLevels, SingleColourPicturesUseTheFallbackBounds) {
                {{128, 128, 128}, {128, 128, 128}},
                {{200, 10, 10}, {255, 0, 0}}};  // one table stretches all three channels
   for (const auto& c : cases) {
-    const std::vector<uint8_t> out = AutoLevelled(test::SolidPicture(5, 4, c.in[0], c.in[1], c.in[2]));
+    const std::vector<uint8_t> out =
+        AutoLevelled(test::SolidPicture(5, 4, c.in[0], c.in[1], c.in[2]));
     for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], c.out[i % 3]) << int(c.in[0]);
   }
 }
@@ -109,7 +126,8 @@ TEST(ImageFilter, GreyAndBoostOfOneColour) {
   for (const auto& c : cases) {
     RgbBuffer picture = test::SolidPicture(3, 2, 200, 100, 50);
     c.apply(picture.data(), 3, 2);
-    for (size_t i = 0; i < picture.size(); ++i) ASSERT_EQ(picture.data()[i], c.out[i % 3]) << c.name;
+    for (size_t i = 0; i < picture.size(); ++i)
+      ASSERT_EQ(picture.data()[i], c.out[i % 3]) << c.name;
   }
 }
 

@@ -13,21 +13,21 @@ TEST(ResizeTargetSize, FollowsTheFiveTypes) {
   const struct {
     int W, H, type, percent, maxW, maxH, w, h;
   } cases[] = {
-      {801, 601, 0, 50, 0, 0, 400, 300},       // truncation
+      {801, 601, 0, 50, 0, 0, 400, 300},  // truncation
       {801, 601, 0, 100, 0, 0, 801, 601},
-      {100, 100, 0, 29, 0, 0, 28, 28},         // 29 x 0.01 x 100 is just below 29
-      {100, 50, 0, 250, 0, 0, 250, 125},       // enlarging
+      {100, 100, 0, 29, 0, 0, 28, 28},    // 29 x 0.01 x 100 is just below 29
+      {100, 50, 0, 250, 0, 0, 250, 125},  // enlarging
       {1024, 768, 1, 0, 320, 0, 320, 240},
       {300, 900, 1, 0, 320, 0, 300, 900},
       {1024, 768, 2, 0, 0, 200, 266, 200},
       {300, 100, 2, 0, 0, 200, 300, 100},
-      {1024, 768, 3, 0, 320, 200, 266, 200},   // both ratios from the source
+      {1024, 768, 3, 0, 320, 200, 266, 200},  // both ratios from the source
       {1024, 768, 3, 0, 2000, 200, 266, 200},
       {1024, 768, 3, 0, 320, 2000, 320, 240},
       {100, 100, 4, 0, 320, 200, 320, 200},
-      {100, 100, 5, 50, 320, 200, 100, 100},   // unknown type
+      {100, 100, 5, 50, 320, 200, 100, 100},  // unknown type
       {100, 100, -1, 50, 320, 200, 100, 100},
-      {1024, 768, 1, 0, -5, 0, 1024, 768},     // unsigned: -5 is larger than any width
+      {1024, 768, 1, 0, -5, 0, 1024, 768},  // unsigned: -5 is larger than any width
   };
   for (const auto& c : cases) {
     const ResizeTarget t = ResizeTargetSize(c.W, c.H, c.type, c.percent, c.maxW, c.maxH);
@@ -39,8 +39,8 @@ TEST(ResizeTargetSize, FollowsTheFiveTypes) {
 TEST(ResizeTargetSize, NothingOrLessKeepsTheSourceSize) {
   const struct {
     int type, percent, maxW, maxH;
-  } cases[] = {{0, 0, 0, 0}, {0, -20, 0, 0}, {0, 1, 0, 0}, {4, 0, 0, 200},
-               {4, 0, 320, -1}, {1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 10}, {3, 0, 1, 1}};
+  } cases[] = {{0, 0, 0, 0}, {0, -20, 0, 0}, {0, 1, 0, 0},  {4, 0, 0, 200}, {4, 0, 320, -1},
+               {1, 0, 0, 0}, {2, 0, 0, 0},   {3, 0, 0, 10}, {3, 0, 1, 1}};
   for (const auto& c : cases) {
     const ResizeTarget t = ResizeTargetSize(64, 48, c.type, c.percent, c.maxW, c.maxH);
     EXPECT_EQ(t.width, 64) << "type " << c.type;

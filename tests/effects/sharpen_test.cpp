@@ -30,8 +30,7 @@ TEST(SharpenRgb, LoneBrightPixelFollowsTheLaplacian) {
         expected = 248;
       else if (std::abs(x - 3) <= 1 && std::abs(y - 3) <= 1)
         expected = 94;
-      for (int c = 0; c < 3; ++c)
-        ASSERT_EQ(out.row(y)[x * 3 + c], expected) << x << "," << y;
+      for (int c = 0; c < 3; ++c) ASSERT_EQ(out.row(y)[x * 3 + c], expected) << x << "," << y;
     }
 }
 
