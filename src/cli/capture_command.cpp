@@ -3,7 +3,6 @@
 
 #include <CLI/CLI.hpp>
 
-#if QUILLON_CAPTURE
 #include <QApplication>
 #include <QClipboard>
 #include <chrono>
@@ -22,11 +21,8 @@
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_window_tree.h"
-#endif
 
 namespace quillon {
-
-#if QUILLON_CAPTURE
 
 namespace {
 
@@ -154,10 +150,5 @@ void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
   cmd->callback([&options, &status] { status = RunCapture(options); });
 }
 
-#else
-
-void AddCaptureCommand(CLI::App&, CaptureOptions&, int&) {}
-
-#endif
 
 }  // namespace quillon

@@ -17,7 +17,6 @@ struct CaptureOptions {
 };
 
 // `quillon capture full|last|region|window [--delay MS] [-o FILE] [--clipboard]`.
-// Nothing is registered in a build without the window shell.
 void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status);
 
 }  // namespace quillon

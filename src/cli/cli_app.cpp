@@ -2,32 +2,46 @@
 #include "cli/cli_app.h"
 
 #include <CLI/CLI.hpp>
+#include <sstream>
 
-#include "cli/capture_command.h"
+#include "cli/cli_texts.h"
 #include "cli/convert_command.h"
+#include "cli/filters_command.h"
+#include "cli/presets_command.h"
+#include "cli/process_command.h"
 
 namespace quillon {
 
-int RunCommandLine(int argc, char** argv) {
-  CLI::App app{"Quillon: screen capture and picture touch-up", "quillon"};
+int RunCommandLine(int argc, char** argv, const CommandLineServices& services) {
+  CLI::App app{cli_texts::kProgramDescription, "quillon"};
+  app.footer(cli_texts::kProgramFooter);
   app.set_version_flag("--version", std::string("quillon ") + QUILLON_VERSION);
   app.require_subcommand(0, 1);
 
-  int status = 0;
+  int status = kExitOk;
   ConvertOptions convert;
-  AddConvertCommand(app, convert, status);
-  CaptureOptions capture;
-  AddCaptureCommand(app, capture, status);
+  AddConvertCommand(app, convert, services, status);
+  ProcessOptions process;
+  AddProcessCommand(app, process, services, status);
+  LibraryCommandOptions presets;
+  AddPresetsCommand(app, presets, services, status);
+  LibraryCommandOptions filters;
+  AddFiltersCommand(app, filters, services, status);
+  if (services.addToolkitCommands) services.addToolkitCommands(app, status);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);
-    return code == 0 ? 0 : 2;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = app.exit(e, out, err);
+    std::fputs(out.str().c_str(), services.out);
+    std::fputs(err.str().c_str(), services.err);
+    return code == 0 ? kExitOk : kExitUsage;
   }
   if (app.get_subcommands().empty()) {
-    std::fputs(app.help().c_str(), stdout);
-    return 0;
+    std::fputs(app.help().c_str(), services.out);
+    return kExitOk;
   }
   return status;
 }

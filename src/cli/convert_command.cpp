@@ -2,36 +2,53 @@
 #include "cli/convert_command.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 
-#include "codecs/bmp_writer.h"
+#include "cli/cli_messages.h"
+#include "cli/cli_texts.h"
+#include "cli/output_format.h"
 #include "codecs/codec_errors.h"
-#include "codecs/codec_state.h"
+#include "document/capture_settings.h"
+#include "exchange/export_image.h"
 #include "exchange/image_reader.h"
+#include "platform/profile.h"
 
 namespace quillon {
 
-void AddConvertCommand(CLI::App& app, ConvertOptions& options, int& status) {
-  CLI::App* cmd = app.add_subcommand("convert", "Convert a picture file to another format");
-  cmd->add_option("INPUT", options.input, "Picture to read (.bmp)")->required();
-  cmd->add_option("OUTPUT", options.output, "File to write (24-bit BMP)")->required();
-  cmd->callback([&options, &status] { status = RunConvert(options); });
+void AddConvertCommand(CLI::App& app, ConvertOptions& options, const CommandLineServices& services,
+                       int& status) {
+  CLI::App* cmd = app.add_subcommand("convert", cli_texts::kConvertDescription);
+  cmd->add_option("INPUT", options.input, "Picture to read")->required();
+  cmd->add_option("OUTPUT", options.output, "File to write")->required();
+  cmd->add_option("--format", options.format, cli_texts::kFormatHelp);
+  cmd->add_option("--quality", options.quality, "JPEG quality 0..100 (default: the saved setting)")
+      ->check(CLI::Range(0, 100));
+  cmd->callback([&options, &services, &status] { status = RunConvert(options, services); });
 }
 
-int RunConvert(const ConvertOptions& options) {
+int RunConvert(const ConvertOptions& options, const CommandLineServices& services) {
+  const std::optional<int> choice = ResolveExportChoice(options.format, options.output, 0);
+  if (!choice) {
+    PrintError(services, options.format.empty() ? options.output : options.format,
+               options.format.empty() ? cli_texts::kFormatFromName : cli_texts::kUnknownFormat);
+    return kExitUsage;
+  }
+  int quality = options.quality;
+  if (quality < 0) {
+    const SettingDef* jpg = FindSetting("Settings/JPG");
+    quality = services.openProfile()->GetProfileInt(jpg->section, jpg->value, jpg->defaultInt);
+  }
+
   ImageReadResult read = ReadImageFile(options.input);
   if (read.picture.empty()) {
-    std::fprintf(stderr, "quillon: %s: %s (%s)\n", options.input.c_str(), read.error.c_str(),
-                 FormatCodecError(read.codecError).c_str());
-    return 1;
+    PrintError(services, options.input, ReadErrorText(read));
+    return kExitFailed;
   }
+  CommandLineMessages messages(services, options.output);
   const RgbBuffer& pic = read.picture;
-  if (!RgbToBmpFile(options.output, pic.data(), pic.width, pic.height)) {
-    std::fprintf(stderr, "quillon: %s: %s\n", options.output.c_str(),
-                 FormatCodecError(GetLastCodecError()).c_str());
-    return 1;
-  }
-  return 0;
+  if (ExportPicture(options.output, *choice, pic.data(), pic.width, pic.height, quality,
+                    messages) != ExportOutcome::kWritten)
+    return kExitFailed;
+  return kExitOk;
 }
 
 }  // namespace quillon

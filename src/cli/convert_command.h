@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "cli/cli_services.h"
+
 namespace CLI {
 class App;
 }
@@ -12,12 +14,16 @@ namespace quillon {
 struct ConvertOptions {
   std::string input;
   std::string output;
+  std::string format;  // empty: from the output's extension
+  int quality = -1;    // JPEG quality; -1: the saved "Settings"/"JPG"
 };
 
-// `quillon convert IN OUT`: reads any readable picture and writes it.
-void AddConvertCommand(CLI::App& app, ConvertOptions& options, int& status);
+// `quillon convert IN OUT [--format F] [--quality N]`.
+void AddConvertCommand(CLI::App& app, ConvertOptions& options, const CommandLineServices& services,
+                       int& status);
 
-// Runs the conversion; returns the process exit status (0, or 1 with one line on stderr).
-int RunConvert(const ConvertOptions& options);
+// Reads any readable picture and writes it in any export format; returns the
+// exit status (with one line on the error stream on failure).
+int RunConvert(const ConvertOptions& options, const CommandLineServices& services);
 
 }  // namespace quillon

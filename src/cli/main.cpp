@@ -1,13 +1,32 @@
 // SPDX-License-Identifier: MIT
-#include "cli/cli_app.h"
-#ifdef QUILLON_WITH_WINDOW
+#include <memory>
+
 #include "app/quillon_app.h"
-#endif
+#include "cli/capture_command.h"
+#include "cli/cli_app.h"
+#include "platform/program_folder.h"
+#include "platform/qt/qsettings_profile.h"
+#include "platform/qt/qt_text_rasterizer.h"
+#include "settings/filters_library.h"
+#include "settings/library_file.h"
+#include "settings/presets_library.h"
 
 int main(int argc, char** argv) {
-#ifdef QUILLON_WITH_WINDOW
-  // No arguments: the program's window. Subcommands never start the toolkit.
-  if (argc <= 1) return quillon::RunProgramWindow(argc, argv);
-#endif
-  return quillon::RunCommandLine(argc, argv);
+  using namespace quillon;
+  // No arguments: the program's window. Subcommands never start the toolkit
+  // unless they draw text or grab the screen.
+  if (argc <= 1) return RunProgramWindow(argc, argv);
+  CommandLineServices services;
+  services.openProfile = [] { return std::make_unique<QSettingsProfile>(); };
+  services.makeTextRasterizer = [] { return std::make_unique<QtTextRasterizer>(); };
+  services.programFolder = ProgramFolder();
+  services.presetsReadPath = LibraryFileReadPath(kPresetsLibraryName);
+  services.presetsSavePath = LibraryFileSavePath(kPresetsLibraryName);
+  services.filtersReadPath = LibraryFileReadPath(kFiltersLibraryName);
+  services.accentFolders = {ProgramFolder() + "/Accents", UserDataFolder() + "/Accents"};
+  CaptureOptions capture;
+  services.addToolkitCommands = [&capture](CLI::App& app, int& status) {
+    AddCaptureCommand(app, capture, status);
+  };
+  return RunCommandLine(argc, argv, services);
 }

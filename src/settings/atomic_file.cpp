@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace quillon {
@@ -52,8 +54,15 @@ class TempFile {
 
 }  // namespace
 
-std::optional<std::string> WriteFileAtomically(const std::string& path,
+std::optional<std::string> WriteFileAtomically(const std::string& target,
                                                std::span<const uint8_t> bytes) {
+  // A symbolic link stays a link: the file it points to is the one replaced.
+  std::error_code ec;
+  std::string path = target;
+  if (std::filesystem::is_symlink(target, ec)) {
+    path = std::filesystem::weakly_canonical(target, ec).string();
+    if (ec) return ec.message();
+  }
   TempFile temp(path + ".XXXXXX");
   if (!temp.valid()) return SystemReason(errno);
 

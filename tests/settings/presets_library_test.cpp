@@ -288,6 +288,17 @@ TEST(PresetsLibrary, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
   EXPECT_TRUE(SavePresetsLibrary(dir.File("missing/presets.lib"), list));
 }
 
+TEST(PresetsLibrary, SavingReplacesTheFileALinkPointsTo) {
+  test::TempDir dir;
+  const std::string real = dir.File("real.lib");
+  const std::string link = dir.File("presets.lib");
+  test::WriteBytes(real, {0});
+  std::filesystem::create_symlink(real, link);
+  ASSERT_FALSE(SavePresetsLibrary(link, {}));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(test::ReadBytes(real).size(), 8u);
+}
+
 TEST(PresetsLibrary, SavingKeepsTheFilePermissions) {
   test::TempDir dir;
   const std::string path = dir.File("presets.lib");

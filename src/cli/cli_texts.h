@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The command line's own texts, in one place.
+namespace quillon::cli_texts {
+
+inline constexpr const char* kProgramDescription = "Quillon: screen capture and picture touch-up";
+inline constexpr const char* kProgramFooter =
+    "F (formats): jpg | png | png8 | bmp | bmp8 | bmp4 | gif\n"
+    "KEY: Section/Value as in the profile, e.g. Settings/Shadow=1, Resize/Type=3, "
+    "Settings/DGamma=1.8";
+
+inline constexpr const char* kConvertDescription =
+    "Convert a picture file (bmp, jpg, png, gif, tif, pcx) to any export format";
+inline constexpr const char* kProcessDescription =
+    "Run the capture pipeline on picture files with the saved settings, then any preset, "
+    "filter preset and --set, and export each result (the profile is never written)";
+inline constexpr const char* kPresetsDescription = "List, show, add or delete presets (presets.lib)";
+inline constexpr const char* kFiltersDescription = "List or show image-filter presets (filters.lib)";
+
+inline constexpr const char* kFormatHelp =
+    "Export format: jpg, png, png8, bmp, bmp8, bmp4 or gif (default: from the output's "
+    "extension, else png)";
+inline constexpr const char* kSetHelp = "Set one setting, SECTION/VALUE=X (repeatable)";
+inline constexpr const char* kFileHelp = "The library file to use instead of the program's own";
+
+// Errors: each is one line after "quillon: ".
+inline constexpr const char* kUnknownSetting =
+    "unknown setting (use Section/Value as in the profile, e.g. Settings/Shadow=1)";
+inline constexpr const char* kNotAnAssignment = "expected SECTION/VALUE=X";
+inline constexpr const char* kUnknownFormat = "unknown format (use jpg, png, png8, bmp, bmp8, bmp4 or gif)";
+inline constexpr const char* kFormatFromName =
+    "cannot tell the format from the file name; use --format";
+inline constexpr const char* kNoSuchPreset = "no preset of that name in";
+inline constexpr const char* kLibraryDamagedRefused =
+    "the library file is damaged; it is left unchanged (repair or remove it first)";
+inline constexpr const char* kOneOutputFile = "-o names one file: give one input, or use --outdir";
+inline constexpr const char* kSameOutput = "two inputs would be written to the same file";
+inline constexpr const char* kOutputIsInput = "the output would overwrite its input";
+inline constexpr const char* kAccentSyntax = "expected NAME@X,Y";
+inline constexpr const char* kNoSuchAccent = "no such accent";
+inline constexpr const char* kNoTextRasterizer = "captions cannot be drawn in this build";
+inline constexpr const char* kProgressFormat = "\r\033[Kprocessed %zu of %zu";
+
+}  // namespace quillon::cli_texts

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace quillon {
+
+// Runs work(0) … work(count - 1) on up to `jobs` threads, each taking the
+// next index when it is free; returns when all are done. With one job (or
+// one item) everything runs on the calling thread.
+void RunParallel(size_t count, unsigned jobs, const std::function<void(size_t)>& work);
+
+// The number of cores, at least 1.
+unsigned DefaultJobCount();
+
+}  // namespace quillon

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "cli/presets_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_texts.h"
+#include "cli/setting_assignments.h"
+#include "platform/profile.h"
+#include "settings/ansi_names.h"
+#include "settings/presets_library.h"
+
+namespace quillon {
+
+namespace {
+
+int List(const LibraryCommandOptions& o, const CommandLineServices& services) {
+  const std::string path = o.file.empty() ? services.presetsReadPath : o.file;
+  PresetsLibraryLoad load = LoadPresetsLibrary(path);
+  ReportLoadStatus(services, load);
+  PrintRecordNames<SettingsPreset>(services.out, load.presets);
+  return load.message.empty() ? kExitOk : kExitFailed;
+}
+
+int Show(const LibraryCommandOptions& o, const CommandLineServices& services) {
+  const std::string path = o.file.empty() ? services.presetsReadPath : o.file;
+  PresetsLibraryLoad load = LoadPresetsLibrary(path);
+  ReportLoadStatus(services, load);
+  const SettingsPreset* preset = FindPreset(load.presets, o.name);
+  if (!preset) {
+    PrintError(services, o.name, std::string(cli_texts::kNoSuchPreset) + " " + path);
+    return kExitFailed;
+  }
+  CaptureSettings settings;
+  ApplyDefaultSettings(settings, services.programFolder);
+  ApplyPreset(*preset, settings);
+  PrintSettingRows(services.out, settings, PresetSettingRows());
+  return kExitOk;
+}
+
+// Loads the library for a change; a damaged file is refused, since writing it
+// back would drop the records after the damage.
+std::optional<PresetsLibraryLoad> LoadForChange(const std::string& path,
+                                                const CommandLineServices& services) {
+  PresetsLibraryLoad load = LoadPresetsLibrary(path);
+  if (!load.message.empty()) {
+    ReportLoadStatus(services, load);
+    PrintError(services, path, cli_texts::kLibraryDamagedRefused);
+    return std::nullopt;
+  }
+  return load;
+}
+
+int Save(const std::string& path, const std::vector<SettingsPreset>& presets,
+         const CommandLineServices& services) {
+  if (auto error = SavePresetsLibrary(path, presets)) {
+    PrintError(services, "", *error);
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+int Add(const LibraryCommandOptions& o, const CommandLineServices& services) {
+  CaptureSettings settings;
+  LoadSettings(settings, *services.openProfile(), services.programFolder);
+  if (auto error = ApplySettingAssignments(settings, o.sets)) {
+    PrintError(services, "", *error);
+    return kExitUsage;
+  }
+  const std::string readPath = o.file.empty() ? services.presetsReadPath : o.file;
+  const std::string savePath = o.file.empty() ? services.presetsSavePath : o.file;
+  auto load = LoadForChange(readPath, services);
+  if (!load) return kExitFailed;
+  load->presets.push_back(PresetFromSettings(settings, Utf8ToAnsiName(o.name)));
+  return Save(savePath, load->presets, services);
+}
+
+int Delete(const LibraryCommandOptions& o, const CommandLineServices& services) {
+  const std::string readPath = o.file.empty() ? services.presetsReadPath : o.file;
+  const std::string savePath = o.file.empty() ? services.presetsSavePath : o.file;
+  auto load = LoadForChange(readPath, services);
+  if (!load) return kExitFailed;
+  const SettingsPreset* preset = FindPreset(load->presets, o.name);
+  if (!preset) {
+    PrintError(services, o.name, std::string(cli_texts::kNoSuchPreset) + " " + readPath);
+    return kExitFailed;
+  }
+  load->presets.erase(load->presets.begin() + (preset - load->presets.data()));
+  return Save(savePath, load->presets, services);
+}
+
+}  // namespace
+
+void AddPresetsCommand(CLI::App& app, LibraryCommandOptions& o,
+                       const CommandLineServices& services, int& status) {
+  CLI::App* cmd = app.add_subcommand("presets", cli_texts::kPresetsDescription);
+  cmd->require_subcommand(1);
+  cmd->add_option("--file", o.file, cli_texts::kFileHelp);
+  // --file is accepted before or after the action word.
+  auto file = [&o](CLI::App* sub) { sub->add_option("--file", o.file, cli_texts::kFileHelp); };
+
+  CLI::App* list = cmd->add_subcommand("list", "List the presets' names in order");
+  file(list);
+  list->callback([&] { status = List(o, services); });
+
+  CLI::App* show = cmd->add_subcommand("show", "Show the settings a preset carries");
+  show->add_option("NAME", o.name, "The preset's name (the first of that name)")->required();
+  file(show);
+  show->callback([&] { status = Show(o, services); });
+
+  CLI::App* add = cmd->add_subcommand(
+      "add", "Add a preset of the saved settings, changed by each --set, at the end");
+  add->add_option("NAME", o.name, "The new preset's name (need not be unique)")->required();
+  add->add_option("--set", o.sets, cli_texts::kSetHelp)->allow_extra_args(false);
+  file(add);
+  add->callback([&] { status = Add(o, services); });
+
+  CLI::App* del = cmd->add_subcommand("delete", "Delete the first preset of a name");
+  del->add_option("NAME", o.name, "The preset's name")->required();
+  file(del);
+  del->callback([&] { status = Delete(o, services); });
+}
+
+}  // namespace quillon
