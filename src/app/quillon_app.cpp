@@ -11,6 +11,7 @@
 #include "app/quit_signals.h"
 #include "app/single_instance.h"
 #include "app/system_tray.h"
+#include "capture/capture_controller.h"
 #include "capture/capture_view.h"
 #include "document/capture_doc.h"
 #include "platform/debug_output.h"
@@ -21,7 +22,8 @@
 
 namespace quillon {
 
-CQuillonApp::CQuillonApp() = default;
+CQuillonApp::CQuillonApp(UserMessages* messages)
+    : m_pMessages(messages ? messages : &m_messages) {}
 
 CQuillonApp::~CQuillonApp() {
   // The window goes first (tray icon removed), then the document, which
@@ -44,14 +46,21 @@ std::optional<int> CQuillonApp::InitInstance() {
 
   DocumentServices services;
   services.profile = &m_profile;
-  services.messages = &m_messages;
+  services.messages = m_pMessages;
   services.waitCursor = &m_waitCursor;
   services.clipboard = &m_clipboard;
+  services.textRasterizer = &m_textRasterizer;
   services.programFolder = WritableProgramFolder();
   m_pDocument = std::make_unique<CQuillonCaptureDoc>(std::move(services));
 
   m_pMainFrame = std::make_unique<CMainFrame>(m_pDocument.get(), this);
   m_messages.SetParent(m_pMainFrame.get());
+  // The capture commands, timers and hot keys belong to the image view.
+  CQuillonCaptureView* view = m_pMainFrame->captureView();
+  auto capture = std::make_unique<CViewCaptureCommands>(*view, *m_pDocument, m_profile,
+                                                        *m_pMessages, m_pMainFrame->menuBar());
+  capture->controller().RegisterHotKeys();
+  view->AddCommandHandler(std::move(capture));
   m_pMainFrame->captureView()->SetPrinterSource([this]() -> QPrinter& { return printer(); });
   connect(m_pMainFrame.get(), &CMainFrame::exitRequested, qApp, &QCoreApplication::quit,
           Qt::QueuedConnection);
@@ -86,7 +95,7 @@ bool CQuillonApp::HandlesCommand(int id) const {
 
 bool CQuillonApp::OnCommand(int id) {
   if (id == cmd::kAppAbout) {
-    CAboutDlg about(&m_messages, m_pMainFrame.get());
+    CAboutDlg about(m_pMessages, m_pMainFrame.get());
     about.DoModal();
     return true;
   }

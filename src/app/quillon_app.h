@@ -9,6 +9,7 @@
 #include "platform/qt/command_target.h"
 #include "platform/qt/qsettings_profile.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_text_rasterizer.h"
 #include "platform/qt/qt_user_messages.h"
 #include "platform/qt/qt_wait_cursor.h"
 
@@ -26,7 +27,9 @@ class CQuillonApp : public QObject, public CCommandTarget {
   Q_OBJECT
 
  public:
-  CQuillonApp();
+  // Messages go to message boxes, or to `messages` when one is given (a test
+  // harness that reads them).
+  explicit CQuillonApp(UserMessages* messages = nullptr);
   ~CQuillonApp() override;
 
   // Starts the program; an exit status when this start ends at once (another
@@ -46,6 +49,8 @@ class CQuillonApp : public QObject, public CCommandTarget {
 
   QSettingsProfile m_profile;
   QtUserMessages m_messages;
+  UserMessages* m_pMessages;  // m_messages or the one given
+  QtTextRasterizer m_textRasterizer;
   QtWaitCursor m_waitCursor;
   QtClipboard m_clipboard;
   std::unique_ptr<QPrinter> m_printer;

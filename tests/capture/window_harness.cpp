@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The program's window with the capture controller added to its image view,
-// as the end-to-end hot-key tests drive it. Messages go to standard output
+// The program's window as the end-to-end hot-key tests drive it. Messages go to standard output
 // ("message: TEXT" with newlines as "|"), the capture menu's texts too
 // ("menu POSITION TEXT"), then "ready".
 #include <QApplication>
@@ -10,9 +9,6 @@
 
 #include "app/main_frame.h"
 #include "app/quillon_app.h"
-#include "capture/capture_controller.h"
-#include "capture/capture_view.h"
-#include "platform/qt/qsettings_profile.h"
 #include "platform/user_messages.h"
 
 namespace {
@@ -34,16 +30,10 @@ int main(int argc, char** argv) {
   using namespace quillon;
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  QSettingsProfile profile;
   PrintedMessages messages;
-  CQuillonApp program;
+  CQuillonApp program(&messages);
   if (std::optional<int> status = program.InitInstance()) return *status;
   CMainFrame* frame = program.mainFrame();
-  // What the main frame does to capture: the view gets the capture commands.
-  auto capture = std::make_unique<CViewCaptureCommands>(*frame->captureView(), *program.document(),
-                                                        profile, messages, frame->menuBar());
-  capture->controller().RegisterHotKeys();
-  frame->captureView()->AddCommandHandler(std::move(capture));
   const QList<QAction*> items = frame->menuBar()->actions()[3]->menu()->actions();
   for (int i = 0; i < items.size(); ++i)
     std::printf("menu %d %s\n", i, items[i]->text().replace('\t', '|').toUtf8().constData());
