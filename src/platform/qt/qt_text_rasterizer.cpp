@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "codecs/pixel_buffer.h"
+#include "platform/debug_output.h"
 
 namespace quillon {
 
@@ -50,10 +51,17 @@ Qt::Alignment AlignmentOf(TextAlign align) {
   return Qt::AlignLeft;
 }
 
+// Qt's own diagnostics of a toolkit started only to draw text (a missing
+// runtime folder and the like) are developer output, not the user's.
+void RouteQtMessages(QtMsgType, const QMessageLogContext&, const QString& message) {
+  DebugOutput(message.toStdString());
+}
+
 }  // namespace
 
 QtTextRasterizer::QtTextRasterizer() {
   if (QGuiApplication::instance()) return;
+  qInstallMessageHandler(RouteQtMessages);
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
   m_application = std::make_unique<QGuiApplication>(m_argc, m_argv);
