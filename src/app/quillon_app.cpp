@@ -5,6 +5,8 @@
 #include <QPageSetupDialog>
 #include <QSessionManager>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
@@ -108,6 +110,13 @@ bool CQuillonApp::OnCommand(int id) {
 }
 
 int RunProgramWindow(int argc, char** argv) {
+  // Without a display the toolkit would abort; say what is wrong instead.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+    std::fputs("quillon: no display to show the window on (DISPLAY is not set); "
+               "the subcommands work without one, see quillon --help\n",
+               stderr);
+    return 1;
+  }
   CQuitSignals::BlockSignals();
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Quillon"));
