@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <xcb/xcb.h>
 
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
@@ -109,10 +110,22 @@ bool CQuillonApp::OnCommand(int id) {
   return false;
 }
 
+namespace {
+
+bool XDisplayReachable() {
+  if (!std::getenv("DISPLAY")) return false;
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool reachable = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return reachable;
+}
+
+}  // namespace
+
 int RunProgramWindow(int argc, char** argv) {
   // Without a display the toolkit would abort; say what is wrong instead.
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
-    std::fputs("quillon: no display to show the window on (DISPLAY is not set); "
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("WAYLAND_DISPLAY") && !XDisplayReachable()) {
+    std::fputs("quillon: cannot open the X display to show the window on; "
                "the subcommands work without one, see quillon --help\n",
                stderr);
     return 1;
