@@ -2,13 +2,12 @@
 #include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 namespace quillon::test {
@@ -91,28 +90,6 @@ TEST(AtomicFileTest, ASymbolicLinkIsFollowed) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.bmp")));
   EXPECT_EQ(ReadBytes(dir.File("target.bmp")), (std::vector<uint8_t>{5}));
 }
-
-// Makes writes past `bytes` fail as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int) = nullptr;
-};
 
 TEST(AtomicFileTest, AFullDiskGivesTheReasonAndKeepsTheOldFile) {
   TempDir dir;
