@@ -163,19 +163,9 @@ void CFilterDlg::OnSliderEnd() {
 void CFilterDlg::PushToDocument() {
   UpdateData(true);
   if (m_pDocument) {
-    CQuillonCaptureDoc& d = *m_pDocument;
-    d.Contrast = m_bContrast;
-    d.Bright = m_bBright;
-    d.Boost = m_bBoost;
-    d.Gamma = m_bGamma;
-    d.DGamma = m_dGamma;
-    d.AutoLevel = m_bAutoLevel;
-    d.IContrast = m_nContrast;
-    d.IBright = m_nBright;
-    d.IBoost = m_nBoost;
-    d.BW = m_bBW;
+    ApplyFilterPreset(Values(std::string()), *m_pDocument);
     // No owner: the preview never touches the clipboard.
-    d.ApplyEffects(nullptr);
+    m_pDocument->ApplyEffects(nullptr);
   }
   UpdateData(false);
 }
