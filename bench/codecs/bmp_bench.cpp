@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_picture.h"
+#include "bench_pictures.h"
 #include "codecs/bmp_reader.h"
 #include "codecs/bmp_writer.h"
 #include "codecs/colour_quantizer.h"
@@ -15,7 +15,7 @@ namespace quillon {
 namespace {
 
 struct Prepared {
-  RgbBuffer picture = bench::BenchPicture();
+  RgbBuffer picture = bench::BenchPicture(bench::PictureKind::kPhotoDesktop);
   std::vector<uint8_t> idx256;
   std::vector<uint8_t> idx16;
   Palette256 palette256{};

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench_picture.h"
+#include "bench_pictures.h"
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
 #include "codecs/jpeg_codec.h"
@@ -52,7 +52,7 @@ int Fail(const std::string& what) {
 
 int Run(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "picture") {
-    RgbBuffer p = bench::BenchPicture();
+    RgbBuffer p = bench::BenchPicture(bench::PictureKind::kPhotoDesktop);
     return WritePpm(argv[2], p) ? 0 : Fail(argv[2]);
   }
   if (argc < 4) {

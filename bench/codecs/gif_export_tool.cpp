@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bench_picture.h"
+#include "bench_pictures.h"
 #include "codecs/bmp_reader.h"
 #include "codecs/bmp_writer.h"
 #include "codecs/codec_errors.h"
@@ -17,7 +17,7 @@
 int main(int argc, char** argv) {
   using namespace quillon;
   if (argc == 3 && std::strcmp(argv[1], "--picture") == 0) {
-    const RgbBuffer p = bench::BenchPicture();
+    const RgbBuffer p = bench::BenchPicture(bench::PictureKind::kPhotoDesktop);
     return RgbToBmpFile(argv[2], p.data(), p.width, p.height) ? 0 : 1;
   }
   if (argc != 3) {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench_picture.h"
+#include "bench_pictures.h"
 #include "codecs/jpeg_codec.h"
 #include "codecs/png_codec.h"
 
@@ -15,7 +15,7 @@ namespace quillon {
 namespace {
 
 const RgbBuffer& Picture() {
-  static const RgbBuffer picture = bench::BenchPicture();
+  static const RgbBuffer picture = bench::BenchPicture(bench::PictureKind::kPhotoDesktop);
   return picture;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_picture.h"
+#include "bench_pictures.h"
 #include "codecs/colour_quantizer.h"
 #include "codecs/gif_writer.h"
 
@@ -15,7 +15,7 @@ namespace quillon {
 namespace {
 
 const RgbBuffer& Picture() {
-  static const RgbBuffer picture = bench::BenchPicture();
+  static const RgbBuffer picture = bench::BenchPicture(bench::PictureKind::kPhotoDesktop);
   return picture;
 }
 

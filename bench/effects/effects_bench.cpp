@@ -39,28 +39,23 @@ void RunInPlace(benchmark::State& state, const std::function<void(uint8_t*)>& ef
   }
 }
 
-void BM_GaussianBlur8(benchmark::State& state) {
+void RunOnMask(benchmark::State& state, const std::function<void(uint8_t*)>& effect) {
   const std::vector<uint8_t> input = BenchMask(KindOf(state));
   std::vector<uint8_t> work(input.size());
   for (auto _ : state) {
     state.PauseTiming();
     work = input;
     state.ResumeTiming();
-    GaussianBlur8(work.data(), W, H, 3.2);
+    effect(work.data());
     benchmark::ClobberMemory();
   }
 }
 
+void BM_GaussianBlur8(benchmark::State& state) {
+  RunOnMask(state, [](uint8_t* m) { GaussianBlur8(m, W, H, 3.2); });
+}
 void BM_GaussianBlur8Reference(benchmark::State& state) {
-  const std::vector<uint8_t> input = BenchMask(KindOf(state));
-  std::vector<uint8_t> work(input.size());
-  for (auto _ : state) {
-    state.PauseTiming();
-    work = input;
-    state.ResumeTiming();
-    reference::GaussianBlur8(work.data(), W, H, 3.2);
-    benchmark::ClobberMemory();
-  }
+  RunOnMask(state, [](uint8_t* m) { reference::GaussianBlur8(m, W, H, 3.2); });
 }
 
 void BM_DropShadow(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_pictures.h"
 #include "codecs/pixel_buffer.h"
 #include "document/accent_stamper.h"
 #include "document/capture_doc.h"
@@ -28,27 +29,8 @@
 namespace quillon {
 namespace {
 
-constexpr int kWidth = 3840;
-constexpr int kHeight = 2160;
-
-// Something like a desktop: flat panels, gradients and fine detail.
-RgbBuffer ScreenLikePicture(int w, int h) {
-  RgbBuffer picture = RgbBuffer::Allocate(w, h);
-  uint32_t noise = 12345;
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = picture.row(y);
-    for (int x = 0; x < w; ++x) {
-      noise = noise * 1664525u + 1013904223u;
-      uint8_t* p = row + static_cast<size_t>(x) * 3;
-      const bool panel = (x / 480 + y / 270) % 2 == 0;
-      const bool text = (y % 18) < 11 && (x % 9) < 5 && ((noise >> 24) & 3) != 0 && !panel;
-      p[0] = text ? 20 : panel ? 236 : static_cast<uint8_t>(x * 255 / w);
-      p[1] = text ? 20 : panel ? 238 : static_cast<uint8_t>(y * 255 / h);
-      p[2] = text ? 30 : panel ? 242 : static_cast<uint8_t>(128 + (noise >> 28));
-    }
-  }
-  return picture;
-}
+constexpr int kWidth = bench::kBenchWidth;
+constexpr int kHeight = bench::kBenchHeight;
 
 RgbBuffer Copy(const RgbBuffer& picture) {
   RgbBuffer copy = RgbBuffer::Allocate(picture.width, picture.height);
@@ -57,7 +39,7 @@ RgbBuffer Copy(const RgbBuffer& picture) {
 }
 
 const RgbBuffer& Capture() {
-  static const RgbBuffer capture = ScreenLikePicture(kWidth, kHeight);
+  static const RgbBuffer capture = bench::BenchPicture(bench::PictureKind::kPanelsAndText);
   return capture;
 }
 

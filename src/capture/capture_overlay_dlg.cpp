@@ -275,14 +275,7 @@ void CCaptureOverlayDlg::mousePressEvent(QMouseEvent* event) {
     ToggleMagnifier();
   } else if (event->button() == Qt::LeftButton) {
     PointerMoved(DevicePoint(event->globalPosition()));
-    const Rect before = m_selection->MarkArea();
-    if (m_selection->Confirm()) {
-      Finish();
-      return;
-    }
-    SyncCorners();
-    UpdateDevice(UnionRect(before, m_selection->MarkArea()));
-    UpdateCursor();
+    ConfirmSelection();
   }
 }
 
@@ -296,6 +289,17 @@ void CCaptureOverlayDlg::ToggleMagnifier() {
   SyncCorners();
   UpdateCursor();
   update();
+}
+
+void CCaptureOverlayDlg::ConfirmSelection() {
+  const Rect before = m_selection->MarkArea();
+  if (m_selection->Confirm()) {
+    Finish();
+    return;
+  }
+  SyncCorners();
+  UpdateDevice(UnionRect(before, m_selection->MarkArea()));
+  UpdateCursor();
 }
 
 void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
@@ -319,17 +323,9 @@ void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
       arrow = ArrowKey::kDown;
       break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-      const Rect before = m_selection->MarkArea();
-      if (m_selection->Confirm()) {
-        Finish();
-        return;
-      }
-      SyncCorners();
-      UpdateDevice(UnionRect(before, m_selection->MarkArea()));
-      UpdateCursor();
+    case Qt::Key_Enter:
+      ConfirmSelection();
       return;
-    }
     case Qt::Key_Z:
       ToggleMagnifier();
       return;

@@ -68,6 +68,8 @@ class CCaptureOverlayDlg : public QDialog {
   void PointerMoved(Point p);
   void SearchWindow(Point p);
   void ToggleMagnifier();
+  // Confirms the selection: finishes when it is complete, else redraws what changed.
+  void ConfirmSelection();
   void Finish();
   void UpdateCursor();
   void SyncCorners();

@@ -12,25 +12,14 @@ namespace {
 
 int List(const LibraryCommandOptions& o, const CommandLineServices& services) {
   FiltersLibraryLoad load = LoadFiltersLibrary(o.file.empty() ? services.filtersReadPath : o.file);
-  ReportLoadStatus(services, load);
-  PrintRecordNames<FilterPreset>(services.out, load.presets);
-  return load.message.empty() ? kExitOk : kExitFailed;
+  return ListRecords<FilterPreset>(services, load, load.presets);
 }
 
 int Show(const LibraryCommandOptions& o, const CommandLineServices& services) {
   const std::string path = o.file.empty() ? services.filtersReadPath : o.file;
   FiltersLibraryLoad load = LoadFiltersLibrary(path);
-  ReportLoadStatus(services, load);
-  const FilterPreset* preset = FindFilterPreset(load.presets, o.name);
-  if (!preset) {
-    PrintError(services, o.name, std::string(cli_texts::kNoSuchPreset) + " " + path);
-    return kExitFailed;
-  }
-  CaptureSettings settings;
-  ApplyDefaultSettings(settings, services.programFolder);
-  ApplyFilterPreset(*preset, settings);
-  PrintSettingRows(services.out, settings, FilterPresetSettingRows());
-  return kExitOk;
+  return ShowRecord(services, path, load, o.name, FindFilterPreset(load.presets, o.name),
+                    &ApplyFilterPreset, FilterPresetSettingRows());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "cli/cli_texts.h"
 #include "settings/ansi_names.h"
 #include "settings/filters_library.h"
 #include "settings/presets_library.h"
@@ -14,11 +15,42 @@ void ReportLoadStatus(const CommandLineServices& services, const LibraryLoadStat
 }
 
 template <class Record>
-void PrintRecordNames(std::FILE* out, std::span<const Record> records) {
-  for (const Record& r : records) std::fprintf(out, "%s\n", AnsiNameToUtf8(r.name).c_str());
+int ListRecords(const CommandLineServices& services, const LibraryLoadStatus& status,
+                std::span<const Record> records) {
+  ReportLoadStatus(services, status);
+  for (const Record& r : records)
+    std::fprintf(services.out, "%s\n", AnsiNameToUtf8(r.name).c_str());
+  return status.message.empty() ? kExitOk : kExitFailed;
 }
-template void PrintRecordNames(std::FILE*, std::span<const SettingsPreset>);
-template void PrintRecordNames(std::FILE*, std::span<const FilterPreset>);
+template int ListRecords(const CommandLineServices&, const LibraryLoadStatus&,
+                         std::span<const SettingsPreset>);
+template int ListRecords(const CommandLineServices&, const LibraryLoadStatus&,
+                         std::span<const FilterPreset>);
+
+template <class Record>
+int ShowRecord(const CommandLineServices& services, const std::string& path,
+               const LibraryLoadStatus& status, const std::string& name, const Record* record,
+               void (*apply)(const Record&, CaptureSettings&),
+               std::span<const SettingDef* const> rows) {
+  ReportLoadStatus(services, status);
+  if (!record) {
+    PrintError(services, name, std::string(cli_texts::kNoSuchPreset) + " " + path);
+    return kExitFailed;
+  }
+  CaptureSettings settings;
+  ApplyDefaultSettings(settings, services.programFolder);
+  apply(*record, settings);
+  PrintSettingRows(services.out, settings, rows);
+  return kExitOk;
+}
+template int ShowRecord(const CommandLineServices&, const std::string&, const LibraryLoadStatus&,
+                        const std::string&, const SettingsPreset*,
+                        void (*)(const SettingsPreset&, CaptureSettings&),
+                        std::span<const SettingDef* const>);
+template int ShowRecord(const CommandLineServices&, const std::string&, const LibraryLoadStatus&,
+                        const std::string&, const FilterPreset*,
+                        void (*)(const FilterPreset&, CaptureSettings&),
+                        std::span<const SettingDef* const>);
 
 void PrintSettingRows(std::FILE* out, const CaptureSettings& settings,
                       std::span<const SettingDef* const> rows) {

@@ -16,25 +16,14 @@ namespace {
 int List(const LibraryCommandOptions& o, const CommandLineServices& services) {
   const std::string path = o.file.empty() ? services.presetsReadPath : o.file;
   PresetsLibraryLoad load = LoadPresetsLibrary(path);
-  ReportLoadStatus(services, load);
-  PrintRecordNames<SettingsPreset>(services.out, load.presets);
-  return load.message.empty() ? kExitOk : kExitFailed;
+  return ListRecords<SettingsPreset>(services, load, load.presets);
 }
 
 int Show(const LibraryCommandOptions& o, const CommandLineServices& services) {
   const std::string path = o.file.empty() ? services.presetsReadPath : o.file;
   PresetsLibraryLoad load = LoadPresetsLibrary(path);
-  ReportLoadStatus(services, load);
-  const SettingsPreset* preset = FindPreset(load.presets, o.name);
-  if (!preset) {
-    PrintError(services, o.name, std::string(cli_texts::kNoSuchPreset) + " " + path);
-    return kExitFailed;
-  }
-  CaptureSettings settings;
-  ApplyDefaultSettings(settings, services.programFolder);
-  ApplyPreset(*preset, settings);
-  PrintSettingRows(services.out, settings, PresetSettingRows());
-  return kExitOk;
+  return ShowRecord(services, path, load, o.name, FindPreset(load.presets, o.name), &ApplyPreset,
+                    PresetSettingRows());
 }
 
 // Loads the library for a change; a damaged file is refused, since writing it

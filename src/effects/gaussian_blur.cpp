@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "effects/effect_args.h"
@@ -206,31 +207,37 @@ void BlurColumns(const uint8_t* in, uint8_t* out, int width, int height,
   }
 }
 
-}  // namespace
-
-void GaussianBlur8(uint8_t* mask, int width, int height, double sigma) {
-  if (!effects_detail::HasPixels(mask, width, height, 1)) return;
+// The fixed-point kernel for `sigma`; nothing when there is nothing to blur, or
+// when the kernel does not fit the fixed-point form and the plain loop has
+// blurred the mask already.
+std::optional<FixedKernel> KernelOrReferenceBlur(uint8_t* mask, int width, int height,
+                                                 double sigma) {
+  if (!effects_detail::HasPixels(mask, width, height, 1)) return std::nullopt;
   const std::vector<float> weights = GaussianKernel(sigma);
-  if (weights.empty()) return;
+  if (weights.empty()) return std::nullopt;
   FixedKernel kernel;
   if (!MakeFixedKernel(weights, kernel)) {
     reference::GaussianBlur8(mask, width, height, sigma);
-    return;
+    return std::nullopt;
   }
+  return kernel;
+}
+
+}  // namespace
+
+void GaussianBlur8(uint8_t* mask, int width, int height, double sigma) {
+  const std::optional<FixedKernel> fixed = KernelOrReferenceBlur(mask, width, height, sigma);
+  if (!fixed) return;
+  const FixedKernel& kernel = *fixed;
   std::vector<uint8_t> temp(effects_detail::PixelCount(width, height));
   BlurRows(mask, temp.data(), width, height, kernel);
   BlurColumns(temp.data(), mask, width, height, kernel);
 }
 
 void GaussianBlur8UniformRows(uint8_t* mask, int width, int height, double sigma) {
-  if (!effects_detail::HasPixels(mask, width, height, 1)) return;
-  const std::vector<float> weights = GaussianKernel(sigma);
-  if (weights.empty()) return;
-  FixedKernel kernel;
-  if (!MakeFixedKernel(weights, kernel)) {
-    reference::GaussianBlur8(mask, width, height, sigma);
-    return;
-  }
+  const std::optional<FixedKernel> fixed = KernelOrReferenceBlur(mask, width, height, sigma);
+  if (!fixed) return;
+  const FixedKernel& kernel = *fixed;
   // Every row gives the same horizontal result, and every column of that result holds one
   // value, so the vertical pass is needed once per distinct value.
   std::vector<uint8_t> across(static_cast<size_t>(width));

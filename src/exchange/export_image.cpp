@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/export_image.h"
 
+#include <functional>
 #include <new>
 
 #include "codecs/bmp_writer.h"
@@ -12,7 +13,7 @@
 #include "codecs/pixel_buffer.h"
 #include "codecs/png_codec.h"
 #include "document/capture_doc.h"
-#include "exchange/replace_file.h"
+#include "platform/atomic_file.h"
 #include "platform/profile.h"
 #include "platform/user_messages.h"
 #include "platform/wait_cursor.h"
@@ -67,6 +68,15 @@ bool WriteIndexed(int choice, const std::string& path, const IndexBuffer& indice
   }
 }
 
+// Writes through a temporary file; a failed replacement the writer did not
+// report itself is a write failure.
+bool ReplaceWithCodecWriter(const std::string& path,
+                            const std::function<bool(const std::string&)>& write) {
+  const auto failure = ReplaceFileWith(path, write);
+  if (failure && !failure->empty()) SetCodecError(kCodecWriteFailed);
+  return !failure;
+}
+
 }  // namespace
 
 ExportOutcome ExportPicture(const std::string& path, int choice, const uint8_t* rgb, int w, int h,
@@ -74,7 +84,7 @@ ExportOutcome ExportPicture(const std::string& path, int choice, const uint8_t* 
   const ChoiceRow& row = RowOf(choice);
   bool written = false;
   if (row.colours == 0) {
-    written = ReplaceFileWith(path, [&](const std::string& file) {
+    written = ReplaceWithCodecWriter(path, [&](const std::string& file) {
       return WriteRgb(row.choice, file, rgb, w, h, jpegQuality);
     });
   } else {
@@ -91,7 +101,7 @@ ExportOutcome ExportPicture(const std::string& path, int choice, const uint8_t* 
       messages.ShowMessage(FormatCodecError(GetLastCodecError()));
       return ExportOutcome::kNotQuantized;
     }
-    written = ReplaceFileWith(path, [&](const std::string& file) {
+    written = ReplaceWithCodecWriter(path, [&](const std::string& file) {
       return WriteIndexed(row.choice, file, indices, row.colours, palette);
     });
   }

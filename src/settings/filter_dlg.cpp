@@ -14,7 +14,7 @@
 #include "settings/ansi_names.h"
 #include "settings/dialog_templates.h"
 #include "settings/library_file.h"
-#include "settings/preset_name_dlg.h"
+#include "settings/preset_combo.h"
 
 namespace quillon {
 
@@ -120,14 +120,9 @@ void CFilterDlg::SetValues(const FilterPreset& p) {
 
 void CFilterDlg::OnInitDialog() {
   CTemplateDialog::OnInitDialog();
-  QComboBox* presets = Presets();
-  presets->clear();
-  presets->addItem(QString::fromUtf8(kPresetPlaceholder));
   FiltersLibraryLoad load = LoadFiltersLibrary(m_strLibraryReadPath);
   m_presets = std::move(load.presets);
-  for (const FilterPreset& p : m_presets)
-    presets->addItem(QString::fromStdString(AnsiNameToUtf8(p.name)));
-  presets->setCurrentIndex(0);
+  FillPresetCombo(*Presets(), m_presets);
   if (!load.message.empty() && ExchangeMessages()) ExchangeMessages()->ShowMessage(load.message);
 
   m_bSettingSliders = true;
@@ -168,28 +163,18 @@ void CFilterDlg::OnSliderEnd() {
 void CFilterDlg::PushToDocument() {
   UpdateData(true);
   if (m_pDocument) {
-    CQuillonCaptureDoc& d = *m_pDocument;
-    d.Contrast = m_bContrast;
-    d.Bright = m_bBright;
-    d.Boost = m_bBoost;
-    d.Gamma = m_bGamma;
-    d.DGamma = m_dGamma;
-    d.AutoLevel = m_bAutoLevel;
-    d.IContrast = m_nContrast;
-    d.IBright = m_nBright;
-    d.IBoost = m_nBoost;
-    d.BW = m_bBW;
+    ApplyFilterPreset(Values(std::string()), *m_pDocument);
     // No owner: the preview never touches the clipboard.
-    d.ApplyEffects(nullptr);
+    m_pDocument->ApplyEffects(nullptr);
   }
   UpdateData(false);
 }
 
 void CFilterDlg::OnPresetSelected() {
   UpdateData(true);
-  const int index = Presets()->currentIndex();
-  if (index <= 0 || index > static_cast<int>(m_presets.size())) return;
-  SetValues(m_presets[static_cast<size_t>(index - 1)]);
+  const FilterPreset* preset = SelectedPreset(*Presets(), m_presets);
+  if (!preset) return;
+  SetValues(*preset);
   UpdateData(false);
   SetSliders();
   Item<QLineEdit>(1057)->setEnabled(m_bGamma);
@@ -198,21 +183,15 @@ void CFilterDlg::OnPresetSelected() {
 
 void CFilterDlg::OnAddPreset() {
   if (!UpdateData(true)) return;
-  CPresetNameDlg name(ExchangeMessages(), this);
-  name.m_strName = QString::fromUtf8(kNewPresetName);
-  if (name.DoModal() != QDialog::Accepted) return;
-  m_presets.push_back(Values(Utf8ToAnsiName(name.m_strName.toStdString())));
-  Presets()->addItem(name.m_strName);
+  std::optional<QString> name = AskNewPresetName(ExchangeMessages(), this);
+  if (!name) return;
+  m_presets.push_back(Values(Utf8ToAnsiName(name->toStdString())));
+  Presets()->addItem(*name);
   m_bListChanged = 1;
 }
 
 void CFilterDlg::OnDeletePreset() {
-  const int index = Presets()->currentIndex();
-  if (index <= 0 || index > static_cast<int>(m_presets.size())) return;
-  m_presets.erase(m_presets.begin() + (index - 1));
-  Presets()->removeItem(index);
-  Presets()->setCurrentIndex(0);
-  m_bListChanged = 1;
+  if (DeleteSelectedPreset(*Presets(), m_presets)) m_bListChanged = 1;
 }
 
 void CFilterDlg::OnOK() {

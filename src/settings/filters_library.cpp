@@ -36,25 +36,17 @@ FiltersLibraryLoad ParseFiltersLibrary(std::span<const uint8_t> bytes, const std
   FiltersLibraryLoad load;
   load.opened = true;
   ArchiveReader in(bytes);
-  int count = 0;
-  if (!in.ReadInt32(count)) {
-    load.message = DamagedLibraryMessage(path, 0);
-    return load;
-  }
-  ReadRecords(in, kFields, kLayout, count, path, load.presets, load);
+  ReadCountedRecords(in, kFields, kLayout, path, load.presets, load);
   return load;
 }
 
 FiltersLibraryLoad LoadFiltersLibrary(const std::string& path) {
-  auto bytes = ReadLibraryFile(path);
-  if (!bytes) return {};
-  return ParseFiltersLibrary(*bytes, path);
+  return LoadLibraryWith(path, &ParseFiltersLibrary);
 }
 
 std::vector<uint8_t> FiltersLibraryBytes(std::span<const FilterPreset> presets) {
   ArchiveWriter out;
-  out.WriteInt32(static_cast<int>(presets.size()));
-  for (const FilterPreset& p : presets) WriteRecord(out, kFields, p);
+  WriteCountedRecords(out, kFields, presets);
   return out.Take();
 }
 

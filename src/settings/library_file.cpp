@@ -8,8 +8,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/program_folder.h"
-#include "settings/atomic_file.h"
 #include "settings/library_texts.h"
 
 namespace quillon {

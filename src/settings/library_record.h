@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,6 +91,38 @@ void ReadRecords(ArchiveReader& in, const std::array<RecordField<Record>, N>& fi
     }
     records.push_back(std::move(record));
   }
+}
+
+// Reads the record count, then the records; a file too short for the count is
+// damaged with nothing kept.
+template <class Record, size_t N>
+void ReadCountedRecords(ArchiveReader& in, const std::array<RecordField<Record>, N>& fields,
+                        int version, const std::string& path, std::vector<Record>& records,
+                        LibraryLoadStatus& status) {
+  int count = 0;
+  if (!in.ReadInt32(count)) {
+    status.message = DamagedLibraryMessage(path, 0);
+    return;
+  }
+  ReadRecords(in, fields, version, count, path, records, status);
+}
+
+// Writes the record count, then the records.
+template <class Record, size_t N>
+void WriteCountedRecords(ArchiveWriter& out, const std::array<RecordField<Record>, N>& fields,
+                         std::span<const Record> records) {
+  out.WriteInt32(static_cast<int>(records.size()));
+  for (const Record& r : records) WriteRecord(out, fields, r);
+}
+
+// Reads the whole file and parses it; a file that cannot be opened loads
+// nothing and says nothing, as on a first run.
+template <class Load>
+Load LoadLibraryWith(const std::string& path,
+                     Load (*parse)(std::span<const uint8_t>, const std::string&)) {
+  auto bytes = ReadLibraryFile(path);
+  if (!bytes) return {};
+  return parse(*bytes, path);
 }
 
 template <class Record, size_t N>

@@ -57,33 +57,27 @@ PresetsLibraryLoad ParsePresetsLibrary(std::span<const uint8_t> bytes, const std
     load.message = DamagedLibraryMessage(path, 0);
     return load;
   }
-  int count = first;
   load.version = kUnmarkedVersion;
-  if (first <= kFirstMarker) {
-    // Widened: the marker's negation does not fit an int for INT_MIN.
-    const int64_t version = -static_cast<int64_t>(first);
-    load.version = version > kPresetsLibraryVersion ? kPresetsLibraryVersion
-                                                    : static_cast<int>(version);
-    if (!in.ReadInt32(count)) {
-      load.message = DamagedLibraryMessage(path, 0);
-      return load;
-    }
+  if (first > kFirstMarker) {
+    ReadRecords(in, kFields, load.version, first, path, load.presets, load);
+    return load;
   }
-  ReadRecords(in, kFields, load.version, count, path, load.presets, load);
+  // Widened: the marker's negation does not fit an int for INT_MIN.
+  const int64_t version = -static_cast<int64_t>(first);
+  load.version =
+      version > kPresetsLibraryVersion ? kPresetsLibraryVersion : static_cast<int>(version);
+  ReadCountedRecords(in, kFields, load.version, path, load.presets, load);
   return load;
 }
 
 PresetsLibraryLoad LoadPresetsLibrary(const std::string& path) {
-  auto bytes = ReadLibraryFile(path);
-  if (!bytes) return {};
-  return ParsePresetsLibrary(*bytes, path);
+  return LoadLibraryWith(path, &ParsePresetsLibrary);
 }
 
 std::vector<uint8_t> PresetsLibraryBytes(std::span<const SettingsPreset> presets) {
   ArchiveWriter out;
   out.WriteInt32(-kPresetsLibraryVersion);
-  out.WriteInt32(static_cast<int>(presets.size()));
-  for (const SettingsPreset& p : presets) WriteRecord(out, kFields, p);
+  WriteCountedRecords(out, kFields, presets);
   return out.Take();
 }
 

@@ -16,7 +16,7 @@
 #include "settings/ansi_names.h"
 #include "settings/dialog_templates.h"
 #include "settings/filter_dlg.h"
-#include "settings/preset_name_dlg.h"
+#include "settings/preset_combo.h"
 #include "settings/resize_dlg.h"
 #include "settings/settings_dlg.h"
 
@@ -160,13 +160,9 @@ void CSetingsView::MembersFromDocument() {
 }
 
 void CSetingsView::OnInitialUpdate() {
-  m_cbPresets->clear();
-  m_cbPresets->addItem(QString::fromUtf8(kPresetPlaceholder));
   PresetsLibraryLoad load = LoadPresetsLibrary(m_strPresetsReadPath);
   m_presets = std::move(load.presets);
-  for (const SettingsPreset& p : m_presets)
-    m_cbPresets->addItem(QString::fromStdString(AnsiNameToUtf8(p.name)));
-  m_cbPresets->setCurrentIndex(0);
+  FillPresetCombo(*m_cbPresets, m_presets);
   if (!load.message.empty()) ExchangeMessages()->ShowMessage(load.message);
 
   MembersFromDocument();
@@ -287,9 +283,9 @@ void CSetingsView::OnAdvancedSettings() {
 
 void CSetingsView::OnPresetSelected() {
   UpdateData(true);
-  const int index = m_cbPresets->currentIndex();
-  if (index <= 0 || index > static_cast<int>(m_presets.size())) return;
-  ApplyPreset(m_presets[static_cast<size_t>(index - 1)], *m_pDocument);
+  const SettingsPreset* preset = SelectedPreset(*m_cbPresets, m_presets);
+  if (!preset) return;
+  ApplyPreset(*preset, *m_pDocument);
   MembersFromDocument();
   Enable(1023, m_bPhotoFilter);
   Enable(1018, m_bResize);
@@ -321,22 +317,15 @@ void CSetingsView::OnReset() {
 
 void CSetingsView::OnAddPreset() {
   if (!UpdateData(true)) return;
-  CPresetNameDlg dialog(ExchangeMessages(), window());
-  dialog.m_strName = QString::fromUtf8(kNewPresetName);
-  if (dialog.DoModal() != QDialog::Accepted) return;
-  m_presets.push_back(
-      PresetFromSettings(*m_pDocument, Utf8ToAnsiName(dialog.m_strName.toStdString())));
-  m_cbPresets->addItem(dialog.m_strName);
+  std::optional<QString> name = AskNewPresetName(ExchangeMessages(), window());
+  if (!name) return;
+  m_presets.push_back(PresetFromSettings(*m_pDocument, Utf8ToAnsiName(name->toStdString())));
+  m_cbPresets->addItem(*name);
   SavePresets();
 }
 
 void CSetingsView::OnDeletePreset() {
-  const int index = m_cbPresets->currentIndex();
-  if (index <= 0 || index > static_cast<int>(m_presets.size())) return;
-  m_presets.erase(m_presets.begin() + (index - 1));
-  m_cbPresets->removeItem(index);
-  m_cbPresets->setCurrentIndex(0);
-  SavePresets();
+  if (DeleteSelectedPreset(*m_cbPresets, m_presets)) SavePresets();
 }
 
 void CSetingsView::SavePresets() {

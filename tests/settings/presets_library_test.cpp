@@ -2,15 +2,14 @@
 #include "settings/presets_library.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <climits>
-#include <csignal>
 #include <filesystem>
 #include <set>
 
 #include "library_bytes.h"
 #include "settings/ansi_names.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 namespace quillon {
@@ -244,26 +243,6 @@ TEST(PresetsLibrary, AMissingFileLoadsNothingWithoutAMessage) {
   EXPECT_TRUE(load.message.empty());
 }
 
-// Makes writes beyond `bytes` fail as on a full disk, for the object's life.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-
- private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST(PresetsLibrary, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
   test::TempDir dir;
   const std::string path = dir.File("presets.lib");
@@ -274,7 +253,7 @@ TEST(PresetsLibrary, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
   list.push_back(Numbered("three", 2));
   std::optional<std::string> error;
   {
-    FileSizeLimit full(64);
+    test::FileSizeLimit full(64);
     error = SavePresetsLibrary(path, list);
   }
   ASSERT_TRUE(error);
