@@ -76,23 +76,20 @@ void BM_Border(benchmark::State& state) {
   RunInPlace(state, [](uint8_t* p) { Border(p, W, H); });
 }
 
-void BM_SharpenRgb(benchmark::State& state) {
+template <bool kReference>
+void Sharpen(benchmark::State& state) {
   const RgbBuffer input = BenchPicture(KindOf(state));
   RgbBuffer out = RgbBuffer::Allocate(W, H);
   for (auto _ : state) {
-    SharpenRgb(input.data(), out.data(), W, H, 12);
+    if (kReference)
+      reference::SharpenRgb(input.data(), out.data(), W, H, 12);
+    else
+      SharpenRgb(input.data(), out.data(), W, H, 12);
     benchmark::ClobberMemory();
   }
 }
-
-void BM_SharpenRgbReference(benchmark::State& state) {
-  const RgbBuffer input = BenchPicture(KindOf(state));
-  RgbBuffer out = RgbBuffer::Allocate(W, H);
-  for (auto _ : state) {
-    reference::SharpenRgb(input.data(), out.data(), W, H, 12);
-    benchmark::ClobberMemory();
-  }
-}
+void BM_SharpenRgb(benchmark::State& s) { Sharpen<false>(s); }
+void BM_SharpenRgbReference(benchmark::State& s) { Sharpen<true>(s); }
 
 template <bool kReference>
 void Resize(benchmark::State& state, int w, int h, const ResampleFilter& filter) {

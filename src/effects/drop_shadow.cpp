@@ -37,7 +37,8 @@ RgbBuffer DropShadow(const uint8_t* picture, int width, int height, uint32_t bac
   RgbBuffer canvas = RgbBuffer::Allocate(w2, h2);
   const size_t stride = static_cast<size_t>(w2);
   std::vector<uint8_t> mask(ImageBytes(w2, h2, 1), 255);
-  for (int y = 10; y < 10 + height; ++y) std::memset(mask.data() + y * stride + 10, 0, width);
+  for (int y = kShadowMaskOffset; y < kShadowMaskOffset + height; ++y)
+    std::memset(mask.data() + y * stride + kShadowMaskOffset, 0, width);
   GaussianBlur8(mask.data(), w2, h2, kShadowSigma);
 
   const auto colours = ShadowColours(backColor);

@@ -13,9 +13,11 @@
 
 namespace quillon {
 
-// Margin added on each axis around the picture, and where the picture is pasted.
+// Margin added on each axis around the picture, where the picture is pasted, and where
+// the hole in the shadow mask sits (centred, so the shadow falls to the bottom right).
 inline constexpr int kShadowMargin = 20;
 inline constexpr int kShadowPictureOffset = 7;
+inline constexpr int kShadowMaskOffset = kShadowMargin / 2;
 inline constexpr double kShadowSigma = 3.2;
 
 RgbBuffer DropShadow(const uint8_t* picture, int width, int height, uint32_t backColor);

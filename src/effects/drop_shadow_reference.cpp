@@ -16,8 +16,9 @@ RgbBuffer DropShadow(const uint8_t* picture, int width, int height, uint32_t bac
   const int h2 = height + kShadowMargin;
   RgbBuffer canvas = RgbBuffer::Allocate(w2, h2);
   std::vector<uint8_t> mask(ImageBytes(w2, h2, 1), 255);
-  for (int y = 10; y < 10 + height; ++y)
-    for (int x = 10; x < 10 + width; ++x) mask[static_cast<size_t>(y) * w2 + x] = 0;
+  for (int y = kShadowMaskOffset; y < kShadowMaskOffset + height; ++y)
+    for (int x = kShadowMaskOffset; x < kShadowMaskOffset + width; ++x)
+      mask[static_cast<size_t>(y) * w2 + x] = 0;
   reference::GaussianBlur8(mask.data(), w2, h2, kShadowSigma);
   for (int y = 0; y < h2; ++y) {
     for (int x = 0; x < w2; ++x) {

@@ -67,11 +67,13 @@ void Feather(uint8_t* picture, int width, int height, uint32_t backColor) {
   std::vector<uint8_t> background3(static_cast<size_t>(width) * 3);
   for (int x = 0; x < width; ++x)
     for (int c = 0; c < 3; ++c) background3[3 * x + c] = static_cast<uint8_t>(background[c]);
+  // A picture 1 pixel wide or high has no inside: its mask stays 255 everywhere.
+  const bool hasInside = cx != 0 && cy != 0;
   std::vector<double> columnTerm(static_cast<size_t>(width));
-  for (int x = 0; x < width && cx != 0; ++x)
+  for (int x = 0; x < width && hasInside; ++x)
     columnTerm[x] = effects_detail::SquaredRatio(x - cx, cx);
   for (int y = 0; y < height; ++y) {
-    if (cx != 0 && cy != 0) {
+    if (hasInside) {
       const double rowTerm = effects_detail::SquaredRatio(y - cy, cy);
       int done = 0;
 #ifdef QUILLON_EFFECTS_X86
@@ -80,9 +82,8 @@ void Feather(uint8_t* picture, int width, int height, uint32_t backColor) {
 #endif
       MaskRow(columnTerm.data() + done, rowTerm, alpha.data() + done, width - done);
     }
-    if (y == 0 || (cx != 0 && cy != 0)) {
+    if (y == 0 || hasInside)
       for (int x = 0; x < width; ++x) std::memset(alpha3.data() + 3 * x, alpha[x], 3);
-    }
     BlendRow(picture + static_cast<size_t>(y) * width * 3, alpha3.data(), background3.data(),
              3 * width);
   }

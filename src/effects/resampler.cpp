@@ -311,10 +311,7 @@ RgbBuffer ResizePicture(const uint8_t* source, int sourceWidth, int sourceHeight
                         int height, const ResampleFilter& filter) {
   if (!effects_detail::HasPixels(source, sourceWidth, sourceHeight)) return {};
   RgbBuffer result = RgbBuffer::Allocate(width, height);
-  if (width == sourceWidth && height == sourceHeight)
-    std::memcpy(result.data(), source, result.size());
-  else
-    Resample(source, sourceWidth, sourceHeight, result.data(), width, height, filter);
+  Resample(source, sourceWidth, sourceHeight, result.data(), width, height, filter);
   return result;
 }
 

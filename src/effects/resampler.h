@@ -67,7 +67,7 @@ ContributionList BuildContributionList(int outputLength, int inputLength,
 void Resample(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t* destination,
               int width, int height, const ResampleFilter& filter);
 
-// A new picture of width x height: a copy when the size is the source's, else Resample.
+// Resample into a new picture of width x height (a copy when the size is the source's).
 RgbBuffer ResizePicture(const uint8_t* source, int sourceWidth, int sourceHeight, int width,
                         int height, const ResampleFilter& filter);
 

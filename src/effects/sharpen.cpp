@@ -83,9 +83,7 @@ bool SharpenRgb(const uint8_t* source, uint8_t* destination, int width, int heig
     return call.Fail(kCodecBadParam);
   if (width <= 0 || height <= 0) return true;
   if (!effects_detail::HasPixels(source, width, height)) return call.Fail(kCodecBadParam);
-  if (amount > 99) amount = 100;
-  if (amount < 1) amount = 0;
-  const double k = amount * 0.005;
+  const double k = std::clamp(amount, 0, 100) * 0.005;
   const size_t stride = static_cast<size_t>(width) * 3;
   const int bytes = static_cast<int>(stride);
   int32_t columns[kChunkBytes + 6];  // column sums of bytes start - 3 .. start + count + 2

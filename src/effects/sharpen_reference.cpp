@@ -16,9 +16,7 @@ bool SharpenRgb(const uint8_t* source, uint8_t* destination, int width, int heig
     return call.Fail(kCodecBadParam);
   if (width <= 0 || height <= 0) return true;
   if (!effects_detail::HasPixels(source, width, height)) return call.Fail(kCodecBadParam);
-  if (amount > 99) amount = 100;
-  if (amount < 1) amount = 0;
-  const double k = amount * 0.005;
+  const double k = std::clamp(amount, 0, 100) * 0.005;
   auto at = [&](int x, int y, int c) -> int {
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
