@@ -122,7 +122,7 @@ void CSetingsView::DoDataExchange(CDataExchange& dx) {
 }
 
 void CSetingsView::Enable(int id, bool on) {
-  if (QWidget* control = m_pForm->findChild<QWidget*>(QString::number(id))) control->setEnabled(on);
+  if (auto* control = DialogItem<QWidget>(m_pForm, id)) control->setEnabled(on);
 }
 
 void CSetingsView::EnableDisk() {
