@@ -123,18 +123,8 @@ void CHyperLink::focusInEvent(QFocusEvent* event) {
 
 void CHyperLink::focusOutEvent(QFocusEvent* event) {
   QLabel::focusOutEvent(event);
-  m_bActive = m_bHover = false;
+  m_bActive = false;
   UpdateColour();
-}
-
-void CHyperLink::enterEvent(QEnterEvent* event) {
-  QLabel::enterEvent(event);
-  m_bHover = true;
-}
-
-void CHyperLink::leaveEvent(QEvent* event) {
-  QLabel::leaveEvent(event);
-  m_bHover = false;
 }
 
 }  // namespace quillon

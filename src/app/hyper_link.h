@@ -40,14 +40,11 @@ class CHyperLink : public QLabel {
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
 
  private:
   void UpdateColour();
 
   bool m_bActive = false;
-  bool m_bHover = false;
   bool m_bVisited = false;
   QString m_strURL;
 };

@@ -88,10 +88,7 @@ QAction* CMainFrame::MakeAction(int id, const char* text) {
     action->setStatusTip(QString::fromUtf8(s->prompt));
     if (*s->tooltip) action->setToolTip(QString::fromUtf8(s->tooltip));
   }
-  connect(action, &QAction::triggered, this, [this, id] {
-    OnCmdMsg(id);
-    UpdateCommandUi();
-  });
+  connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
   return action;
 }
 
@@ -198,14 +195,20 @@ void CMainFrame::CreateClient() {
 void CMainFrame::CreateTray() {
   m_pTray = std::make_unique<CSystemTray>();
   m_pTray->Create(QString::fromUtf8(kProductName), m_hTrayIcon, cmd::kTrayMenu, m_pTrayMenu,
-                  [this](int id) {
-                    OnCmdMsg(id);
-                    UpdateCommandUi();
-                  });
+                  [this](int id) { RunCommand(id); });
 }
 
-std::vector<CCommandTarget*> CMainFrame::Views() const {
-  return {m_pSettingsView, m_pCaptureView};
+std::vector<CCommandTarget*> CMainFrame::CommandRoute() {
+  CCommandTarget* active = dynamic_cast<CCommandTarget*>(m_pActiveView);
+  std::vector<CCommandTarget*> route;
+  for (CCommandTarget* view : {static_cast<CCommandTarget*>(m_pSettingsView),
+                               static_cast<CCommandTarget*>(m_pCaptureView)})
+    if (view != active) route.push_back(view);
+  if (active) route.push_back(active);
+  route.insert(route.end(), m_documentHandlers.begin(), m_documentHandlers.end());
+  route.push_back(this);
+  if (m_pApp) route.push_back(m_pApp);
+  return route;
 }
 
 void CMainFrame::SetActiveView(CDocumentObserver* view) {
@@ -223,25 +226,20 @@ void CMainFrame::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
 }
 
 bool CMainFrame::OnCmdMsg(int id) {
-  CCommandTarget* active = dynamic_cast<CCommandTarget*>(m_pActiveView);
-  for (CCommandTarget* view : Views())
-    if (view != active && view->OnCommand(id)) return true;
-  if (active && active->OnCommand(id)) return true;
-  for (CCommandTarget* handler : m_documentHandlers)
-    if (handler->OnCommand(id)) return true;
-  if (OnCommand(id)) return true;
-  return m_pApp && m_pApp->OnCommand(id);
+  for (CCommandTarget* target : CommandRoute())
+    if (target->OnCommand(id)) return true;
+  return false;
+}
+
+void CMainFrame::RunCommand(int id) {
+  OnCmdMsg(id);
+  UpdateCommandUi();
 }
 
 bool CMainFrame::OnCmdUpdate(int id, CCmdUI& ui) {
-  CCommandTarget* active = dynamic_cast<CCommandTarget*>(m_pActiveView);
-  for (CCommandTarget* view : Views())
-    if (view != active && view->OnUpdateCommand(id, ui)) return true;
-  if (active && active->OnUpdateCommand(id, ui)) return true;
-  for (CCommandTarget* handler : m_documentHandlers)
-    if (handler->OnUpdateCommand(id, ui)) return true;
-  if (OnUpdateCommand(id, ui)) return true;
-  return m_pApp && m_pApp->OnUpdateCommand(id, ui);
+  for (CCommandTarget* target : CommandRoute())
+    if (target->OnUpdateCommand(id, ui)) return true;
+  return false;
 }
 
 void CMainFrame::UpdateCommandUi() {

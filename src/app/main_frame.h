@@ -87,10 +87,13 @@ class CMainFrame : public QMainWindow, public CDocumentObserver, public CCommand
   void CreateClient();
   void CreateTray();
   QAction* MakeAction(int id, const char* text);
+  // A command from a menu, a button or the tray, then the buttons' new state.
+  void RunCommand(int id);
   void OnFocusChanged(QWidget* old, QWidget* now);
   void UpdateLockIndicators();
   void SwitchPane();
-  std::vector<CCommandTarget*> Views() const;
+  // Who is offered a command, in order (see OnCmdMsg).
+  std::vector<CCommandTarget*> CommandRoute();
 
   CQuillonCaptureDoc* m_pDocument;
   CCommandTarget* m_pApp;

@@ -64,7 +64,7 @@ std::optional<int> CQuillonApp::InitInstance() {
                                                         *m_pMessages, m_pMainFrame->menuBar());
   capture->controller().RegisterHotKeys();
   view->AddCommandHandler(std::move(capture));
-  m_pMainFrame->captureView()->SetPrinterSource([this]() -> QPrinter& { return printer(); });
+  view->SetPrinterSource([this]() -> QPrinter& { return printer(); });
   connect(m_pMainFrame.get(), &CMainFrame::exitRequested, qApp, &QCoreApplication::quit,
           Qt::QueuedConnection);
 

@@ -69,8 +69,6 @@ bool CCaptureCommands::OnCommand(int id) {
       timer = kWindowTimer;
       break;
     case kCmdCaptureRepeat:
-      timer = kRepeatTimer;
-      break;
     case kCmdCaptureFullScreen:
       timer = kRepeatTimer;
       break;

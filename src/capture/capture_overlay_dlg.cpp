@@ -141,11 +141,7 @@ int CCaptureOverlayDlg::DoModal() {
     // A preset rectangle: cut it out without ever showing the overlay.
     m_ptAnchor = {m_rcResult.left, m_rcResult.top};
     m_ptCurrent = {m_rcResult.right, m_rcResult.bottom};
-    SelectionResult s = FinishSelection(m_ptAnchor, m_ptCurrent, ScreenWidth(), ScreenHeight());
-    if (!s.ok()) return kIdCancel;
-    m_rcResult = s.selection;
-    m_bmpResult = CutOut(m_bmpScreen, s.clipped);
-    return kIdOk;
+    return TakeSelection() ? kIdOk : kIdCancel;
   }
   if (m_bWindowMode) {
     setWindowTitle(capture_text::kOverlayTitle);
@@ -341,16 +337,21 @@ void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
   PointerMoved(moved);
 }
 
-void CCaptureOverlayDlg::Finish() {
+bool CCaptureOverlayDlg::TakeSelection() {
   SelectionResult s = FinishSelection(m_ptAnchor, m_ptCurrent, ScreenWidth(), ScreenHeight());
-  if (m_bWindowMode) releaseMouse();
-  if (!s.ok()) {
-    reject();
-    return;
-  }
+  if (!s.ok()) return false;
   m_rcResult = s.selection;
   m_bmpResult = CutOut(m_bmpScreen, s.clipped);
-  accept();
+  return true;
+}
+
+void CCaptureOverlayDlg::Finish() {
+  const bool taken = TakeSelection();
+  if (m_bWindowMode) releaseMouse();
+  if (taken)
+    accept();
+  else
+    reject();
 }
 
 }  // namespace quillon

@@ -71,6 +71,9 @@ class CCaptureOverlayDlg : public QDialog {
   // Confirms the selection: finishes when it is complete, else redraws what changed.
   void ConfirmSelection();
   void Finish();
+  // The rectangle of the two corners and its part of the frozen picture;
+  // false, keeping the old result, when it has no area on the screen.
+  bool TakeSelection();
   void UpdateCursor();
   void SyncCorners();
   void UpdateDevice(Rect r);

@@ -15,6 +15,14 @@
 
 namespace quillon {
 
+namespace {
+
+bool IsPrintCommand(int id) {
+  return id == cmd::kPrint || id == cmd::kPrintDirect || id == cmd::kPrintPreview;
+}
+
+}  // namespace
+
 Rect PicturePlacement(int clientW, int clientH, int imageW, int imageH) {
   const int x = std::max(0, (clientW - imageW) / 2);
   const int y = std::max(0, (clientH - imageH) / 2);
@@ -72,8 +80,7 @@ void CQuillonCaptureView::AddCommandHandler(std::unique_ptr<CCommandTarget> hand
 }
 
 bool CQuillonCaptureView::HandlesCommand(int id) const {
-  if (id == cmd::kEditCopy || id == cmd::kPrint || id == cmd::kPrintDirect || id == cmd::kPrintPreview)
-    return true;
+  if (id == cmd::kEditCopy || IsPrintCommand(id)) return true;
   if (m_pExchange->HandlesCommand(id)) return true;
   return std::any_of(m_handlers.begin(), m_handlers.end(),
                      [id](const auto& handler) { return handler->HandlesCommand(id); });
@@ -86,7 +93,7 @@ bool CQuillonCaptureView::OnCommand(int id) {
     m_pDocument->CopyToClipboard(this);
     return true;
   }
-  if (id == cmd::kPrint || id == cmd::kPrintDirect || id == cmd::kPrintPreview) {
+  if (IsPrintCommand(id)) {
     OnPrint(id);
     return true;
   }

@@ -7,6 +7,7 @@
 #include "platform/program_folder.h"
 #include "platform/qt/qsettings_profile.h"
 #include "platform/qt/qt_text_rasterizer.h"
+#include "settings/accent_dlg.h"
 #include "settings/filters_library.h"
 #include "settings/library_file.h"
 #include "settings/presets_library.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   services.presetsReadPath = LibraryFileReadPath(kPresetsLibraryName);
   services.presetsSavePath = LibraryFileSavePath(kPresetsLibraryName);
   services.filtersReadPath = LibraryFileReadPath(kFiltersLibraryName);
-  services.accentFolders = {ProgramFolder() + "/Accents", UserDataFolder() + "/Accents"};
+  services.accentFolders = AccentFolders();
   CaptureOptions capture;
   services.addToolkitCommands = [&capture](CLI::App& app, int& status) {
     AddCaptureCommand(app, capture, status);

@@ -13,14 +13,22 @@ namespace quillon {
 
 namespace {
 
+// --file, or the program's own library.
+std::string ReadPath(const LibraryCommandOptions& o, const CommandLineServices& services) {
+  return o.file.empty() ? services.presetsReadPath : o.file;
+}
+std::string SavePath(const LibraryCommandOptions& o, const CommandLineServices& services) {
+  return o.file.empty() ? services.presetsSavePath : o.file;
+}
+
 int List(const LibraryCommandOptions& o, const CommandLineServices& services) {
-  const std::string path = o.file.empty() ? services.presetsReadPath : o.file;
+  const std::string path = ReadPath(o, services);
   PresetsLibraryLoad load = LoadPresetsLibrary(path);
   return ListRecords<SettingsPreset>(services, load, load.presets);
 }
 
 int Show(const LibraryCommandOptions& o, const CommandLineServices& services) {
-  const std::string path = o.file.empty() ? services.presetsReadPath : o.file;
+  const std::string path = ReadPath(o, services);
   PresetsLibraryLoad load = LoadPresetsLibrary(path);
   return ShowRecord(services, path, load, o.name, FindPreset(load.presets, o.name), &ApplyPreset,
                     PresetSettingRows());
@@ -55,8 +63,8 @@ int Add(const LibraryCommandOptions& o, const CommandLineServices& services) {
     PrintError(services, "", *error);
     return kExitUsage;
   }
-  const std::string readPath = o.file.empty() ? services.presetsReadPath : o.file;
-  const std::string savePath = o.file.empty() ? services.presetsSavePath : o.file;
+  const std::string readPath = ReadPath(o, services);
+  const std::string savePath = SavePath(o, services);
   auto load = LoadForChange(readPath, services);
   if (!load) return kExitFailed;
   load->presets.push_back(PresetFromSettings(settings, Utf8ToAnsiName(o.name)));
@@ -64,8 +72,8 @@ int Add(const LibraryCommandOptions& o, const CommandLineServices& services) {
 }
 
 int Delete(const LibraryCommandOptions& o, const CommandLineServices& services) {
-  const std::string readPath = o.file.empty() ? services.presetsReadPath : o.file;
-  const std::string savePath = o.file.empty() ? services.presetsSavePath : o.file;
+  const std::string readPath = ReadPath(o, services);
+  const std::string savePath = SavePath(o, services);
   auto load = LoadForChange(readPath, services);
   if (!load) return kExitFailed;
   const SettingsPreset* preset = FindPreset(load->presets, o.name);

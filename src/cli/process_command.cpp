@@ -14,6 +14,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli/cli_texts.h"
+#include "cli/library_listing.h"
 #include "cli/output_format.h"
 #include "cli/parallel_batch.h"
 #include "cli/setting_assignments.h"
@@ -162,14 +163,14 @@ std::optional<std::string> MakePlan(const ProcessOptions& o, const CommandLineSe
   LoadSettings(plan.settings, *services.openProfile(), services.programFolder);
   if (!o.preset.empty()) {
     PresetsLibraryLoad load = LoadPresetsLibrary(services.presetsReadPath);
-    if (!load.message.empty()) PrintError(services, "", load.message);
+    ReportLoadStatus(services, load);
     const SettingsPreset* preset = FindPreset(load.presets, o.preset);
     if (!preset) return o.preset + ": " + cli_texts::kNoSuchPreset + " " + services.presetsReadPath;
     ApplyPreset(*preset, plan.settings);
   }
   if (!o.filter.empty()) {
     FiltersLibraryLoad load = LoadFiltersLibrary(services.filtersReadPath);
-    if (!load.message.empty()) PrintError(services, "", load.message);
+    ReportLoadStatus(services, load);
     const FilterPreset* preset = FindFilterPreset(load.presets, o.filter);
     if (!preset) return o.filter + ": " + cli_texts::kNoSuchPreset + " " + services.filtersReadPath;
     ApplyFilterPreset(*preset, plan.settings);

@@ -130,7 +130,7 @@ void CViewExchange::OnCrop() {
   if (!doc.HasImage()) return;
   doc.CropCapture(*m_pCrop);
   // Also after a cancelled crop, as after a cancelled capture.
-  doc.ApplyEffects(&m_view);
+  Rebuild();
   if (doc.Disk) doc.AutoSave("");
   m_view.SetScrollSizes(doc.GetImageWidth(), doc.GetImageHeight());
 }

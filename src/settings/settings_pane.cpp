@@ -122,7 +122,7 @@ void CSetingsView::DoDataExchange(CDataExchange& dx) {
 }
 
 void CSetingsView::Enable(int id, bool on) {
-  if (QWidget* control = m_pForm->findChild<QWidget*>(QString::number(id))) control->setEnabled(on);
+  if (auto* control = DialogItem<QWidget>(m_pForm, id)) control->setEnabled(on);
 }
 
 void CSetingsView::EnableDisk() {
@@ -165,12 +165,16 @@ void CSetingsView::OnInitialUpdate() {
   FillPresetCombo(*m_cbPresets, m_presets);
   if (!load.message.empty()) ExchangeMessages()->ShowMessage(load.message);
 
-  MembersFromDocument();
-  Enable(1023, m_bPhotoFilter);
-  Enable(1018, m_bResize);
   m_bSettingSlider = true;
   m_sliderSharpen->setRange(0, 100);
   m_bSettingSlider = false;
+  ShowDocumentSettings();
+}
+
+void CSetingsView::ShowDocumentSettings() {
+  MembersFromDocument();
+  Enable(1023, m_bPhotoFilter);
+  Enable(1018, m_bResize);
   SetSharpenPosition(m_pDocument->Value);
   EnableDisk();
   EnableFeather(m_bFeather);
@@ -252,8 +256,8 @@ void CSetingsView::OnResizeSettings() {
 void CSetingsView::OnFilterSettings() {
   CQuillonCaptureDoc& d = *m_pDocument;
   CFilterDlg dialog(m_pDocument, ExchangeMessages(), window());
-  dialog.SetValues(FilterPresetFromSettings(d, std::string()));
   const FilterPreset kept = FilterPresetFromSettings(d, std::string());
+  dialog.SetValues(kept);
   if (dialog.DoModal() == QDialog::Accepted)
     ApplyFilterPreset(dialog.Values(std::string()), d);
   else
@@ -286,13 +290,7 @@ void CSetingsView::OnPresetSelected() {
   const SettingsPreset* preset = SelectedPreset(*m_cbPresets, m_presets);
   if (!preset) return;
   ApplyPreset(*preset, *m_pDocument);
-  MembersFromDocument();
-  Enable(1023, m_bPhotoFilter);
-  Enable(1018, m_bResize);
-  SetSharpenPosition(m_pDocument->Value);
-  EnableDisk();
-  EnableFeather(m_bFeather);
-  UpdateData(false);
+  ShowDocumentSettings();
   ApplyEffects();
 }
 

@@ -91,6 +91,8 @@ class CSetingsView : public QScrollArea,
   void OnAddPreset();
   void OnDeletePreset();
   void MembersFromDocument();
+  // The controls from the document's settings, their enabling included.
+  void ShowDocumentSettings();
   void EnableDisk();
   void EnableFeather(bool feather);
   void Enable(int id, bool on);

@@ -5,6 +5,8 @@ import subprocess
 import sys
 import time
 
+from quillon_session import profile_path, write_profile  # noqa: F401 (the capture tests import it from here)
+
 QUILLON = os.environ.get("QUILLON_BIN", "quillon")
 FIXTURE = os.environ.get("CAPTURE_FIXTURE", "capture_fixture_windows")
 HARNESS = os.environ.get("CAPTURE_HARNESS", "capture_window_harness")
@@ -98,16 +100,9 @@ def finish(proc, timeout=20):
         fail("the program did not end")
 
 
-def write_profile(session, text):
-    folder = os.path.join(session.env["XDG_CONFIG_HOME"], "Quillon")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "Quillon.conf"), "w", encoding="utf-8") as f:
-        f.write(text)
-
-
 def read_profile(session):
-    path = os.path.join(session.env["XDG_CONFIG_HOME"], "Quillon", "Quillon.conf")
-    with open(path, encoding="utf-8") as f:
+    """The profile's text as written."""
+    with open(profile_path(session), encoding="utf-8") as f:
         return f.read()
 
 

@@ -7,6 +7,8 @@ import sys
 import subprocess
 import time
 
+from quillon_session import profile_path
+
 MARK = b"\xff\x00\xff"  # the frame colour that finds a test picture on the screen
 
 
@@ -65,13 +67,12 @@ def test_picture(width, height, seed=1):
 
 def write_settings(session, values):
     """Writes profile values ("Section/Value": v) before the program starts."""
-    folder = os.path.join(session.env["XDG_CONFIG_HOME"], "Quillon")
-    os.makedirs(folder, exist_ok=True)
+    os.makedirs(os.path.dirname(profile_path(session)), exist_ok=True)
     sections = {}
     for key, value in values.items():
         section, name = key.split("/")
         sections.setdefault(section, []).append(f"{name}={value}")
-    with open(os.path.join(folder, "Quillon.conf"), "w", encoding="utf-8") as out:
+    with open(profile_path(session), "w", encoding="utf-8") as out:
         for section, lines in sections.items():
             out.write(f"[{section}]\n" + "\n".join(lines) + "\n\n")
 

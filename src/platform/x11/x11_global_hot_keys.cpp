@@ -4,6 +4,7 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <QCoreApplication>
+#include <array>
 #include <memory>
 
 #include "platform/x11/virtual_keys.h"
@@ -21,6 +22,13 @@ constexpr uint32_t kAltL = 0xffe9, kAltR = 0xffea, kMetaL = 0xffe7, kSuperL = 0x
 void Sync(xcb_connection_t* c) {
   XcbReply<xcb_get_input_focus_reply_t> reply(
       xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// A grab holds with Caps Lock and Num Lock in any state, so each combination
+// is grabbed (and released) once per lock state.
+std::array<uint16_t, 4> LockStates(uint16_t numLockMask) {
+  return {0, XCB_MOD_MASK_LOCK, numLockMask,
+          static_cast<uint16_t>(XCB_MOD_MASK_LOCK | numLockMask)};
 }
 
 struct KeySymbolsFree {
@@ -83,13 +91,11 @@ bool X11GlobalHotKeys::RegisterHotKey(int id, unsigned modifiers, int virtualKey
   if (modifiers & kModControl) mods |= XCB_MOD_MASK_CONTROL;
   if (modifiers & kModShift) mods |= XCB_MOD_MASK_SHIFT;
   if (modifiers & kModWin) mods |= m_superMask;
-  const uint16_t locks[] = {0, XCB_MOD_MASK_LOCK, m_numLockMask,
-                            static_cast<uint16_t>(XCB_MOD_MASK_LOCK | m_numLockMask)};
   std::vector<Grab> grabs;
   std::vector<xcb_void_cookie_t> cookies;
   for (const xcb_keycode_t* k = keycodes.get(); *k != XCB_NO_SYMBOL; ++k) {
     grabs.push_back({*k, mods});
-    for (uint16_t lock : locks)
+    for (uint16_t lock : LockStates(m_numLockMask))
       cookies.push_back(xcb_grab_key_checked(c, 1, m_connection.root(),
                                              static_cast<uint16_t>(mods | lock), *k,
                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
@@ -111,10 +117,8 @@ bool X11GlobalHotKeys::RegisterHotKey(int id, unsigned modifiers, int virtualKey
 
 void X11GlobalHotKeys::Ungrab(const std::vector<Grab>& grabs) {
   if (!m_connection.ok()) return;
-  const uint16_t locks[] = {0, XCB_MOD_MASK_LOCK, m_numLockMask,
-                            static_cast<uint16_t>(XCB_MOD_MASK_LOCK | m_numLockMask)};
   for (const Grab& g : grabs)
-    for (uint16_t lock : locks)
+    for (uint16_t lock : LockStates(m_numLockMask))
       xcb_ungrab_key(m_connection.get(), g.keycode, m_connection.root(),
                      static_cast<uint16_t>(g.modifiers | lock));
 }
