@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/draw_rgb.h"
 
+#include <QImage>
+
+#include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
-#include "codecs/dib.h"
-#include "platform/qt/qt_clipboard.h"
+#include "codecs/pixel_buffer.h"
 
 namespace quillon {
 
 bool DrawRgb(QPainter* painter, const uint8_t* rgb, int w, int h, const QRect& dest) {
-  if (!painter || !rgb) {
-    SetCodecError(5);
-    return false;
-  }
-  // The same road as every device picture: through the codec layer's bitmap.
-  QImage image = BitmapToQImage(RgbToBitmap(rgb, w, h));
-  if (image.isNull()) return false;
+  CodecCall call;
+  if (!painter || !rgb || ImageBytes(w, h, 3) == 0) return call.Fail(kCodecBadParam);
+  // The RgbBuffer layout is Qt's RGB888 with rows of w x 3 bytes: paint the
+  // picture where it lies, without converting a copy on every repaint.
+  const QImage image(rgb, w, h, static_cast<qsizetype>(w) * 3, QImage::Format_RGB888);
   if (dest.size() == image.size())
     painter->drawImage(dest.topLeft(), image);
   else
