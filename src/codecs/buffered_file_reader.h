@@ -27,28 +27,10 @@ class BufferedFileReader {
   }
 
   // True when all n bytes were read.
-  bool Read(uint8_t* dst, size_t n) {
-    while (n > 0) {
-      if (m_next == m_end && !Fill()) return false;
-      const size_t take = n < m_end - m_next ? n : m_end - m_next;
-      std::memcpy(dst, m_buffer.get() + m_next, take);
-      m_next += take;
-      dst += take;
-      n -= take;
-    }
-    return true;
-  }
+  bool Read(uint8_t* dst, size_t n) { return Take(dst, n); }
 
   // True when all n bytes were there to skip.
-  bool Skip(size_t n) {
-    while (n > 0) {
-      if (m_next == m_end && !Fill()) return false;
-      const size_t take = n < m_end - m_next ? n : m_end - m_next;
-      m_next += take;
-      n -= take;
-    }
-    return true;
-  }
+  bool Skip(size_t n) { return Take(nullptr, n); }
 
   // Bytes between the reading position and the end of the file.
   uint64_t Remaining() const {
@@ -61,6 +43,20 @@ class BufferedFileReader {
   static uint64_t Tell(std::FILE* f) {
     const long at = std::ftell(f);
     return at < 0 ? 0 : static_cast<uint64_t>(at);
+  }
+  // Moves past n bytes, copying them to dst unless it is null.
+  bool Take(uint8_t* dst, size_t n) {
+    while (n > 0) {
+      if (m_next == m_end && !Fill()) return false;
+      const size_t take = n < m_end - m_next ? n : m_end - m_next;
+      if (dst) {
+        std::memcpy(dst, m_buffer.get() + m_next, take);
+        dst += take;
+      }
+      m_next += take;
+      n -= take;
+    }
+    return true;
   }
   bool Fill() {
     m_next = 0;

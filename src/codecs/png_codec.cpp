@@ -62,8 +62,7 @@ bool HasGammaChunk(std::FILE* file) {
   uint8_t head[8];
   if (std::fseek(file, 8, SEEK_SET) == 0) {
     while (std::fread(head, 1, sizeof head, file) == sizeof head) {
-      const uint32_t length = (uint32_t{head[0]} << 24) | (uint32_t{head[1]} << 16) |
-                              (uint32_t{head[2]} << 8) | head[3];
+      const uint32_t length = png_get_uint_32(head);
       if (std::memcmp(head + 4, "gAMA", 4) == 0) found = true;
       if (found || std::memcmp(head + 4, "IDAT", 4) == 0 || length > 0x7FFFFFFFu ||
           std::fseek(file, static_cast<long>(length) + 4, SEEK_CUR) != 0)

@@ -34,7 +34,8 @@ RgbBuffer AppendCaptionBand(const uint8_t* image, int width, int baseHeight,
   RgbBuffer out = RgbBuffer::Allocate(width, static_cast<int>(height));
   const size_t rowBytes = static_cast<size_t>(width) * 3;
   if (backColor == kWhite) {
-    std::memset(out.data(), 255, out.size());
+    // Only the band: the picture's own rows are copied over below.
+    std::memset(out.row(baseHeight), 255, out.size() - rowBytes * baseHeight);
   } else {
     const uint8_t bg[3] = {static_cast<uint8_t>(backColor & 0xFF),
                            static_cast<uint8_t>((backColor >> 8) & 0xFF),

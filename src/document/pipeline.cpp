@@ -65,7 +65,6 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
     m_services.messages->ReportOutOfMemory();
     return;
   }
-  m_nBaseHeight = m_nHeight;
   uint8_t* image = m_pImage.get();
 
   if (Sharpen && Value > 0) {

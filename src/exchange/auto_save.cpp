@@ -11,7 +11,8 @@ namespace quillon {
 void CQuillonCaptureDoc::AutoSave(const std::string& name) {
   const std::string target = name.empty() ? Filename : name;
   if (!m_pImage) return;
-  if (const int choice = AutoSaveChoice(target)) {
+  const int choice = AutoSaveChoice(target);
+  if (choice) {
     if (ExportPicture(target, choice, m_pImage.get(), m_nWidth, m_nHeight, JPG,
                       *m_services.messages) == ExportOutcome::kNotQuantized)
       return;
@@ -21,7 +22,7 @@ void CQuillonCaptureDoc::AutoSave(const std::string& name) {
   }
   if (!name.empty()) return;
   Filename = NextAutoSaveName(Filename);
-  if (!AutoSaveChoice(target)) m_strQuietAutoSaveName = Filename;
+  if (!choice) m_strQuietAutoSaveName = Filename;
   // Stored at once, so a crash never lets a later capture overwrite this file.
   m_services.profile->WriteProfileString("Disk", "Filename", Filename);
   UpdateAllViews(nullptr);

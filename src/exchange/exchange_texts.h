@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The export and automatic-save texts, in one place.
+// The export, open and automatic-save texts, in one place.
 namespace quillon::exchange_texts {
 
 // The export dialog: its filter entries pick the writer by position.
@@ -22,6 +22,8 @@ inline constexpr const char* kOpenFilter =
     "图像文件    |*.BMP;*.JPG;*.PCX;*.PNG;*.TIF;*.GIF| \tJPG 文件 (*.JPG) |*.JPG| \tGIF 文件 (*.GIF) "
     "|*.GIF| \tPNG 文件 (*.PNG) |*.PNG| \tTIFF 文件 (*.TIF) |*.TIF| \tBMP 文件 (*.BMP) |*.BMP| "
     "\tPCX 文件 (*.PCX) |*.PCX| \t所有文件 (*.*) |*.*||";
+// A picture file that could not be read.
+inline constexpr const char* kLoadError = "图像载入错误";
 
 // The status pane while a picture is dragged out: number, extension, kilobytes.
 inline constexpr const char* kDragStatusFormat = "(ddimage%s%s) 大小: %.4G kB";

@@ -12,12 +12,11 @@
 #include "codecs/pcx_reader.h"
 #include "codecs/png_codec.h"
 #include "codecs/tiff_reader.h"
+#include "exchange/exchange_texts.h"
 
 namespace quillon {
 
 namespace {
-
-constexpr const char* kLoadErrorText = "图像载入错误";
 
 std::string LowerEnding(const std::string& path) {
   std::string end = path.size() >= 4 ? path.substr(path.size() - 4) : path;
@@ -44,7 +43,7 @@ ImageReadResult ReadImageFile(const std::string& path) {
   if (ending == ".tif") result.picture = TiffFileToRgb(path);
   if (ending == ".pcx") result.picture = PcxFileToRgb(path);
   if (result.picture.empty()) {
-    result.error = kLoadErrorText;
+    result.error = exchange_texts::kLoadError;
     result.codecError = GetLastCodecError();
   }
   return result;

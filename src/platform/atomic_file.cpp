@@ -72,11 +72,11 @@ std::optional<std::string> ReplaceFileWith(const std::string& path,
     target = std::filesystem::weakly_canonical(path, ec).string();
     if (ec) return ec.message();
   }
-  // A file the user may not write stays protected: write it in place, which fails
-  // as writing it would.
-  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
-    return write(path) ? std::nullopt : std::optional<std::string>("");
-  const std::string name = CreateTemporaryBeside(target);
+  // A file the user may not write stays protected: it is written in place, which
+  // fails as writing it would. So is a file beside which no temporary file can be made.
+  const bool readOnly =
+      ::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0;
+  const std::string name = readOnly ? std::string() : CreateTemporaryBeside(target);
   if (name.empty()) return write(path) ? std::nullopt : std::optional<std::string>("");
 
   TemporaryFile temporary(name);
