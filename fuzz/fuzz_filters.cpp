@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "library/filters_library.h"
 #include "library_round_trip.h"
-#include "settings/filters_library.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quillon;

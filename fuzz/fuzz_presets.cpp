@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "library/presets_library.h"
 #include "library_round_trip.h"
-#include "settings/presets_library.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quillon;

@@ -4,7 +4,7 @@
 tray host: time from the start of the process to the main window mapped and to
 the tray icon docked, and the resident memory once idle. Prints medians.
 
-Usage: QUILLON_BIN=build/src/cli/quillon bench/app/startup_bench.py [runs]
+Usage: QUILLON_BIN=build/bin/quillon bench/app/startup_bench.py [runs]
 """
 import os
 import statistics

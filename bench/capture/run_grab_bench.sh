@@ -6,7 +6,7 @@
 set -euo pipefail
 build=${1:-build}
 bench="$build/bench/capture/screen_grab_bench"
-quillon="$build/src/cli/quillon"
+quillon="$build/bin/quillon"
 tmp=$(mktemp -d)
 xvfb_pid=""
 cleanup() {

@@ -8,7 +8,7 @@ set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 count=${2:-200}
 runs=${3:-3}
-quillon="$build/src/cli/quillon"
+quillon="$build/bin/quillon"
 jobs=$(nproc)
 [ -x "$quillon" ] || { echo "no $quillon: build first" >&2; exit 1; }
 for tool in hyperfine mogrify vips; do

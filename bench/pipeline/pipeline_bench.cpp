@@ -23,7 +23,7 @@
 #include "platform/memory_profile.h"
 #include "platform/recording_user_messages.h"
 #ifdef QUILLON_BENCH_QT_TEXT
-#include "platform/qt/qt_text_rasterizer.h"
+#include "shell/qt/qt_text_rasterizer.h"
 #endif
 
 namespace quillon {

@@ -4,7 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_texts.h"
-#include "settings/filters_library.h"
+#include "library/filters_library.h"
 
 namespace quillon {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "cli/cli_texts.h"
-#include "settings/ansi_names.h"
-#include "settings/filters_library.h"
-#include "settings/presets_library.h"
+#include "library/ansi_names.h"
+#include "library/filters_library.h"
+#include "library/presets_library.h"
 
 namespace quillon {
 

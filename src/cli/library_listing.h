@@ -7,7 +7,7 @@
 
 #include "cli/cli_services.h"
 #include "document/capture_settings.h"
-#include "settings/library_file.h"
+#include "library/library_file.h"
 
 namespace quillon {
 

@@ -5,9 +5,9 @@
 
 #include "cli/cli_texts.h"
 #include "cli/setting_assignments.h"
+#include "library/ansi_names.h"
+#include "library/presets_library.h"
 #include "platform/profile.h"
-#include "settings/ansi_names.h"
-#include "settings/presets_library.h"
 
 namespace quillon {
 

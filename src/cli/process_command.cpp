@@ -21,10 +21,10 @@
 #include "document/capture_doc.h"
 #include "exchange/export_image.h"
 #include "exchange/image_reader.h"
+#include "library/filters_library.h"
+#include "library/presets_library.h"
 #include "platform/memory_profile.h"
 #include "platform/text_rasterizer.h"
-#include "settings/filters_library.h"
-#include "settings/presets_library.h"
 
 namespace quillon {
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "cli_fixture.h"
-#include "settings/ansi_names.h"
-#include "settings/filters_library.h"
-#include "settings/presets_library.h"
+#include "library/ansi_names.h"
+#include "library/filters_library.h"
+#include "library/presets_library.h"
 
 namespace quillon {
 namespace {

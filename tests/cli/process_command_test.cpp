@@ -8,9 +8,9 @@
 #include "document/capture_doc.h"
 #include "exchange/export_image.h"
 #include "exchange/image_reader.h"
+#include "library/ansi_names.h"
+#include "library/presets_library.h"
 #include "platform/recording_user_messages.h"
-#include "settings/ansi_names.h"
-#include "settings/presets_library.h"
 
 namespace quillon {
 namespace {

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "codecs/dib.h"
-#include "platform/qt/qt_clipboard.h"
+#include "shell/qt/qt_clipboard.h"
 #include "support/test_support.h"
 
 int main(int argc, char** argv) {

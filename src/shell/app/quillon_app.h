@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QPrinter>
+#include <memory>
+#include <optional>
+
+#include "shell/qt/command_target.h"
+#include "shell/qt/qsettings_profile.h"
+#include "shell/qt/qt_clipboard.h"
+#include "shell/qt/qt_text_rasterizer.h"
+#include "shell/qt/qt_user_messages.h"
+#include "shell/qt/qt_wait_cursor.h"
+
+namespace quillon {
+
+class CMainFrame;
+class CQuillonCaptureDoc;
+class CSingleInstance;
+class CQuitSignals;
+
+// The application: one instance per user and display, the document with every
+// setting, the main window. Settings are written when the document goes (exit
+// commands, SIGTERM) and when the desktop session ends.
+class CQuillonApp : public QObject, public CCommandTarget {
+  Q_OBJECT
+
+ public:
+  // Messages go to message boxes, or to `messages` when one is given (a test
+  // harness that reads them).
+  explicit CQuillonApp(UserMessages* messages = nullptr);
+  ~CQuillonApp() override;
+
+  // Starts the program; an exit status when this start ends at once (another
+  // instance was told to show its window).
+  std::optional<int> InitInstance();
+
+  CMainFrame* mainFrame() const { return m_pMainFrame.get(); }
+  CQuillonCaptureDoc* document() const { return m_pDocument.get(); }
+  // The printer settings shared by print setup and printing (made on first use).
+  QPrinter& printer();
+
+  bool OnCommand(int id) override;
+  bool HandlesCommand(int id) const override;
+
+ private:
+  void WriteSettingsNow();
+
+  QSettingsProfile m_profile;
+  QtUserMessages m_messages;
+  UserMessages* m_pMessages;  // m_messages or the one given
+  QtTextRasterizer m_textRasterizer;
+  QtWaitCursor m_waitCursor;
+  QtClipboard m_clipboard;
+  std::unique_ptr<QPrinter> m_printer;
+  std::unique_ptr<CQuitSignals> m_quitSignals;
+  std::unique_ptr<CSingleInstance> m_instance;
+  std::unique_ptr<CQuillonCaptureDoc> m_pDocument;
+  std::unique_ptr<CMainFrame> m_pMainFrame;
+};
+
+// The program's window: runs until an exit command; returns the exit status.
+int RunProgramWindow(int argc, char** argv);
+
+}  // namespace quillon

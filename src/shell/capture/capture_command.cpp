@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include "shell/capture/capture_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <QApplication>
+#include <QClipboard>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "capture/capture_routines.h"
+#include "document/capture_doc.h"
+#include "exchange/export_image.h"
+#include "platform/program_folder.h"
+#include "platform/stderr_user_messages.h"
+#include "shell/capture/overlay_runner.h"
+#include "shell/qt/qsettings_profile.h"
+#include "shell/qt/qt_clipboard.h"
+#include "shell/x11/x11_connection.h"
+#include "shell/x11/x11_screen.h"
+#include "shell/x11/x11_window_tree.h"
+
+namespace quillon {
+
+namespace {
+
+// The widget toolkit, started only when the overlay or the clipboard needs
+// it, so a full-screen capture to a file stays quick.
+class LazyToolkit {
+ public:
+  void Start() {
+    if (!QApplication::instance()) m_app = std::make_unique<QApplication>(m_argc, m_argv);
+  }
+
+ private:
+  int m_argc = 1;
+  char m_name[8] = "quillon";
+  char* m_argv[2] = {m_name, nullptr};
+  std::unique_ptr<QApplication> m_app;
+};
+
+class LazyOverlayRunner : public CaptureOverlayRunner {
+ public:
+  LazyOverlayRunner(LazyToolkit& toolkit, WindowTree* windows)
+      : m_toolkit(toolkit), m_dialogs(windows) {}
+  OverlayOutcome RunOverlay(const OverlayRequest& request, Bitmap frozen) override {
+    m_toolkit.Start();
+    return m_dialogs.RunOverlay(request, std::move(frozen));
+  }
+
+ private:
+  LazyToolkit& m_toolkit;
+  COverlayDialogRunner m_dialogs;
+};
+
+void CopyToClipboard(CQuillonCaptureDoc& doc) {
+  struct Owner : CDocumentObserver {
+    void OnUpdate(CDocumentObserver*) override {}
+  } owner;
+  doc.CopyToClipboard(&owner);
+}
+
+// The clipboard's owner on X is this process: it keeps serving the picture
+// until another program takes the clipboard over.
+void ServeClipboard() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->ownsClipboard()) return;
+  QObject::connect(clipboard, &QClipboard::changed, [clipboard](QClipboard::Mode mode) {
+    if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) QCoreApplication::quit();
+  });
+  QCoreApplication::exec();
+}
+
+int RunCapture(const CaptureOptions& options) {
+  X11Connection connection;
+  if (!connection.ok()) {
+    std::fprintf(stderr, "quillon: capture: %s\n", connection.error().c_str());
+    return 1;
+  }
+  LazyToolkit toolkit;
+  if (options.clipboard) toolkit.Start();
+  QSettingsProfile profile;
+  StderrUserMessages messages;
+  messages.SetContext("capture");
+  QtClipboard clipboard;
+  DocumentServices services;
+  services.profile = &profile;
+  services.messages = &messages;
+  if (options.clipboard) services.clipboard = &clipboard;
+  services.programFolder = WritableProgramFolder();
+  CQuillonCaptureDoc doc(services);
+
+  const std::string target = options.output.empty() ? doc.Filename : options.output;
+  if (AutoSaveChoice(target) == 0) {
+    std::fprintf(stderr, "quillon: capture: %s: the name must end in .jpg, .png, .bmp or .gif\n",
+                 target.c_str());
+    return 2;
+  }
+
+  X11Screen screen(connection);
+  X11WindowTree windows(connection);
+  LazyOverlayRunner overlay(toolkit, &windows);
+  CCaptureRoutines routines(doc, screen, overlay, messages);
+
+  const int delay = options.delay >= 0 ? options.delay : std::max(doc.Wait, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+  if (options.kind == "full") {
+    doc.m_rcCapture = routines.ScreenRect();
+    routines.CaptureRepeat();
+  } else if (options.kind == "last") {
+    // A new process has no last rectangle, so this chooses a region.
+    routines.CaptureRepeat();
+  } else if (options.kind == "region") {
+    routines.CaptureRegion(false);
+  } else {
+    routines.CaptureWindow();
+  }
+  if (!doc.m_pSource) {
+    if (messages.count() == 0) std::fprintf(stderr, "quillon: capture: cancelled\n");
+    return 1;
+  }
+  doc.ApplyEffects(nullptr);
+  const int before = messages.count();
+  doc.AutoSave(options.output);
+  if (messages.count() != before) return 1;
+  if (options.clipboard) CopyToClipboard(doc);
+  std::printf("%s\n", target.c_str());
+  std::fflush(stdout);
+  if (options.clipboard) ServeClipboard();
+  return 0;
+}
+
+}  // namespace
+
+void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
+  CLI::App* cmd = app.add_subcommand(
+      "capture", "Capture the screen, a region or a window, then run the picture pipeline");
+  cmd->add_option("KIND", options.kind, "full, last, region or window")
+      ->required()
+      ->check(CLI::IsMember({"full", "last", "region", "window"}));
+  cmd->add_option("--delay", options.delay, "Milliseconds to wait first (default: the saved delay)")
+      ->check(CLI::NonNegativeNumber);
+  cmd->add_option("-o,--output", options.output,
+                  "File to write, format by extension (default: the next automatic-save name)");
+  cmd->add_flag("--clipboard", options.clipboard,
+                "Also put the picture on the clipboard and serve it until another program "
+                "takes the clipboard over");
+  cmd->callback([&options, &status] { status = RunCapture(options); });
+}
+
+
+}  // namespace quillon

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include "shell/capture/capture_commands.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "capture/capture_routines.h"
+#include "capture/hot_keys.h"
+#include "document/capture_doc.h"
+
+namespace quillon {
+
+namespace {
+
+// Marks the pipeline as running for as long as the object lives.
+class PipelineScope {
+ public:
+  explicit PipelineScope(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~PipelineScope() { m_flag = false; }
+  PipelineScope(const PipelineScope&) = delete;
+  PipelineScope& operator=(const PipelineScope&) = delete;
+
+ private:
+  bool& m_flag;
+};
+
+}  // namespace
+
+CCaptureCommands::CCaptureCommands(CQuillonCaptureDoc& doc, CaptureHost& host,
+                                   CaptureRoutines& routines)
+    : m_doc(doc), m_host(host), m_routines(routines) {
+  for (int id = kRegionTimer; id <= kMagnifierTimer; ++id) {
+    QTimer& timer = Timer(id);
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+  }
+}
+
+QTimer& CCaptureCommands::Timer(int id) { return m_timers[static_cast<size_t>(id - 1)]; }
+const QTimer& CCaptureCommands::Timer(int id) const {
+  return m_timers[static_cast<size_t>(id - 1)];
+}
+
+bool CCaptureCommands::IsTimerRunning(int id) const { return Timer(id).isActive(); }
+int CCaptureCommands::TimerInterval(int id) const { return Timer(id).interval(); }
+
+void CCaptureCommands::HideForCapture() {
+  if (m_host.HasMainWindow() && m_host.IsMainWindowVisible()) m_host.MinimizeMainWindow();
+}
+
+void CCaptureCommands::StartTimer(int id) {
+  // A negative or huge "Wait" is limited to what a timer can hold; the stored
+  // value is left as it is.
+  const int wait = std::clamp(m_doc.Wait, 0, std::numeric_limits<int>::max());
+  Timer(id).start(wait);  // restarts a running timer
+}
+
+bool CCaptureCommands::OnCommand(int id) {
+  int timer = 0;
+  switch (id) {
+    case kCmdCaptureRegion:
+      timer = kRegionTimer;
+      break;
+    case kCmdCaptureMagnifier:
+      timer = kMagnifierTimer;
+      break;
+    case kCmdCaptureWindow:
+      timer = kWindowTimer;
+      break;
+    case kCmdCaptureRepeat:
+    case kCmdCaptureFullScreen:
+      timer = kRepeatTimer;
+      break;
+    default:
+      return false;
+  }
+  HideForCapture();
+  // A full-screen capture is a repeat of the whole screen, and it is stored:
+  // the next repeat takes the whole screen again.
+  if (id == kCmdCaptureFullScreen) m_doc.m_rcCapture = m_routines.ScreenRect();
+  StartTimer(timer);
+  return true;
+}
+
+void CCaptureCommands::OnHotKey(int id) {
+  if (const HotKeyRow* row = FindHotKeyRow(id)) OnCommand(row->command);
+}
+
+void CCaptureCommands::OnTimer(int id) {
+  if (id < kRegionTimer || id > kMagnifierTimer) return;
+  if (m_bInPipeline) {
+    // A message box inside the pipeline lets timers through; capture after it.
+    StartTimer(id);
+    return;
+  }
+  Timer(id).stop();
+  switch (id) {
+    case kRegionTimer:
+      m_routines.CaptureRegion(false);
+      break;
+    case kWindowTimer:
+      m_routines.CaptureWindow();
+      break;
+    case kRepeatTimer:
+      m_routines.CaptureRepeat();
+      break;
+    case kMagnifierTimer:
+      m_routines.CaptureRegion(true);
+      break;
+  }
+  // Everything below also runs after a cancelled capture.
+  if (m_doc.Restore && m_host.HasMainWindow()) m_host.ShowMainWindow();
+  {
+    PipelineScope scope(m_bInPipeline);
+    m_doc.ApplyEffects(m_host.ClipboardOwner());
+    if (m_doc.Disk) m_doc.AutoSave("");
+  }
+  m_host.SetScrollSizes(m_doc.GetImageWidth(), m_doc.GetImageHeight());
+}
+
+}  // namespace quillon

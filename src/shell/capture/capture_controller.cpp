@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#include "shell/capture/capture_controller.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "capture/hot_keys.h"
+#include "shell/capture/capture_view.h"
+#include "shell/capture/hot_keys_dlg.h"
+#include "shell/x11/x11_global_hot_keys.h"
+
+namespace quillon {
+
+namespace {
+
+// Where there are no global hot keys (no X server) there is nothing to
+// refuse: only the menu texts are written.
+class NoHotKeys : public GlobalHotKeys {
+ public:
+  bool RegisterHotKey(int, unsigned, int) override { return true; }
+  void UnregisterHotKey(int) override {}
+};
+
+}  // namespace
+
+CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& host, Profile& profile,
+                                       UserMessages& messages, CaptureMenuTexts* menu,
+                                       QWidget* dialogParent)
+    : m_doc(doc),
+      m_profile(profile),
+      m_messages(messages),
+      m_menu(menu),
+      m_dialogParent(dialogParent),
+      m_connection(X11Connection::ToolkitConnection()),
+      m_screen(m_connection),
+      m_windows(m_connection),
+      m_overlay(&m_windows),
+      m_routines(doc, m_screen, m_overlay, messages,
+                 [this] {
+                   // Let the minimised window's repaints happen before the grab.
+                   QCoreApplication::processEvents();
+                   if (m_connection.ok())
+                     free(xcb_get_input_focus_reply(
+                         m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
+                 }),
+      m_commands(doc, host, m_routines) {
+  if (m_connection.ok())
+    m_hotKeys = std::make_unique<X11GlobalHotKeys>(m_connection,
+                                                   [this](int id) { m_commands.OnHotKey(id); });
+  else
+    m_hotKeys = std::make_unique<NoHotKeys>();
+}
+
+CCaptureController::~CCaptureController() { UnregisterHotKeys(); }
+
+bool CCaptureController::RegisterHotKeys() {
+  return quillon::RegisterHotKeys(m_profile, *m_hotKeys, m_menu, m_messages);
+}
+
+void CCaptureController::UnregisterHotKeys() { quillon::UnregisterHotKeys(*m_hotKeys); }
+
+bool CCaptureController::HandlesCommand(int id) const {
+  return id == kCmdCaptureRegion || id == kCmdCaptureMagnifier || id == kCmdCaptureWindow ||
+         id == kCmdCaptureFullScreen || id == kCmdCaptureRepeat || id == kCmdHotKeys;
+}
+
+bool CCaptureController::OnCommand(int id) {
+  if (id == kCmdHotKeys) {
+    CHotKeysDlg dlg(m_profile, &m_messages, m_dialogParent);
+    if (dlg.DoModal() == QDialog::Accepted) {
+      UnregisterHotKeys();
+      RegisterHotKeys();
+    }
+    return true;
+  }
+  return m_commands.OnCommand(id);
+}
+
+CViewCaptureCommands::CViewCaptureCommands(CQuillonCaptureView& view, CQuillonCaptureDoc& doc,
+                                           Profile& profile, UserMessages& messages,
+                                           QMenuBar* menuBar)
+    : m_host(view),
+      m_menu(menuBar),
+      m_controller(doc, m_host, profile, messages, &m_menu, view.window()) {}
+
+QWidget* CViewCaptureHost::MainWindow() const { return m_view.window(); }
+
+bool CViewCaptureHost::HasMainWindow() const {
+  QWidget* w = MainWindow();
+  return w && w != &m_view;
+}
+
+bool CViewCaptureHost::IsMainWindowVisible() const { return MainWindow()->isVisible(); }
+
+void CViewCaptureHost::MinimizeMainWindow() {
+  QWidget* w = MainWindow();
+  w->setAttribute(Qt::WA_ShowWithoutActivating);
+  w->showMinimized();
+  w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+void CViewCaptureHost::ShowMainWindow() {
+  QWidget* w = MainWindow();
+  w->showNormal();
+  w->raise();
+  w->activateWindow();
+}
+
+void CViewCaptureHost::SetScrollSizes(int width, int height) {
+  m_view.SetScrollSizes(width, height);
+}
+
+CDocumentObserver* CViewCaptureHost::ClipboardOwner() { return &m_view; }
+
+void CMenuBarCaptureTexts::SetCaptureItemText(int position, int command, const std::string& text) {
+  if (!m_menuBar) return;
+  const QList<QAction*> menus = m_menuBar->actions();
+  if (menus.size() < 4 || !menus[3]->menu()) return;
+  const QList<QAction*> items = menus[3]->menu()->actions();
+  if (position < 0 || position >= items.size()) return;
+  QAction* item = items[position];
+  // Only the text changes (the accelerator after the tab); a menu laid out
+  // differently is left alone rather than relabelled wrongly.
+  if (item->data().isValid() && item->data().toInt() != command) return;
+  item->setText(QString::fromStdString(text));
+}
+
+}  // namespace quillon

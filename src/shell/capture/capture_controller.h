@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <memory>
+
+#include "capture/capture_routines.h"
+#include "capture/hot_keys.h"
+#include "shell/capture/capture_commands.h"
+#include "shell/capture/overlay_runner.h"
+#include "shell/qt/command_target.h"
+#include "shell/x11/x11_connection.h"
+#include "shell/x11/x11_screen.h"
+#include "shell/x11/x11_window_tree.h"
+
+class QMenuBar;
+class QWidget;
+
+namespace quillon {
+
+class CQuillonCaptureView;
+class GlobalHotKeys;
+class Profile;
+class UserMessages;
+
+inline constexpr int kCmdHotKeys = 32782;
+
+// Everything an image view needs for capturing, as one of its command
+// handlers: the five capture commands with their timers, the hot-keys
+// command, the screen, the window tree and the global hot keys over the
+// toolkit's X connection. Without an X server (offscreen) captures report
+// that the screen cannot be read and no hot keys are registered.
+class CCaptureController : public CCommandTarget {
+ public:
+  CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& host, Profile& profile,
+                     UserMessages& messages, CaptureMenuTexts* menu, QWidget* dialogParent);
+  ~CCaptureController() override;
+
+  // Registers the four hot keys and rewrites the capture menu; true when all
+  // four were registered. Called once the main window exists.
+  bool RegisterHotKeys();
+  void UnregisterHotKeys();
+
+  bool OnCommand(int id) override;
+  bool HandlesCommand(int id) const override;
+
+  CCaptureCommands& commands() { return m_commands; }
+
+ private:
+  CQuillonCaptureDoc& m_doc;
+  Profile& m_profile;
+  UserMessages& m_messages;
+  CaptureMenuTexts* m_menu;
+  QWidget* m_dialogParent;
+  X11Connection m_connection;
+  X11Screen m_screen;
+  X11WindowTree m_windows;
+  COverlayDialogRunner m_overlay;
+  CCaptureRoutines m_routines;
+  CCaptureCommands m_commands;
+  std::unique_ptr<GlobalHotKeys> m_hotKeys;
+};
+
+// The image view and its main window as the capture commands see them.
+class CViewCaptureHost : public CaptureHost {
+ public:
+  explicit CViewCaptureHost(CQuillonCaptureView& view) : m_view(view) {}
+  bool HasMainWindow() const override;
+  bool IsMainWindowVisible() const override;
+  void MinimizeMainWindow() override;
+  void ShowMainWindow() override;
+  void SetScrollSizes(int width, int height) override;
+  CDocumentObserver* ClipboardOwner() override;
+
+ private:
+  QWidget* MainWindow() const;
+  CQuillonCaptureView& m_view;
+};
+
+// The capture popup (the fourth menu) of a menu bar.
+class CMenuBarCaptureTexts : public CaptureMenuTexts {
+ public:
+  explicit CMenuBarCaptureTexts(QMenuBar* menuBar) : m_menuBar(menuBar) {}
+  void SetCaptureItemText(int position, int command, const std::string& text) override;
+
+ private:
+  QMenuBar* m_menuBar;
+};
+
+// The capture controller of an image view with its adapters, ready to be
+// added to the view with AddCommandHandler; call controller().RegisterHotKeys()
+// once the main window's menu exists.
+class CViewCaptureCommands : public CCommandTarget {
+ public:
+  CViewCaptureCommands(CQuillonCaptureView& view, CQuillonCaptureDoc& doc, Profile& profile,
+                       UserMessages& messages, QMenuBar* menuBar);
+  bool OnCommand(int id) override { return m_controller.OnCommand(id); }
+  bool HandlesCommand(int id) const override { return m_controller.HandlesCommand(id); }
+  CCaptureController& controller() { return m_controller; }
+
+ private:
+  CViewCaptureHost m_host;
+  CMenuBarCaptureTexts m_menu;
+  CCaptureController m_controller;  // last: it uses the two above
+};
+
+}  // namespace quillon

@@ -1,0 +1,357 @@
+// SPDX-License-Identifier: MIT
+#include "shell/capture/capture_overlay_dlg.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <cmath>
+#include <cstring>
+
+#include "capture/capture_strings.h"
+#include "capture/overlay_marks.h"
+#include "capture/window_search.h"
+#include "platform/debug_output.h"
+#include "platform/screen.h"
+#include "platform/window_tree.h"
+
+namespace quillon {
+
+namespace {
+
+// The three cursors, drawn here: a cross with a line running off down-right
+// (first corner), its mirror image (second corner) and a plain cross (magnifier).
+enum class CursorShape { kStart, kEnd, kZoom };
+
+QCursor MakeCursor(CursorShape shape) {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  const QPoint hot = shape == CursorShape::kEnd ? QPoint(22, 22) : QPoint(10, 10);
+  const int arm = shape == CursorShape::kZoom ? 9 : 6;
+  auto lines = [&](QPainter& painter) {
+    painter.drawLine(hot.x() - arm, hot.y(), hot.x() + arm, hot.y());
+    painter.drawLine(hot.x(), hot.y() - arm, hot.x(), hot.y() + arm);
+    if (shape == CursorShape::kStart) painter.drawLine(hot.x() + 3, hot.y() + 3, 28, 28);
+    if (shape == CursorShape::kEnd) painter.drawLine(3, 3, hot.x() - 3, hot.y() - 3);
+  };
+  // A white edge keeps the black lines visible on dark pictures.
+  p.setPen(QPen(Qt::white, 3));
+  lines(p);
+  p.setPen(QPen(Qt::black, 1));
+  lines(p);
+  p.end();
+  return QCursor(pixmap, hot.x(), hot.y());
+}
+
+ColorRef ToColorRef(const QColor& c) {
+  return static_cast<ColorRef>(c.red()) | (static_cast<ColorRef>(c.green()) << 8) |
+         (static_cast<ColorRef>(c.blue()) << 16);
+}
+
+Bitmap GreyCanvas(int w, int h) {
+  Bitmap b;
+  b.width = w;
+  b.height = h;
+  b.pixels.assign(b.stride() * static_cast<size_t>(h), 128);
+  return b;
+}
+
+}  // namespace
+
+CCaptureOverlayDlg::CCaptureOverlayDlg(Screen* screen, WindowTree* windows, QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_screen(screen),
+      m_windows(windows),
+      m_hCurStart(MakeCursor(CursorShape::kStart)),
+      m_hCurEnd(MakeCursor(CursorShape::kEnd)),
+      m_hCurZoom(MakeCursor(CursorShape::kZoom)) {
+  setObjectName("130");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+}
+
+Point CCaptureOverlayDlg::DevicePoint(QPointF logical) const {
+  const qreal dpr = devicePixelRatioF();
+  const QPointF origin =
+      QGuiApplication::primaryScreen()
+          ? QPointF(QGuiApplication::primaryScreen()->virtualGeometry().topLeft())
+          : QPointF();
+  const QPointF d = (logical - origin) * dpr;
+  return Point{static_cast<int>(std::floor(d.x() + 1e-6)),
+               static_cast<int>(std::floor(d.y() + 1e-6))};
+}
+
+Point CCaptureOverlayDlg::PointerPosition() const { return DevicePoint(QCursor::pos()); }
+
+void CCaptureOverlayDlg::Freeze() {
+  // Let pending repaints happen first, so windows that were just hidden are gone.
+  QCoreApplication::processEvents();
+  if (m_pPicture) {
+    BuildCropCanvas();
+    return;
+  }
+  if (!m_bmpScreen.empty() || !m_screen) return;
+  ScreenGrab grab = m_screen->Grab();
+  // Without a frozen picture the overlay still opens (and can be cancelled).
+  m_bmpScreen =
+      grab.ok() ? std::move(grab.picture) : GreyCanvas(m_screen->Width(), m_screen->Height());
+}
+
+void CCaptureOverlayDlg::BuildCropCanvas() {
+  int w = m_screen ? m_screen->Width() : 0;
+  int h = m_screen ? m_screen->Height() : 0;
+  if (w <= 0 || h <= 0) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const QSize size = s ? s->virtualGeometry().size() * s->devicePixelRatio() : QSize(640, 480);
+    w = size.width();
+    h = size.height();
+  }
+  m_bmpScreen = GreyCanvas(w, h);
+  // Centred, truncating toward zero; negative when the picture is larger.
+  const int x = (w - m_nPictureWidth) / 2;
+  const int y = (h - m_nPictureHeight) / 2;
+  for (int row = 0; row < m_nPictureHeight; ++row) {
+    const int sy = y + row;
+    if (sy < 0 || sy >= h) continue;
+    const uint8_t* src =
+        m_pPicture + static_cast<size_t>(row) * static_cast<size_t>(m_nPictureWidth) * 3;
+    for (int col = 0; col < m_nPictureWidth; ++col) {
+      const int sx = x + col;
+      if (sx < 0 || sx >= w) continue;
+      uint8_t* dst = m_bmpScreen.row(sy) + static_cast<size_t>(sx) * 4;
+      dst[0] = src[col * 3 + 2];
+      dst[1] = src[col * 3 + 1];
+      dst[2] = src[col * 3];
+    }
+  }
+  m_rcClamp = Rect{x, y, x + m_nPictureWidth, y + m_nPictureHeight};
+  m_bClamp = true;
+}
+
+int CCaptureOverlayDlg::DoModal() {
+  Freeze();
+  if (m_rcResult.right != m_rcResult.left) {
+    // A preset rectangle: cut it out without ever showing the overlay.
+    m_ptAnchor = {m_rcResult.left, m_rcResult.top};
+    m_ptCurrent = {m_rcResult.right, m_rcResult.bottom};
+    return TakeSelection() ? kIdOk : kIdCancel;
+  }
+  if (m_bWindowMode) {
+    setWindowTitle(capture_text::kOverlayTitle);
+  } else {
+    m_selection.emplace(PointerPosition(), ScreenWidth(), ScreenHeight());
+    m_selection->SetMagnifier(m_bMagnifier);
+    if (m_bClamp) m_selection->SetClamp(m_rcClamp);
+    SyncCorners();
+  }
+  OpenOnScreen();
+  return exec() == QDialog::Accepted ? kIdOk : kIdCancel;
+}
+
+void CCaptureOverlayDlg::OpenOnScreen() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  const QRect area = s ? s->virtualGeometry() : QRect(0, 0, ScreenWidth(), ScreenHeight());
+  // Without a window manager a full-screen request keeps the old size.
+  setGeometry(area);
+  UpdateCursor();
+  showFullScreen();
+  setGeometry(area);
+  raise();
+  activateWindow();
+  if (m_bWindowMode) {
+    grabMouse();
+    if (m_windows) m_skipWindow = m_windows->TopLevelOf(static_cast<uint64_t>(winId()));
+  }
+}
+
+void CCaptureOverlayDlg::SyncCorners() {
+  if (!m_selection) return;
+  m_ptAnchor = m_selection->m_ptAnchor;
+  m_ptCurrent = m_selection->m_ptCurrent;
+  m_bMagnifier = m_selection->m_bMagnifier;
+}
+
+void CCaptureOverlayDlg::UpdateCursor() {
+  if (m_bWindowMode) {
+    setCursor(Qt::ArrowCursor);
+  } else if (m_selection) {
+    setCursor(m_selection->m_bMagnifier  ? m_hCurZoom
+              : m_selection->m_bAnchored ? m_hCurEnd
+                                         : m_hCurStart);
+  }
+}
+
+void CCaptureOverlayDlg::UpdateDevice(Rect r) {
+  if (r.IsEmpty()) return;
+  const qreal dpr = devicePixelRatioF();
+  update(QRect(
+      QPoint(static_cast<int>(std::floor(r.left / dpr)), static_cast<int>(std::floor(r.top / dpr))),
+      QPoint(static_cast<int>(std::ceil(r.right / dpr)),
+             static_cast<int>(std::ceil(r.bottom / dpr)))));
+}
+
+void CCaptureOverlayDlg::paintEvent(QPaintEvent* event) {
+  const qreal dpr = devicePixelRatioF();
+  const QRect logical = event->rect();
+  Rect area{static_cast<int>(std::floor(logical.left() * dpr)),
+            static_cast<int>(std::floor(logical.top() * dpr)),
+            static_cast<int>(std::ceil((logical.right() + 1) * dpr)),
+            static_cast<int>(std::ceil((logical.bottom() + 1) * dpr))};
+  area = ClipToScreen(area, ScreenWidth(), ScreenHeight());
+  if (area.IsEmpty()) return;
+  // The double buffer: the frozen picture of the repainted area, then the marks.
+  Bitmap piece = CutOut(m_bmpScreen, area);
+  OverlayCanvas canvas = OverlayCanvas::Of(piece, {area.left, area.top});
+  if (m_bWindowMode)
+    PaintWindowMarks(canvas, m_ptAnchor, m_ptCurrent, m_bMask,
+                     Rect{0, 0, ScreenWidth(), ScreenHeight()},
+                     ToColorRef(palette().color(QPalette::Highlight)));
+  else if (m_selection)
+    PaintRegionMarks(canvas, m_bmpScreen, *m_selection);
+  for (size_t i = 3; i < piece.pixels.size(); i += 4) piece.pixels[i] = 0xFF;
+  QImage image(piece.pixels.data(), piece.width, piece.height,
+               static_cast<qsizetype>(piece.stride()), QImage::Format_RGB32);
+  if (m_pPicture) {
+    QPainter text(&image);
+    text.setPen(Qt::white);
+    text.setFont(font());
+    text.drawText(QRect(10 - area.left, -area.top, ScreenWidth(), ScreenHeight() - 10),
+                  Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                  QString::fromUtf8(capture_text::kCropHelp));
+  }
+  image.setDevicePixelRatio(dpr);
+  QPainter painter(this);
+  painter.drawImage(QPointF(area.left / dpr, area.top / dpr), image);
+  if (!m_bPainted) {
+    m_bPainted = true;
+    DebugOutput("quillon: overlay painted");
+  }
+}
+
+void CCaptureOverlayDlg::mouseMoveEvent(QMouseEvent* event) {
+  PointerMoved(DevicePoint(event->globalPosition()));
+}
+
+void CCaptureOverlayDlg::PointerMoved(Point p) {
+  if (m_bWindowMode) {
+    SearchWindow(p);
+    return;
+  }
+  if (!m_selection) return;
+  UpdateDevice(m_selection->MovePointer(p));
+  SyncCorners();
+}
+
+void CCaptureOverlayDlg::SearchWindow(Point p) {
+  if (!m_windows) return;
+  std::optional<WindowNode> hit = FindWindowAt(*m_windows, p, m_skipWindow);
+  if (!hit) return;
+  const Point anchor{hit->rect.left, hit->rect.top};
+  const Point current{hit->rect.right, hit->rect.bottom};
+  if (anchor == m_ptAnchor && current == m_ptCurrent) return;
+  m_ptAnchor = anchor;
+  m_ptCurrent = current;
+  update();
+}
+
+void CCaptureOverlayDlg::mousePressEvent(QMouseEvent* event) {
+  if (m_bWindowMode) {
+    if (event->button() == Qt::LeftButton) Finish();
+    return;
+  }
+  if (!m_selection) return;
+  if (event->button() == Qt::RightButton) {
+    ToggleMagnifier();
+  } else if (event->button() == Qt::LeftButton) {
+    PointerMoved(DevicePoint(event->globalPosition()));
+    ConfirmSelection();
+  }
+}
+
+void CCaptureOverlayDlg::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A quick second left click is an ordinary click; the right button toggles.
+  mousePressEvent(event);
+}
+
+void CCaptureOverlayDlg::ToggleMagnifier() {
+  m_selection->ToggleMagnifier();
+  SyncCorners();
+  UpdateCursor();
+  update();
+}
+
+void CCaptureOverlayDlg::ConfirmSelection() {
+  const Rect before = m_selection->MarkArea();
+  if (m_selection->Confirm()) {
+    Finish();
+    return;
+  }
+  SyncCorners();
+  UpdateDevice(UnionRect(before, m_selection->MarkArea()));
+  UpdateCursor();
+}
+
+void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    reject();
+    return;
+  }
+  if (m_bWindowMode || !m_selection) return;
+  std::optional<ArrowKey> arrow;
+  switch (event->key()) {
+    case Qt::Key_Left:
+      arrow = ArrowKey::kLeft;
+      break;
+    case Qt::Key_Right:
+      arrow = ArrowKey::kRight;
+      break;
+    case Qt::Key_Up:
+      arrow = ArrowKey::kUp;
+      break;
+    case Qt::Key_Down:
+      arrow = ArrowKey::kDown;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      ConfirmSelection();
+      return;
+    case Qt::Key_Z:
+      ToggleMagnifier();
+      return;
+    default:
+      return;
+  }
+  // The pointer itself moves one pixel, and the selection follows it.
+  const Point corner =
+      m_selection->m_bAnchored ? m_selection->m_ptCurrent : m_selection->m_ptAnchor;
+  const Point moved = NudgePointer(corner, *arrow, ScreenWidth(), ScreenHeight());
+  const qreal dpr = devicePixelRatioF();
+  QCursor::setPos(QPointF(moved.x / dpr, moved.y / dpr).toPoint());
+  PointerMoved(moved);
+}
+
+bool CCaptureOverlayDlg::TakeSelection() {
+  SelectionResult s = FinishSelection(m_ptAnchor, m_ptCurrent, ScreenWidth(), ScreenHeight());
+  if (!s.ok()) return false;
+  m_rcResult = s.selection;
+  m_bmpResult = CutOut(m_bmpScreen, s.clipped);
+  return true;
+}
+
+void CCaptureOverlayDlg::Finish() {
+  const bool taken = TakeSelection();
+  if (m_bWindowMode) releaseMouse();
+  if (taken)
+    accept();
+  else
+    reject();
+}
+
+}  // namespace quillon

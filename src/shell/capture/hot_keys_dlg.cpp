@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#include "shell/capture/hot_keys_dlg.h"
+
+#include "capture/capture_strings.h"
+#include "capture/hot_keys.h"
+
+namespace quillon {
+
+namespace {
+
+namespace t = capture_text;
+
+// Control ids per row: CTRL, SHIFT, ALT, Win and the key's edit box.
+struct RowIds {
+  int ctrl, shift, alt, win, key;
+};
+constexpr std::array<RowIds, 4> kRowIds{{{1037, 1038, 1039, 1053, 1040},
+                                         {1041, 1042, 1043, 1054, 1044},
+                                         {1045, 1046, 1047, 1055, 1048},
+                                         {1049, 1050, 1051, 1056, 1052}}};
+
+constexpr int kRowTop = 20;
+constexpr int kRowStep = 18;
+constexpr int Row(int n) { return kRowTop + n * kRowStep; }
+
+constexpr ControlTemplate kControls[] = {
+    // The pictures of the modifier keys above the columns.
+    {138, ControlKind::kStatic, t::kCtrlColumn, 64, 6, 26, 10, kAlignCentre},
+    {139, ControlKind::kStatic, t::kShiftColumn, 92, 6, 26, 10, kAlignCentre},
+    {140, ControlKind::kStatic, t::kAltColumn, 120, 6, 26, 10, kAlignCentre},
+    {141, ControlKind::kStatic, t::kWinColumn, 148, 6, 36, 10, kAlignCentre},
+    {-1, ControlKind::kStatic, t::kRegionRow, 7, Row(0) + 2, 54, 10},
+    {1037, ControlKind::kCheckBox, "", 72, Row(0), 12, 12, kStartsGroup},
+    {1038, ControlKind::kCheckBox, "", 100, Row(0), 12, 12},
+    {1039, ControlKind::kCheckBox, "", 128, Row(0), 12, 12},
+    {1053, ControlKind::kCheckBox, t::kWinKey, 150, Row(0), 36, 12},
+    {1040, ControlKind::kEdit, "", 190, Row(0), 44, 13},
+    {-1, ControlKind::kStatic, t::kWindowRow, 7, Row(1) + 2, 54, 10},
+    {1041, ControlKind::kCheckBox, "", 72, Row(1), 12, 12},
+    {1042, ControlKind::kCheckBox, "", 100, Row(1), 12, 12},
+    {1043, ControlKind::kCheckBox, "", 128, Row(1), 12, 12},
+    {1054, ControlKind::kCheckBox, t::kWinKey, 150, Row(1), 36, 12},
+    {1044, ControlKind::kEdit, "", 190, Row(1), 44, 13},
+    {-1, ControlKind::kStatic, t::kFullScreenRow, 7, Row(2) + 2, 54, 10},
+    {1045, ControlKind::kCheckBox, "", 72, Row(2), 12, 12},
+    {1046, ControlKind::kCheckBox, "", 100, Row(2), 12, 12},
+    {1047, ControlKind::kCheckBox, "", 128, Row(2), 12, 12},
+    {1055, ControlKind::kCheckBox, t::kWinKey, 150, Row(2), 36, 12},
+    {1048, ControlKind::kEdit, "", 190, Row(2), 44, 13},
+    {-1, ControlKind::kStatic, t::kRepeatRow, 7, Row(3) + 2, 54, 10},
+    {1049, ControlKind::kCheckBox, "", 72, Row(3), 12, 12},
+    {1050, ControlKind::kCheckBox, "", 100, Row(3), 12, 12},
+    {1051, ControlKind::kCheckBox, "", 128, Row(3), 12, 12},
+    {1056, ControlKind::kCheckBox, t::kWinKey, 150, Row(3), 36, 12},
+    {1052, ControlKind::kEdit, "", 190, Row(3), 44, 13},
+    {1, ControlKind::kDefaultButton, t::kOk, 128, Row(4) + 4, 50, 14, kStartsGroup},
+    {2, ControlKind::kPushButton, t::kCancel, 184, Row(4) + 4, 50, 14},
+};
+
+constexpr DialogTemplate kTemplate{136, t::kHotKeysTitle, 242, Row(4) + 24, kControls};
+
+}  // namespace
+
+const DialogTemplate& HotKeysDialogTemplate() { return kTemplate; }
+
+CHotKeysDlg::CHotKeysDlg(Profile& profile, UserMessages* messages, QWidget* parent)
+    : CTemplateDialog(kTemplate, messages, parent), m_profile(profile) {}
+
+void CHotKeysDlg::DoDataExchange(CDataExchange& dx) {
+  for (size_t n = 0; n < m_rows.size(); ++n) {
+    const RowIds& ids = kRowIds[n];
+    Row& row = m_rows[n];
+    DDX_Check(dx, ids.ctrl, row.m_bCtrl);
+    DDX_Check(dx, ids.shift, row.m_bShift);
+    DDX_Check(dx, ids.alt, row.m_bAlt);
+    DDX_Check(dx, ids.win, row.m_bWin);
+    DDX_Text(dx, ids.key, row.m_strKey);
+  }
+}
+
+void CHotKeysDlg::OnInitDialog() {
+  // The same defaults as the registration, so the dialog shows what is active.
+  for (size_t n = 0; n < m_rows.size(); ++n) {
+    const HotKeyCombination keys = ReadHotKey(m_profile, HotKeyRows()[n]);
+    m_rows[n] = Row{keys.ctrl, keys.shift, keys.alt, keys.win, QString::fromStdString(keys.key)};
+  }
+  CTemplateDialog::OnInitDialog();
+}
+
+void CHotKeysDlg::OnOK() {
+  if (!UpdateData(true)) return;
+  for (size_t n = 0; n < m_rows.size(); ++n) {
+    const Row& row = m_rows[n];
+    WriteHotKey(m_profile, HotKeyRows()[n],
+                HotKeyCombination{row.m_bAlt, row.m_bCtrl, row.m_bShift, row.m_bWin,
+                                  row.m_strKey.toStdString()});
+  }
+  accept();
+}
+
+}  // namespace quillon

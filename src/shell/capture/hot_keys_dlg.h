@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "shell/settings/modal_dialog.h"
+
+namespace quillon {
+
+class Profile;
+
+// The hot-keys dialog (template 136): for each of the four captures the
+// Ctrl, Shift, Alt and Windows flags and the key name, read from and written
+// to the profile section "HotKeys".
+class CHotKeysDlg : public CTemplateDialog {
+  Q_OBJECT
+
+ public:
+  CHotKeysDlg(Profile& profile, UserMessages* messages, QWidget* parent = nullptr);
+
+  struct Row {
+    int m_bCtrl = 0;
+    int m_bShift = 0;
+    int m_bAlt = 0;
+    int m_bWin = 0;
+    QString m_strKey;
+  };
+  std::array<Row, 4> m_rows;
+
+ protected:
+  void DoDataExchange(CDataExchange& dx) override;
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  Profile& m_profile;
+};
+
+// The dialog's template.
+const DialogTemplate& HotKeysDialogTemplate();
+
+}  // namespace quillon

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+#include "shell/qt/qt_text_rasterizer.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "codecs/pixel_buffer.h"
+#include "platform/debug_output.h"
+
+namespace quillon {
+
+namespace {
+
+// The text's own line breaks as the one separator QTextLayout breaks lines at.
+QString WithLineSeparators(const std::string& text) {
+  QString s = QString::fromStdString(text);
+  s.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+  s.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  s.replace(QLatin1Char('\r'), QChar::LineSeparator);
+  return s;
+}
+
+QFont MakeFont(const TextFont& font) {
+  QFont qfont(QString::fromStdString(font.faceName));
+  qfont.setPixelSize(font.pixelHeight);
+  // A LOGFONT's weights (100 to 900) are Qt's own scale.
+  qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));
+  qfont.setItalic(font.italic);
+  qfont.setUnderline(font.underline);
+  qfont.setStrikeOut(font.strikeOut);
+  qfont.setStyleStrategy(QFont::NoAntialias);
+  qfont.setHintingPreference(QFont::PreferFullHinting);
+  return qfont;
+}
+
+Qt::Alignment AlignmentOf(TextAlign align) {
+  switch (align) {
+    case TextAlign::kCenter:
+      return Qt::AlignHCenter;
+    case TextAlign::kRight:
+      return Qt::AlignRight;
+    case TextAlign::kLeft:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+// Qt's own diagnostics of a toolkit started only to draw text (a missing
+// runtime folder and the like) are developer output, not the user's.
+void RouteQtMessages(QtMsgType, const QMessageLogContext&, const QString& message) {
+  DebugOutput(message.toStdString());
+}
+
+}  // namespace
+
+QtTextRasterizer::QtTextRasterizer() {
+  if (QGuiApplication::instance()) return;
+  qInstallMessageHandler(RouteQtMessages);
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  m_application = std::make_unique<QGuiApplication>(m_argc, m_argv);
+}
+
+QtTextRasterizer::~QtTextRasterizer() = default;
+
+TextPicture QtTextRasterizer::RenderText(const std::string& text, const TextFont& font, int width,
+                                         TextAlign align) {
+  if (width <= 0 || font.pixelHeight <= 0) return {};
+  QTextLayout layout(WithLineSeparators(text), MakeFont(font));
+  QTextOption option(AlignmentOf(align));
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);
+  qreal y = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+  }
+  layout.endLayout();
+  const double height = std::ceil(y);
+  if (height < 1 || ImageBytes(width, static_cast<int64_t>(height), 1) == 0) return {};
+
+  // Grey levels thresholded afterwards: painting straight into a one-bit image
+  // loses text under some paint operations.
+  QImage canvas(width, static_cast<int>(height), QImage::Format_Grayscale8);
+  if (canvas.isNull()) return {};
+  canvas.fill(Qt::white);
+  {
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::black);
+    layout.draw(&painter, QPointF(0, 0));
+  }
+
+  TextPicture picture;
+  picture.width = canvas.width();
+  picture.height = canvas.height();
+  picture.ink.resize(static_cast<size_t>(picture.width) * picture.height);
+  for (int row = 0; row < picture.height; ++row) {
+    const uchar* grey = canvas.constScanLine(row);
+    uint8_t* ink = picture.ink.data() + static_cast<size_t>(row) * picture.width;
+    for (int x = 0; x < picture.width; ++x) ink[x] = grey[x] < 128 ? 1 : 0;
+  }
+  return picture;
+}
+
+}  // namespace quillon

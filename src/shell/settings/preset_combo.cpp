@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#include "shell/settings/preset_combo.h"
+
+#include "shell/settings/preset_name_dlg.h"
+
+namespace quillon {
+
+std::optional<QString> AskNewPresetName(UserMessages* messages, QWidget* parent) {
+  CPresetNameDlg dialog(messages, parent);
+  dialog.m_strName = QString::fromUtf8(kNewPresetName);
+  if (dialog.DoModal() != QDialog::Accepted) return std::nullopt;
+  return dialog.m_strName;
+}
+
+}  // namespace quillon

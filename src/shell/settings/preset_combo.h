@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QComboBox>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "library/ansi_names.h"
+#include "shell/settings/dialog_resources.h"
+
+class QWidget;
+
+namespace quillon {
+
+class UserMessages;
+
+// The drop-down list of a preset library: a placeholder first, then each
+// preset by name, so list row i + 1 is preset i.
+
+// Lists the placeholder and the presets' names and selects the placeholder.
+template <class Preset>
+void FillPresetCombo(QComboBox& combo, const std::vector<Preset>& presets) {
+  combo.clear();
+  combo.addItem(QString::fromUtf8(kPresetPlaceholder));
+  for (const Preset& p : presets) combo.addItem(QString::fromStdString(AnsiNameToUtf8(p.name)));
+  combo.setCurrentIndex(0);
+}
+
+// The preset the list selects; nothing while the placeholder is selected.
+template <class Preset>
+const Preset* SelectedPreset(const QComboBox& combo, const std::vector<Preset>& presets) {
+  const int index = combo.currentIndex();
+  if (index <= 0 || index > static_cast<int>(presets.size())) return nullptr;
+  return &presets[static_cast<size_t>(index - 1)];
+}
+
+// Removes the selected preset from the list and from `presets` and selects the
+// placeholder; false, changing nothing, while the placeholder is selected.
+template <class Preset>
+bool DeleteSelectedPreset(QComboBox& combo, std::vector<Preset>& presets) {
+  const int index = combo.currentIndex();
+  if (index <= 0 || index > static_cast<int>(presets.size())) return false;
+  presets.erase(presets.begin() + (index - 1));
+  combo.removeItem(index);
+  combo.setCurrentIndex(0);
+  return true;
+}
+
+// Asks the name of a new preset, offering the usual one; nothing when cancelled.
+std::optional<QString> AskNewPresetName(UserMessages* messages, QWidget* parent);
+
+}  // namespace quillon

@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: MIT
+#include "shell/settings/settings_pane.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <algorithm>
+#include <climits>
+
+#include "library/ansi_names.h"
+#include "platform/profile.h"
+#include "platform/user_messages.h"
+#include "shell/resources/command_ids.h"
+#include "shell/settings/dialog_resources.h"
+#include "shell/settings/filter_dlg.h"
+#include "shell/settings/preset_combo.h"
+#include "shell/settings/resize_dlg.h"
+#include "shell/settings/settings_dlg.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr int kCheckBoxes[] = {1000, 1001, 1002, 1020, 1007, 1006, 1008, 1009, 1014, 1017, 1015};
+constexpr const char* kChooseFileTitle = "将文件按递增顺序保存为 ";
+constexpr const char* kChooseFileFilter =
+    "JPG 文件 (*.jpg);;PNG 文件 (*.png);;BMP (*.bmp);;非 LZW gif (*.gif)";
+
+int ToInt(unsigned value) { return static_cast<int>(std::min<unsigned>(value, INT_MAX)); }
+unsigned ToUnsigned(int value) { return static_cast<unsigned>(value); }
+
+}  // namespace
+
+QString AutoSaveNameFromChosenPath(const QString& path) {
+  const QString last4 = path.right(4).toLower();
+  if (last4.size() < 4 || last4[0] != QLatin1Char('.')) return path + QStringLiteral(".bmp");
+  for (const char* known : {".jpg", ".bmp", ".png", ".gif"})
+    if (last4 == QLatin1String(known)) return path.left(path.size() - 3) + last4.mid(1);
+  return path;
+}
+
+QString DisplayedFileName(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? path : path.mid(slash + 1);
+}
+
+QString FolderOfPath(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? QString() : path.left(slash);
+}
+
+CSetingsView::CSetingsView(CQuillonCaptureDoc* document, QWidget* parent)
+    : QScrollArea(parent),
+      m_strPresetsReadPath(LibraryFileReadPath(kPresetsLibraryName)),
+      m_strPresetsSavePath(LibraryFileSavePath(kPresetsLibraryName)),
+      m_pDocument(document),
+      m_pForm(new QWidget) {
+  BuildDialog(m_pForm, SettingsFormTemplate());
+  m_pForm->setObjectName(QStringLiteral("131"));
+  m_pForm->setFixedSize(m_pForm->size());
+  setWidget(m_pForm);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_cbPresets = DialogItem<QComboBox>(m_pForm, 1021);
+  m_sliderSharpen = DialogItem<QSlider>(m_pForm, 1016);
+  m_chooseFile = [this](const QString& folder) -> std::optional<QString> {
+    QFileDialog dialog(this, QString::fromUtf8(kChooseFileTitle), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QString::fromUtf8(kChooseFileFilter));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.selectFile(QStringLiteral("*.jpg"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
+  };
+  Connect();
+  m_pDocument->AddObserver(this);
+}
+
+CSetingsView::~CSetingsView() { m_pDocument->RemoveObserver(this); }
+
+int CSetingsView::FormWidth() const { return m_pForm->width(); }
+int CSetingsView::FormHeight() const { return m_pForm->height(); }
+
+UserMessages* CSetingsView::ExchangeMessages() { return m_pDocument->services().messages; }
+
+void CSetingsView::Connect() {
+  for (int id : kCheckBoxes)
+    connect(DialogItem<QCheckBox>(m_pForm, id), &QCheckBox::clicked, this, [this, id] { OnCheck(id); });
+  // Dragging changes nothing until the button is released; keyboard, page and
+  // wheel steps act at once.
+  connect(m_sliderSharpen, &QSlider::sliderReleased, this, [this] { OnSharpenScroll(); });
+  connect(m_sliderSharpen, &QSlider::valueChanged, this, [this] {
+    if (!m_sliderSharpen->isSliderDown() && !m_bSettingSlider) OnSharpenScroll();
+  });
+  auto button = [this](int id, void (CSetingsView::*handler)()) {
+    connect(DialogItem<QPushButton>(m_pForm, id), &QPushButton::clicked, this,
+            [this, handler] { (this->*handler)(); });
+  };
+  button(1003, &CSetingsView::OnChooseFile);
+  button(1018, &CSetingsView::OnResizeSettings);
+  button(1023, &CSetingsView::OnFilterSettings);
+  button(1022, &CSetingsView::OnAdvancedSettings);
+  connect(m_cbPresets, &QComboBox::activated, this, [this] { OnPresetSelected(); });
+}
+
+void CSetingsView::DoDataExchange(CDataExchange& dx) {
+  DDX_Check(dx, 1000, m_bRestore);
+  DDX_Check(dx, 1001, m_bClipboard);
+  DDX_Check(dx, 1002, m_bDisk);
+  DDX_Text(dx, 1005, m_strFileName);
+  DDX_Check(dx, 1007, m_bBorder);
+  DDX_Check(dx, 1006, m_bShadow);
+  DDX_Check(dx, 1014, m_bSharpen);
+  DDX_Check(dx, 1017, m_bResize);
+  DDX_Check(dx, 1020, m_bDrag);
+  DDX_Check(dx, 1015, m_bPhotoFilter);
+  DDX_Check(dx, 1008, m_bButonize);
+  DDX_Check(dx, 1009, m_bFeather);
+}
+
+void CSetingsView::Enable(int id, bool on) {
+  if (auto* control = DialogItem<QWidget>(m_pForm, id)) control->setEnabled(on);
+}
+
+void CSetingsView::EnableDisk() {
+  Enable(1005, m_bDisk);
+  Enable(1003, m_bDisk);
+}
+
+void CSetingsView::EnableFeather(bool feather) {
+  Enable(1008, !feather);
+  Enable(1006, !feather);
+}
+
+void CSetingsView::SetSharpenPosition(int value) {
+  m_bSettingSlider = true;
+  m_sliderSharpen->setValue(value);
+  m_bSettingSlider = false;
+}
+
+void CSetingsView::ApplyEffects() { m_pDocument->ApplyEffects(this); }
+
+void CSetingsView::MembersFromDocument() {
+  const CQuillonCaptureDoc& d = *m_pDocument;
+  m_bRestore = d.Restore;
+  m_bClipboard = d.Clipboard;
+  m_bDisk = d.Disk;
+  m_strFileName = DisplayedFileName(QString::fromStdString(d.Filename));
+  m_bBorder = d.Border;
+  m_bButonize = d.Butonize;
+  m_bFeather = d.Feather;
+  m_bShadow = d.Shadow;
+  m_bSharpen = d.Sharpen;
+  m_bResize = d.Resize;
+  m_bDrag = d.Drag;
+  m_bPhotoFilter = d.PhotoFilter;
+}
+
+void CSetingsView::OnInitialUpdate() {
+  PresetsLibraryLoad load = LoadPresetsLibrary(m_strPresetsReadPath);
+  m_presets = std::move(load.presets);
+  FillPresetCombo(*m_cbPresets, m_presets);
+  if (!load.message.empty()) ExchangeMessages()->ShowMessage(load.message);
+
+  m_bSettingSlider = true;
+  m_sliderSharpen->setRange(0, 100);
+  m_bSettingSlider = false;
+  ShowDocumentSettings();
+}
+
+void CSetingsView::ShowDocumentSettings() {
+  MembersFromDocument();
+  Enable(1023, m_bPhotoFilter);
+  Enable(1018, m_bResize);
+  SetSharpenPosition(m_pDocument->Value);
+  EnableDisk();
+  EnableFeather(m_bFeather);
+  UpdateData(false);
+}
+
+void CSetingsView::OnUpdate(CDocumentObserver* /*sender*/) {
+  UpdateData(true);
+  m_strFileName = DisplayedFileName(QString::fromStdString(m_pDocument->Filename));
+  UpdateData(false);
+}
+
+void CSetingsView::OnCheck(int id) {
+  UpdateData(true);
+  CQuillonCaptureDoc& d = *m_pDocument;
+  switch (id) {
+    case 1000: d.Restore = m_bRestore; return;
+    case 1001: d.Clipboard = m_bClipboard; return;
+    case 1002:
+      d.Disk = m_bDisk;
+      EnableDisk();
+      return;
+    case 1020: d.Drag = m_bDrag; return;
+    case 1007: d.Border = m_bBorder; break;
+    case 1006: d.Shadow = m_bShadow; break;
+    case 1008: d.Butonize = m_bButonize; break;
+    case 1009:
+      EnableFeather(m_bFeather);
+      d.Feather = m_bFeather;
+      break;
+    case 1014: d.Sharpen = m_bSharpen; break;
+    case 1017:
+      Enable(1018, m_bResize);
+      d.Resize = m_bResize;
+      d.ClearAccents(true);  // the accents' places no longer fit; the caption stays
+      break;
+    case 1015:
+      Enable(1023, m_bPhotoFilter);
+      d.PhotoFilter = m_bPhotoFilter;
+      break;
+    default: return;
+  }
+  ApplyEffects();
+}
+
+void CSetingsView::OnSharpenScroll() {
+  m_pDocument->Value = m_sliderSharpen->value();
+  ApplyEffects();
+}
+
+void CSetingsView::OnChooseFile() {
+  UpdateData(true);
+  const QString current = QString::fromStdString(m_pDocument->Filename);
+  std::optional<QString> chosen = m_chooseFile(FolderOfPath(current));
+  if (!chosen) return;
+  m_pDocument->Filename = AutoSaveNameFromChosenPath(*chosen).toStdString();
+  m_strFileName = DisplayedFileName(QString::fromStdString(m_pDocument->Filename));
+  UpdateData(false);
+}
+
+void CSetingsView::OnResizeSettings() {
+  UpdateData(true);
+  CQuillonCaptureDoc& d = *m_pDocument;
+  CResizeDlg dialog(ExchangeMessages(), window());
+  dialog.m_nType = d.Type;
+  dialog.m_nPercent = ToUnsigned(d.Percent);
+  dialog.m_nWidth = ToUnsigned(d.Width);
+  dialog.m_nHeight = ToUnsigned(d.Height);
+  dialog.m_nFilter = d.Filter;
+  if (dialog.DoModal() != QDialog::Accepted) return;
+  d.Type = dialog.m_nType;
+  d.Percent = ToInt(dialog.m_nPercent);
+  d.Width = ToInt(dialog.m_nWidth);
+  d.Height = ToInt(dialog.m_nHeight);
+  d.Filter = dialog.m_nFilter;
+  ApplyEffects();
+}
+
+void CSetingsView::OnFilterSettings() {
+  CQuillonCaptureDoc& d = *m_pDocument;
+  CFilterDlg dialog(m_pDocument, ExchangeMessages(), window());
+  const FilterPreset kept = FilterPresetFromSettings(d, std::string());
+  dialog.SetValues(kept);
+  if (dialog.DoModal() == QDialog::Accepted)
+    ApplyFilterPreset(dialog.Values(std::string()), d);
+  else
+    ApplyFilterPreset(kept, d);
+  ApplyEffects();
+}
+
+void CSetingsView::OnAdvancedSettings() {
+  CQuillonCaptureDoc& d = *m_pDocument;
+  Profile& profile = *d.services().profile;
+  CSettingsDlg dialog(ExchangeMessages(), window());
+  dialog.m_nJpegQuality = ToUnsigned(d.JPG);
+  dialog.m_nDragType = d.DragType;
+  dialog.m_crBackColor = d.BackColor;
+  dialog.m_nWait = ToUnsigned(d.Wait);
+  dialog.m_bShade = d.Shade;
+  dialog.m_bStartTray = profile.GetProfileInt("Settings", "StartTray", 0);
+  if (dialog.DoModal() != QDialog::Accepted) return;
+  d.JPG = ToInt(dialog.m_nJpegQuality);
+  d.DragType = dialog.m_nDragType;
+  d.BackColor = dialog.m_crBackColor;
+  d.Wait = ToInt(dialog.m_nWait);
+  d.Shade = dialog.m_bShade;
+  profile.WriteProfileInt("Settings", "StartTray", dialog.m_bStartTray);
+  ApplyEffects();
+}
+
+void CSetingsView::OnPresetSelected() {
+  UpdateData(true);
+  const SettingsPreset* preset = SelectedPreset(*m_cbPresets, m_presets);
+  if (!preset) return;
+  ApplyPreset(*preset, *m_pDocument);
+  ShowDocumentSettings();
+  ApplyEffects();
+}
+
+void CSetingsView::OnReset() {
+  UpdateData(true);
+  CQuillonCaptureDoc& d = *m_pDocument;
+  d.Clipboard = m_bClipboard = 1;
+  d.Border = m_bBorder = 0;
+  d.Butonize = m_bButonize = 0;
+  d.Feather = m_bFeather = 0;
+  d.Shadow = m_bShadow = 0;
+  d.Sharpen = m_bSharpen = 0;
+  d.Resize = m_bResize = 0;
+  d.Drag = m_bDrag = 1;
+  d.PhotoFilter = m_bPhotoFilter = 0;
+  EnableFeather(false);
+  Enable(1023, false);
+  Enable(1018, false);
+  UpdateData(false);
+  ApplyEffects();
+}
+
+void CSetingsView::OnAddPreset() {
+  if (!UpdateData(true)) return;
+  std::optional<QString> name = AskNewPresetName(ExchangeMessages(), window());
+  if (!name) return;
+  m_presets.push_back(PresetFromSettings(*m_pDocument, Utf8ToAnsiName(name->toStdString())));
+  m_cbPresets->addItem(*name);
+  SavePresets();
+}
+
+void CSetingsView::OnDeletePreset() {
+  if (DeleteSelectedPreset(*m_cbPresets, m_presets)) SavePresets();
+}
+
+void CSetingsView::SavePresets() {
+  if (std::optional<std::string> error = SavePresetsLibrary(m_strPresetsSavePath, m_presets))
+    ExchangeMessages()->ShowMessage(*error);
+}
+
+bool CSetingsView::HandlesCommand(int id) const {
+  return id == cmd::kResetDefaults || id == cmd::kAddPreset || id == cmd::kDeletePreset ||
+         id == cmd::kAdvancedSettings;
+}
+
+bool CSetingsView::OnCommand(int id) {
+  switch (id) {
+    case cmd::kResetDefaults: OnReset(); return true;
+    case cmd::kAddPreset: OnAddPreset(); return true;
+    case cmd::kDeletePreset: OnDeletePreset(); return true;
+    case cmd::kAdvancedSettings: OnAdvancedSettings(); return true;
+    default: return false;
+  }
+}
+
+}  // namespace quillon

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+#include "capture/capture_routines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+
+#include "document/capture_doc.h"
+#include "platform/memory_profile.h"
+#include "platform/recording_user_messages.h"
+#include "platform/screen.h"
+#include "support/capture_test_pictures.h"
+
+namespace quillon {
+namespace {
+
+constexpr int kW = 160;
+constexpr int kH = 120;
+
+class FakeScreen : public Screen {
+ public:
+  int Width() const override { return kW; }
+  int Height() const override { return kH; }
+  ScreenGrab Grab() override {
+    ++grabs;
+    if (failure != GrabFailure::kNone) return ScreenGrab::Failed(failure, "test");
+    return ScreenGrab{picture, GrabFailure::kNone, {}};
+  }
+  std::vector<MonitorInfo> Monitors() override { return {}; }
+  Bitmap picture = test::RandomBitmap(kW, kH, 5);
+  GrabFailure failure = GrabFailure::kNone;
+  int grabs = 0;
+};
+
+class FakeOverlay : public CaptureOverlayRunner {
+ public:
+  OverlayOutcome RunOverlay(const OverlayRequest& request, Bitmap frozen) override {
+    last = request;
+    frozenWidth = frozen.width;
+    return outcome;
+  }
+  std::optional<OverlayRequest> last;
+  int frozenWidth = 0;
+  OverlayOutcome outcome;
+};
+
+struct RoutinesFixture : ::testing::Test {
+  DocumentServices Services() {
+    DocumentServices services;
+    services.profile = &profile;
+    services.messages = &messages;
+    return services;
+  }
+  MemoryProfile profile;
+  RecordingUserMessages messages;
+  std::unique_ptr<CQuillonCaptureDoc> doc = std::make_unique<CQuillonCaptureDoc>(Services());
+  FakeScreen screen;
+  FakeOverlay overlay;
+  CCaptureRoutines routines{*doc, screen, overlay, messages};
+};
+
+TEST_F(RoutinesFixture, ARepeatCutsTheStoredRectangleSilentlyAndKeepsItUnclipped) {
+  doc->m_rcCapture = Rect{150, 100, 200, 140};
+  routines.CaptureRepeat();
+  EXPECT_FALSE(overlay.last);
+  EXPECT_EQ(doc->m_rcCapture, (Rect{150, 100, 200, 140}));
+  ASSERT_EQ(doc->m_nSourceWidth, 10);
+  ASSERT_EQ(doc->m_nSourceHeight, 20);
+  // The source is R G B; the frozen picture B G R X.
+  const uint8_t* want = test::PixelAt(screen.picture, 150, 100);
+  EXPECT_EQ(doc->m_pSource[0], want[2]);
+  EXPECT_EQ(doc->m_pSource[1], want[1]);
+  EXPECT_EQ(doc->m_pSource[2], want[0]);
+}
+
+TEST_F(RoutinesFixture, RepeatingBeforeAnyCaptureChoosesARegion) {
+  routines.CaptureRepeat();
+  ASSERT_TRUE(overlay.last);
+  EXPECT_FALSE(overlay.last->windowMode);
+  EXPECT_FALSE(overlay.last->magnifier);
+  EXPECT_EQ(overlay.frozenWidth, kW);
+}
+
+TEST_F(RoutinesFixture, AStoredRectangleOffTheScreenCapturesNothing) {
+  for (Rect r : {Rect{200, 10, 300, 50}, Rect{10, 30, 50, 30}}) {
+    doc->m_rcCapture = r;
+    routines.CaptureRepeat();
+    EXPECT_FALSE(doc->m_pSource);
+    EXPECT_EQ(doc->m_rcCapture, r);
+  }
+  EXPECT_FALSE(overlay.last);
+}
+
+TEST_F(RoutinesFixture, TheOverlayGetsTheModeAndItsChoiceBecomesTheSource) {
+  doc->Shade = 1;
+  overlay.outcome = OverlayOutcome{true, Rect{-5, 2, 7, 9}, test::RandomBitmap(7, 7, 2)};
+  routines.CaptureWindow();
+  ASSERT_TRUE(overlay.last);
+  EXPECT_TRUE(overlay.last->windowMode);
+  EXPECT_TRUE(overlay.last->mask);
+  EXPECT_EQ(doc->m_rcCapture, (Rect{-5, 2, 7, 9}));
+  EXPECT_EQ(doc->m_nSourceWidth, 7);
+
+  routines.CaptureRegion(true);
+  EXPECT_TRUE(overlay.last->magnifier);
+  EXPECT_FALSE(overlay.last->windowMode);
+}
+
+TEST_F(RoutinesFixture, ACancelledOverlayLeavesTheDocumentAlone) {
+  doc->m_rcCapture = Rect{};
+  overlay.outcome.ok = false;
+  routines.CaptureRegion(false);
+  EXPECT_FALSE(doc->m_pSource);
+  EXPECT_EQ(doc->m_rcCapture, Rect{});
+}
+
+TEST_F(RoutinesFixture, AFailedGrabIsReportedAndTheDocumentKeepsItsPicture) {
+  doc->m_rcCapture = Rect{0, 0, 10, 10};
+  routines.CaptureRepeat();
+  ASSERT_EQ(doc->m_nSourceWidth, 10);
+  for (GrabFailure failure :
+       {GrabFailure::kRefused, GrabFailure::kAllBlack, GrabFailure::kNoDisplay}) {
+    screen.failure = failure;
+    messages.Clear();
+    doc->m_rcCapture = Rect{0, 0, 20, 20};
+    routines.CaptureRepeat();
+    routines.CaptureWindow();
+    EXPECT_EQ(messages.messages().size(), 2u);
+    EXPECT_EQ(messages.messages()[0].rfind("无法读取屏幕画面：", 0), 0u);
+    EXPECT_EQ(doc->m_nSourceWidth, 10);
+    EXPECT_EQ(doc->m_rcCapture, (Rect{0, 0, 20, 20}));
+  }
+  EXPECT_FALSE(overlay.last);
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#include "capture/selection_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/capture_test_pictures.h"
+
+namespace quillon {
+namespace {
+
+constexpr int kW = 320;
+constexpr int kH = 200;
+
+// Opens a selection at `first`, clicks, moves to `second`, clicks.
+SelectionResult TwoClicks(Point first, Point second) {
+  CRegionSelection s(first, kW, kH);
+  EXPECT_FALSE(s.Confirm());
+  s.MovePointer(second);
+  EXPECT_TRUE(s.Confirm());
+  return s.Finish();
+}
+
+TEST(RegionSelection, ClickMoveAndClickCutsTheRectangleFromTheFirstPixel) {
+  const Bitmap frozen = test::RandomBitmap(kW, kH, 7);
+  SelectionResult r = TwoClicks({30, 40}, {130, 90});
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.selection, (Rect{30, 40, 130, 90}));
+  const Bitmap cut = CutOut(frozen, r.clipped);
+  ASSERT_EQ(cut.width, 100);
+  ASSERT_EQ(cut.height, 50);
+  for (int y = 0; y < cut.height; ++y)
+    EXPECT_EQ(std::memcmp(cut.row(y), test::PixelAt(frozen, 30, 40 + y), cut.stride()), 0);
+}
+
+TEST(RegionSelection, AnyDirectionGivesTheSameNormalisedRectangle) {
+  const Rect expected{30, 40, 130, 90};
+  for (auto [a, b] : {std::pair<Point, Point>{{130, 90}, {30, 40}},
+                      {{30, 90}, {130, 40}},
+                      {{130, 40}, {30, 90}}}) {
+    SelectionResult r = TwoClicks(a, b);
+    EXPECT_EQ(r.selection, expected);
+    EXPECT_EQ(r.clipped, expected);
+  }
+}
+
+TEST(RegionSelection, PastTheEdgeIsClippedInThePictureOnly) {
+  // The pointer cannot leave the screen, but a repeated rectangle can.
+  SelectionResult r = FinishSelection({300, 150}, {400, 260}, kW, kH);
+  EXPECT_EQ(r.selection, (Rect{300, 150, 400, 260}));
+  EXPECT_EQ(r.clipped, (Rect{300, 150, kW, kH}));
+  SelectionResult negative = FinishSelection({-10, -5}, {20, 30}, kW, kH);
+  EXPECT_EQ(negative.selection, (Rect{-10, -5, 20, 30}));
+  EXPECT_EQ(negative.clipped, (Rect{0, 0, 20, 30}));
+}
+
+TEST(RegionSelection, NoAreaCancels) {
+  // Second corner back on the first, a second click without moving, a line,
+  // and a rectangle entirely off the screen.
+  CRegionSelection s({50, 60}, kW, kH);
+  s.Confirm();
+  s.MovePointer({90, 90});
+  s.MovePointer({50, 60});
+  s.Confirm();
+  EXPECT_FALSE(s.Finish().ok());
+
+  CRegionSelection still({50, 60}, kW, kH);
+  still.Confirm();
+  EXPECT_EQ(still.m_ptCurrent, (Point{50, 60}));
+  EXPECT_FALSE(still.Finish().ok());
+
+  EXPECT_FALSE(FinishSelection({10, 10}, {10, 80}, kW, kH).ok());
+  EXPECT_FALSE(FinishSelection({400, 10}, {500, 80}, kW, kH).ok());
+  EXPECT_FALSE(FinishSelection({-1, -1}, {-1, -1}, kW, kH).ok());
+}
+
+TEST(RegionSelection, ArrowKeysMoveOnePixelAndStopAtTheEdges) {
+  struct Case {
+    Point from;
+    ArrowKey key;
+    Point to;
+  } cases[] = {
+      {{5, 5}, ArrowKey::kLeft, {4, 5}},
+      {{5, 5}, ArrowKey::kRight, {6, 5}},
+      {{5, 5}, ArrowKey::kUp, {5, 4}},
+      {{5, 5}, ArrowKey::kDown, {5, 6}},
+      {{0, 5}, ArrowKey::kLeft, {0, 5}},
+      {{5, 0}, ArrowKey::kUp, {5, 0}},
+      {{kW - 1, 5}, ArrowKey::kRight, {kW - 1, 5}},
+      {{5, kH - 1}, ArrowKey::kDown, {5, kH - 1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NudgePointer(c.from, c.key, kW, kH), c.to);
+}
+
+TEST(RegionSelection, ClampKeepsBothCornersOnThePictureEdgesIncluded) {
+  CRegionSelection s({5, 5}, kW, kH);
+  s.SetClamp(Rect{100, 50, 200, 150});
+  EXPECT_EQ(s.m_ptAnchor, (Point{100, 50}));
+  s.MovePointer({300, 10});
+  EXPECT_EQ(s.m_ptAnchor, (Point{200, 50}));
+  s.MovePointer({120, 60});
+  s.Confirm();
+  s.MovePointer({310, 199});
+  EXPECT_EQ(s.m_ptCurrent, (Point{200, 150}));
+  EXPECT_EQ(s.Finish().selection, (Rect{120, 60, 200, 150}));
+}
+
+TEST(RegionSelection, MovingRepaintsTheOldAndNewMarksOnly) {
+  CRegionSelection s({100, 100}, kW, kH);
+  EXPECT_EQ(s.MovePointer({110, 105}), (Rect{80, 80, 130, 125}));
+  s.Confirm();
+  // The rubber band from (110, 105) to (150, 120), grown by one pixel, joined
+  // to the empty band at the first corner grown likewise.
+  EXPECT_EQ(s.MovePointer({150, 120}), (Rect{109, 104, 151, 121}));
+  s.ToggleMagnifier();
+  EXPECT_EQ(s.MarkArea(), (Rect{89, 59, 211, 181}));
+}
+
+}  // namespace
+}  // namespace quillon

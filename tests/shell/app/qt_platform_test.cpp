@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// The Qt side of the platform layer: picture conversions, dialog units, data exchange.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "codecs/dib.h"
+#include "platform/recording_user_messages.h"
+#include "shell/qt/dialog_units.h"
+#include "shell/qt/qt_clipboard.h"
+#include "shell/settings/data_exchange.h"
+#include "support/test_support.h"
+
+namespace quillon::test {
+namespace {
+
+TEST(QtPictures, DevicePicturesSurviveTheTripThroughQImage) {
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{33, 17}}) {
+    RgbBuffer picture = RandomPicture(w, h, static_cast<uint32_t>(w * 100 + h));
+    Bitmap bitmap = RgbToBitmap(picture.data(), w, h);
+    QImage image = BitmapToQImage(bitmap);
+    ASSERT_EQ(image.size(), QSize(w, h));
+    const uint8_t* p = picture.data();
+    EXPECT_EQ(image.pixel(w - 1, h - 1),
+              qRgb(p[picture.size() - 3], p[picture.size() - 2], p[picture.size() - 1]));
+    Bitmap back = QImageToBitmap(image);
+    EXPECT_EQ(back.pixels, bitmap.pixels) << w << "x" << h;
+  }
+  EXPECT_TRUE(BitmapToQImage(Bitmap{}).isNull());
+  Bitmap truncated{4, 4, std::vector<uint8_t>(10)};
+  EXPECT_TRUE(BitmapToQImage(truncated).isNull());
+}
+
+TEST(DialogUnits, ScaleWithTheFont) {
+  QFont small = DialogFont();
+  QFont large = DialogFont();
+  large.setPointSize(18);
+  DialogUnits a(small), b(large);
+  EXPECT_GT(b.X(100), a.X(100));
+  EXPECT_GT(b.Y(100), a.Y(100));
+  EXPECT_EQ(a.ToPixels(4, 8, 4, 8), QRect(a.X(4), a.Y(8), a.X(8) - a.X(4), a.Y(16) - a.Y(8)));
+  EXPECT_EQ(DialogFont().pointSize(), 9);
+}
+
+TEST(DataExchange, NumbersAreCheckedWithTheFrameworksMessages) {
+  QWidget host;
+  auto* edit = new QLineEdit(&host);
+  edit->setObjectName(QStringLiteral("7"));
+  RecordingUserMessages messages;
+  const std::pair<const char*, bool> unsignedCases[] = {
+      {"42", true}, {" 7 ", true}, {"4294967295", true}, {"4294967296", false},
+      {"-1", false}, {"x", false},  {"", false},          {"1.5", false}};
+  for (auto [text, ok] : unsignedCases) {
+    messages.Clear();
+    edit->setText(QString::fromUtf8(text));
+    unsigned value = 99;
+    CDataExchange dx(&host, true, &messages);
+    DDX_Text(dx, 7, value);
+    EXPECT_EQ(!dx.failed(), ok) << text;
+    if (!ok) {
+      ASSERT_EQ(messages.messages().size(), 1u);
+      EXPECT_EQ(messages.messages()[0], "请输入一个正整数。");
+      EXPECT_EQ(value, 99u);
+    }
+  }
+  double gamma = 0;
+  edit->setText(QStringLiteral("abc"));
+  CDataExchange bad(&host, true, &messages);
+  DDX_Text(bad, 7, gamma);
+  EXPECT_EQ(messages.messages().back(), "请输入一个数字。");
+  gamma = 1.14;
+  CDataExchange show(&host, false, &messages);
+  DDX_Text(show, 7, gamma);
+  EXPECT_EQ(edit->text().toStdString(), "1.14");
+}
+
+}  // namespace
+}  // namespace quillon::test

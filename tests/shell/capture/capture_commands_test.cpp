@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+#include "shell/capture/capture_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <climits>
+#include <filesystem>
+#include <memory>
+
+#include "capture/capture_routines.h"
+#include "document/capture_doc.h"
+#include "platform/memory_profile.h"
+#include "platform/recording_user_messages.h"
+#include "platform/screen.h"
+#include "support/capture_test_pictures.h"
+#include "support/test_support.h"
+
+namespace quillon {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Timers need an application object; one for the whole program.
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "capture_test";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
+
+class FakeHost : public CaptureHost {
+ public:
+  explicit FakeHost(Log& log) : m_log(log) {}
+  bool HasMainWindow() const override { return hasWindow; }
+  bool IsMainWindowVisible() const override { return visible; }
+  void MinimizeMainWindow() override { m_log.push_back("minimise"); }
+  void ShowMainWindow() override { m_log.push_back("show"); }
+  void SetScrollSizes(int w, int h) override {
+    m_log.push_back("scroll " + std::to_string(w) + "x" + std::to_string(h));
+  }
+  CDocumentObserver* ClipboardOwner() override { return nullptr; }
+  bool hasWindow = true;
+  bool visible = true;
+
+ private:
+  Log& m_log;
+};
+
+// Capture routines that log what they were asked and, unless told to
+// cancel, give the document a new 8 x 6 picture.
+class FakeRoutines : public CaptureRoutines {
+ public:
+  FakeRoutines(Log& log, CQuillonCaptureDoc& doc) : m_log(log), m_doc(doc) {}
+  void CaptureRegion(bool magnifier) override { Capture(magnifier ? "magnifier" : "region"); }
+  void CaptureWindow() override { Capture("window"); }
+  void CaptureRepeat() override { Capture("repeat"); }
+  Rect ScreenRect() override { return Rect{0, 0, 1024, 768}; }
+  bool cancel = false;
+
+ private:
+  void Capture(const std::string& what) {
+    m_log.push_back(what);
+    if (!cancel) m_doc.SetSourceImage(test::RandomBitmap(8, 6, 1));
+  }
+  Log& m_log;
+  CQuillonCaptureDoc& m_doc;
+};
+
+class LoggingView : public CDocumentObserver {
+ public:
+  explicit LoggingView(Log& log) : m_log(log) {}
+  void OnUpdate(CDocumentObserver*) override { m_log.push_back("update"); }
+
+ private:
+  Log& m_log;
+};
+
+class CaptureCommandsTest : public ::testing::Test {
+ protected:
+  CaptureCommandsTest() {
+    EnsureApplication();
+    DocumentServices services;
+    services.profile = &profile;
+    services.messages = &messages;
+    services.programFolder = folder.path().string();
+    doc = std::make_unique<CQuillonCaptureDoc>(services);
+    doc->Filename = folder.File("shot1.bmp");
+    doc->Wait = 500;
+    host = std::make_unique<FakeHost>(log);
+    routines = std::make_unique<FakeRoutines>(log, *doc);
+    commands = std::make_unique<CCaptureCommands>(*doc, *host, *routines);
+  }
+  // What the dispatch did, from the capture on.
+  Log Dispatch(int timer) {
+    doc->AddObserver(&view);
+    log.clear();
+    commands->OnTimer(timer);
+    doc->RemoveObserver(&view);
+    return log;
+  }
+
+  test::TempDir folder;
+  MemoryProfile profile;
+  RecordingUserMessages messages;
+  Log log;
+  LoggingView view{log};
+  std::unique_ptr<CQuillonCaptureDoc> doc;
+  std::unique_ptr<FakeHost> host;
+  std::unique_ptr<FakeRoutines> routines;
+  std::unique_ptr<CCaptureCommands> commands;
+};
+
+TEST_F(CaptureCommandsTest, EachCommandHidesTheWindowAndStartsItsTimer) {
+  const std::pair<int, int> cases[] = {{kCmdCaptureRegion, 1},
+                                       {kCmdCaptureMagnifier, 4},
+                                       {kCmdCaptureWindow, 2},
+                                       {kCmdCaptureFullScreen, 3},
+                                       {kCmdCaptureRepeat, 3}};
+  for (auto [command, timer] : cases) {
+    log.clear();
+    EXPECT_TRUE(commands->OnCommand(command));
+    EXPECT_EQ(log, Log{"minimise"});
+    EXPECT_TRUE(commands->IsTimerRunning(timer));
+    EXPECT_EQ(commands->TimerInterval(timer), 500);
+  }
+  EXPECT_FALSE(commands->OnCommand(57634));
+}
+
+TEST_F(CaptureCommandsTest, AWindowInTheTrayOrNoWindowIsLeftAlone) {
+  host->visible = false;
+  commands->OnCommand(kCmdCaptureRegion);
+  host->hasWindow = false;
+  commands->OnCommand(kCmdCaptureWindow);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CaptureCommandsTest, FullScreenStoresTheWholeScreenBeforeTheDelay) {
+  doc->m_rcCapture = Rect{5, 5, 50, 50};
+  commands->OnCommand(kCmdCaptureFullScreen);
+  EXPECT_EQ(doc->m_rcCapture, (Rect{0, 0, 1024, 768}));
+  commands->OnCommand(kCmdCaptureRepeat);
+  EXPECT_EQ(doc->m_rcCapture, (Rect{0, 0, 1024, 768}));
+}
+
+TEST_F(CaptureCommandsTest, HotKeysRunTheirCommands) {
+  const std::pair<int, int> cases[] = {{1001, 1}, {1002, 2}, {1003, 3}, {1004, 3}};
+  for (auto [hotKey, timer] : cases) {
+    CCaptureCommands fresh(*doc, *host, *routines);
+    fresh.OnHotKey(hotKey);
+    EXPECT_TRUE(fresh.IsTimerRunning(timer)) << hotKey;
+  }
+  CCaptureCommands fresh(*doc, *host, *routines);
+  log.clear();
+  fresh.OnHotKey(1005);
+  for (int t = 1; t <= 4; ++t) EXPECT_FALSE(fresh.IsTimerRunning(t));
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CaptureCommandsTest, WaitIsLimitedToWhatATimerHolds) {
+  const std::pair<int, int> cases[] = {{0, 0}, {-20, 0}, {INT_MAX, INT_MAX}, {1500, 1500}};
+  for (auto [wait, interval] : cases) {
+    doc->Wait = wait;
+    commands->OnCommand(kCmdCaptureRegion);
+    EXPECT_EQ(commands->TimerInterval(1), interval);
+  }
+  EXPECT_EQ(doc->Wait, 1500);
+}
+
+TEST_F(CaptureCommandsTest, DispatchRunsCaptureRestorePipelineSaveAndScrollInOrder) {
+  doc->Restore = 1;
+  doc->Disk = 1;
+  commands->OnCommand(kCmdCaptureWindow);
+  const std::string first = doc->Filename;
+  // SetSourceImage and ApplyEffects each update the views; AutoSave updates
+  // them again after the name advanced.
+  EXPECT_EQ(Dispatch(2), (Log{"window", "update", "show", "update", "update", "scroll 8x6"}));
+  EXPECT_FALSE(commands->IsTimerRunning(2));
+  EXPECT_TRUE(std::filesystem::exists(first));
+  EXPECT_EQ(doc->Filename, folder.File("shot2.bmp"));
+  EXPECT_EQ(profile.Find("Disk", "Filename"), doc->Filename);
+}
+
+TEST_F(CaptureCommandsTest, ACancelledCaptureStillRestoresRunsThePipelineAndSaves) {
+  doc->Restore = 1;
+  doc->Disk = 1;
+  routines->cancel = false;
+  Dispatch(1);
+  routines->cancel = true;
+  EXPECT_EQ(Dispatch(4), (Log{"magnifier", "show", "update", "update", "scroll 8x6"}));
+  EXPECT_TRUE(std::filesystem::exists(folder.File("shot2.bmp")));  // the unchanged picture again
+  EXPECT_EQ(doc->Filename, folder.File("shot3.bmp"));
+}
+
+TEST_F(CaptureCommandsTest, RestoreOffOrNoWindowKeepsTheWindowAway) {
+  doc->Restore = 0;
+  EXPECT_EQ(Dispatch(3), (Log{"repeat", "update", "update", "scroll 8x6"}));
+  doc->Restore = 1;
+  host->hasWindow = false;
+  EXPECT_EQ(Dispatch(3), (Log{"repeat", "update", "update", "scroll 8x6"}));
+}
+
+// A message box inside the pipeline lets a capture timer through; it must not
+// capture in the middle of the pipeline but again afterwards.
+class ReenteringMessages : public UserMessages {
+ public:
+  std::function<void()> onMessage;
+  void ShowMessage(const std::string&) override {
+    if (onMessage) onMessage();
+  }
+};
+
+TEST_F(CaptureCommandsTest, ATimerDuringThePipelineIsDeferred) {
+  ReenteringMessages reentering;
+  DocumentServices services;
+  services.profile = &profile;
+  services.messages = &reentering;
+  services.programFolder = folder.path().string();
+  CQuillonCaptureDoc other(services);
+  other.Disk = 1;
+  other.Restore = 0;
+  other.Filename = folder.File("shot1.tif");  // cannot be written: a message
+  FakeRoutines otherRoutines(log, other);
+  CCaptureCommands otherCommands(other, *host, otherRoutines);
+  reentering.onMessage = [&] { otherCommands.OnTimer(2); };
+  log.clear();
+  otherCommands.OnTimer(1);
+  EXPECT_EQ(log, (Log{"region", "scroll 8x6"}));
+  EXPECT_TRUE(otherCommands.IsTimerRunning(2));
+}
+
+}  // namespace
+}  // namespace quillon

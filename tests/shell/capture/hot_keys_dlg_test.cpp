@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+#include "shell/capture/hot_keys_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "document/capture_doc.h"
+#include "offscreen_application.h"
+#include "platform/memory_profile.h"
+#include "platform/recording_user_messages.h"
+#include "shell/capture/capture_controller.h"
+#include "shell/capture/capture_view.h"
+
+namespace quillon {
+namespace {
+
+class HotKeysDlgTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::EnsureOffscreenApplication(); }
+
+  // Opens the dialog, lets `edit` change its controls and presses a button.
+  int Run(CHotKeysDlg& dlg, std::function<void(CHotKeysDlg&)> edit, int button) {
+    QTimer::singleShot(0, &dlg, [&dlg, edit, button] {
+      edit(dlg);
+      DialogItem<QPushButton>(&dlg, button)->click();
+    });
+    return dlg.DoModal();
+  }
+
+  MemoryProfile profile;
+  RecordingUserMessages messages;
+};
+
+TEST_F(HotKeysDlgTest, ShowsWhatIsRegisteredAndOkUnchangedStoresTheSame) {
+  CHotKeysDlg dlg(profile, &messages);
+  bool ctrl = false, alt = false, shift = true;
+  QString key;
+  ASSERT_EQ(Run(
+                dlg,
+                [&](CHotKeysDlg& d) {
+                  ctrl = DialogItem<QCheckBox>(&d, 1037)->isChecked();
+                  alt = DialogItem<QCheckBox>(&d, 1039)->isChecked();
+                  shift = DialogItem<QCheckBox>(&d, 1038)->isChecked();
+                  key = DialogItem<QLineEdit>(&d, 1044)->text();
+                },
+                1),
+            QDialog::Accepted);
+  EXPECT_TRUE(ctrl);
+  EXPECT_TRUE(alt);
+  EXPECT_FALSE(shift);
+  EXPECT_EQ(key, "W");
+  for (const HotKeyRow& row : HotKeyRows())
+    EXPECT_EQ(ReadHotKey(profile, row), (HotKeyCombination{1, 1, 0, 0, row.defaultKey}));
+  EXPECT_EQ(profile.Find("HotKeys", "CHAR4"), "L");
+  EXPECT_EQ(profile.size(), 20u);
+}
+
+TEST_F(HotKeysDlgTest, OkStoresTheEditedRowsAndCancelNothing) {
+  CHotKeysDlg edited(profile, &messages);
+  Run(
+      edited,
+      [](CHotKeysDlg& d) {
+        DialogItem<QCheckBox>(&d, 1045)->setChecked(false);  // row 3 Ctrl
+        DialogItem<QCheckBox>(&d, 1055)->setChecked(true);   // row 3 Win
+        DialogItem<QLineEdit>(&d, 1048)->setText("print screen");
+      },
+      1);
+  EXPECT_EQ(ReadHotKey(profile, HotKeyRows()[2]), (HotKeyCombination{1, 0, 0, 1, "print screen"}));
+
+  MemoryProfile untouched;
+  CHotKeysDlg cancelled(untouched, &messages);
+  Run(
+      cancelled, [](CHotKeysDlg& d) { DialogItem<QLineEdit>(&d, 1040)->setText("F9"); }, 2);
+  EXPECT_EQ(untouched.size(), 0u);
+}
+
+// The controller without an X server: it still answers its commands and
+// writes the menu texts, but reports nothing about hot keys.
+class NullHost : public CaptureHost {
+ public:
+  bool HasMainWindow() const override { return false; }
+  bool IsMainWindowVisible() const override { return false; }
+  void MinimizeMainWindow() override {}
+  void ShowMainWindow() override {}
+  void SetScrollSizes(int, int) override {}
+  CDocumentObserver* ClipboardOwner() override { return nullptr; }
+};
+
+TEST_F(HotKeysDlgTest, TheControllerAnswersTheCaptureCommandsAndLabelsTheMenu) {
+  DocumentServices services;
+  services.profile = &profile;
+  services.messages = &messages;
+  CQuillonCaptureDoc doc(services);
+  NullHost host;
+  QMenuBar bar;
+  for (const char* title : {"文件", "编辑", "查看", "捕捉"}) bar.addMenu(title);
+  QMenu* capture = bar.actions()[3]->menu();
+  for (int command : {32771, 32788, 32772, 32775, 32777}) capture->addAction("x")->setData(command);
+  CMenuBarCaptureTexts menu(&bar);
+  CCaptureController controller(doc, host, profile, messages, &menu, nullptr);
+  for (int id : {32771, 32788, 32772, 32775, 32777, 32782})
+    EXPECT_TRUE(controller.HandlesCommand(id));
+  EXPECT_FALSE(controller.HandlesCommand(32790));
+  EXPECT_TRUE(controller.RegisterHotKeys());
+  EXPECT_TRUE(messages.messages().empty());
+  EXPECT_EQ(capture->actions()[0]->text(), "选定区\tAlt + Ctrl + R");
+  EXPECT_EQ(capture->actions()[1]->text(), "x");
+  EXPECT_EQ(capture->actions()[4]->text(), "重复上次捕捉\tAlt + Ctrl + L");
+  EXPECT_TRUE(controller.OnCommand(32775));
+  EXPECT_TRUE(controller.commands().IsTimerRunning(3));
+}
+
+}  // namespace
+}  // namespace quillon
