@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/app/main_frame.h"
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,10 +14,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
-#include <xcb/xcb.h>
 
 #include "shell/app/command_table.h"
 #include "shell/app/system_tray.h"
@@ -190,7 +190,8 @@ void CMainFrame::CreateClient() {
   m_pSettingsView->OnInitialUpdate();
   m_pCaptureView->OnInitialUpdate();
   // As a form does when it becomes active: the focus on its first control.
-  if (auto* first = DialogItem<QWidget>(m_pSettingsView->form(), ctl::pane::kRestore)) first->setFocus();
+  if (auto* first = DialogItem<QWidget>(m_pSettingsView->form(), ctl::pane::kRestore))
+    first->setFocus();
 }
 
 void CMainFrame::CreateTray() {

@@ -19,8 +19,10 @@ constexpr int Row(int n) { return kRowTop + n * kRowStep; }
 
 constexpr ControlTemplate kControls[] = {
     // The pictures of the modifier keys above the columns.
-    {ctl::hot_keys::kCtrlPicture, ControlKind::kStatic, t::kCtrlColumn, 64, 6, 26, 10, kAlignCentre},
-    {ctl::hot_keys::kShiftPicture, ControlKind::kStatic, t::kShiftColumn, 92, 6, 26, 10, kAlignCentre},
+    {ctl::hot_keys::kCtrlPicture, ControlKind::kStatic, t::kCtrlColumn, 64, 6, 26, 10,
+     kAlignCentre},
+    {ctl::hot_keys::kShiftPicture, ControlKind::kStatic, t::kShiftColumn, 92, 6, 26, 10,
+     kAlignCentre},
     {ctl::hot_keys::kAltPicture, ControlKind::kStatic, t::kAltColumn, 120, 6, 26, 10, kAlignCentre},
     {ctl::hot_keys::kWinPicture, ControlKind::kStatic, t::kWinColumn, 148, 6, 36, 10, kAlignCentre},
     {-1, ControlKind::kStatic, t::kRegionRow, 7, Row(0) + 2, 54, 10},

@@ -85,8 +85,9 @@ void CCharMapDlg::PaintGrid(QWidget* grid) {
       const int code = kFirstCode + kColumns * r + c;
       if (code > kLastCode) break;
       if (code == m_nSelected)
-        painter.fillRect(QRect(QPoint(cell * c + 1, cell * r + 1), QPoint(cell * c + 24, cell * r + 24)),
-                         QColor(0xFF, 0x80, 0x80));
+        painter.fillRect(
+            QRect(QPoint(cell * c + 1, cell * r + 1), QPoint(cell * c + 24, cell * r + 24)),
+            QColor(0xFF, 0x80, 0x80));
       // Centred on the cell's middle, the top of the text at the cell's top.
       painter.drawText(QRect(cell * c, cell * r, cell, cell), Qt::AlignHCenter | Qt::AlignTop,
                        CodeText(code));

@@ -71,8 +71,10 @@ CFilterDlg::CFilterDlg(CQuillonCaptureDoc* document, UserMessages* messages, QWi
     });
   }
   connect(Presets(), &QComboBox::activated, this, [this] { OnPresetSelected(); });
-  connect(Item<QPushButton>(ids::kAddPreset), &QPushButton::clicked, this, [this] { OnAddPreset(); });
-  connect(Item<QPushButton>(ids::kDeletePreset), &QPushButton::clicked, this, [this] { OnDeletePreset(); });
+  connect(Item<QPushButton>(ids::kAddPreset), &QPushButton::clicked, this,
+          [this] { OnAddPreset(); });
+  connect(Item<QPushButton>(ids::kDeletePreset), &QPushButton::clicked, this,
+          [this] { OnDeletePreset(); });
 }
 
 QComboBox* CFilterDlg::Presets() const { return Item<QComboBox>(ids::kPresets); }

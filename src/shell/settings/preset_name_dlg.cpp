@@ -9,6 +9,8 @@ namespace quillon {
 CPresetNameDlg::CPresetNameDlg(UserMessages* messages, QWidget* parent)
     : CTemplateDialog(PresetNameTemplate(), messages, parent) {}
 
-void CPresetNameDlg::DoDataExchange(CDataExchange& dx) { DDX_Text(dx, ctl::preset_name::kName, m_strName); }
+void CPresetNameDlg::DoDataExchange(CDataExchange& dx) {
+  DDX_Text(dx, ctl::preset_name::kName, m_strName);
+}
 
 }  // namespace quillon

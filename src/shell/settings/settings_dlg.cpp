@@ -25,9 +25,11 @@ int QColorToColorRef(const QColor& colour) {
 
 CSettingsDlg::CSettingsDlg(UserMessages* messages, QWidget* parent)
     : CTemplateDialog(SettingsDialogTemplate(), messages, parent) {
-  Item<QComboBox>(ids::kDragType)->addItems(
-      {QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("PNG"), QStringLiteral("GIF")});
-  connect(Item<QPushButton>(ids::kBackColor), &QPushButton::clicked, this, [this] { OnBackColour(); });
+  Item<QComboBox>(ids::kDragType)
+      ->addItems({QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("PNG"),
+                  QStringLiteral("GIF")});
+  connect(Item<QPushButton>(ids::kBackColor), &QPushButton::clicked, this,
+          [this] { OnBackColour(); });
   m_chooseColour = [this](int initial) -> std::optional<int> {
     QColorDialog dialog(ColorRefToQColor(initial), this);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
