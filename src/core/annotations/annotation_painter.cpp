@@ -71,6 +71,7 @@ AnnotationText TextToRender(const Annotation& a, int stepNumber) {
   } else if (a.kind == AnnotationKind::kStep) {
     const int radius = StepRadius(a.width);
     t.text = std::to_string(stepNumber);
+    t.font.faceName = "Sans";
     t.font.pixelHeight = radius;
     t.font.weight = 700;
     t.width = 2 * radius;
