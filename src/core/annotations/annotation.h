@@ -40,6 +40,7 @@ struct Annotation {
   std::vector<AnnotationPoint> points;
   std::string text;            // kText
   TextFont font;               // kText
+  TextAlign align = TextAlign::kLeft;  // kText: how its lines line up
   bool pixelate = false;       // kRedact: blocks instead of a solid fill
   uint32_t seed = 0;           // kRedact with pixelate: the blocks' noise
   uint64_t id = 0;             // given by the layer; unique on a document

@@ -248,17 +248,19 @@ void AnnotationEditor::Finish() {
 
 void AnnotationEditor::PlaceText(int x, int y) {
   if (!m_pPrompt) return;
-  AnnotationTextEntry start{"", m_textFont};
+  AnnotationTextEntry start{"", m_textFont, m_textAlign};
   if (start.font.pixelHeight <= 0) start.font.pixelHeight = m_width * kTextHeightPerWidth;
   const std::optional<AnnotationTextEntry> entry = m_pPrompt->AskForText(start);
   if (!entry || entry->text.empty() || !m_doc.HasImage()) return;
   m_textFont = entry->font;
+  m_textAlign = entry->align;
   Annotation a;
   a.kind = AnnotationKind::kText;
   a.colour = m_colour;
   a.width = m_width;
   a.text = entry->text;
   a.font = entry->font;
+  a.align = entry->align;
   a.points = {Corner(x, y)};
   AnnotationLayer& layer = m_doc.m_Annotations;
   layer.BeginChange();
@@ -272,7 +274,7 @@ bool AnnotationEditor::DoubleClick(int x, int y) {
   const std::optional<size_t> hit = layer.HitTest(x, y, kAnnotationHitTolerance);
   if (!hit || layer.items()[*hit].kind != AnnotationKind::kText) return false;
   Annotation a = layer.items()[*hit];
-  const std::optional<AnnotationTextEntry> entry = m_pPrompt->AskForText({a.text, a.font});
+  const std::optional<AnnotationTextEntry> entry = m_pPrompt->AskForText({a.text, a.font, a.align});
   if (!entry || !layer.IndexOf(a.id)) return true;
   if (entry->text.empty()) {
     layer.BeginChange();
@@ -282,7 +284,9 @@ bool AnnotationEditor::DoubleClick(int x, int y) {
   }
   a.text = entry->text;
   a.font = entry->font;
+  a.align = entry->align;
   m_textFont = entry->font;
+  m_textAlign = entry->align;
   Select(a.id);
   ChangeSelected(a);
   return true;

@@ -36,6 +36,7 @@ inline constexpr int kAnnotationToolCount = 11;
 struct AnnotationTextEntry {
   std::string text;
   TextFont font;
+  TextAlign align = TextAlign::kLeft;
 };
 
 // Asks the user for a text annotation's words (a dialog in the shell).
@@ -143,6 +144,7 @@ class AnnotationEditor {
   uint32_t m_colour = kDefaultAnnotationColour;
   int m_width = kDefaultAnnotationWidth;
   TextFont m_textFont;
+  TextAlign m_textAlign = TextAlign::kLeft;
 
   Gesture m_gesture = Gesture::kNone;
   int m_pressX = 0;

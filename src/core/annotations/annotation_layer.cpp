@@ -61,8 +61,15 @@ const TextPicture* AnnotationLayer::Ink(const Annotation& a, int stepNumber) {
   if (key.text.empty() || !m_rasterizer) return nullptr;
   auto found = m_ink.find(a.id);
   if (found != m_ink.end() && found->second.key == key) return &found->second.ink;
-  TextPicture ink = m_rasterizer->RenderText(key.text, key.font, key.width, key.align);
-  if (a.kind == AnnotationKind::kText && !ink.empty()) TrimRight(ink);
+  const bool text = a.kind == AnnotationKind::kText;
+  // A text is laid out wide on the left first, then lined up in the width it took.
+  TextPicture ink =
+      m_rasterizer->RenderText(key.text, key.font, key.width, text ? TextAlign::kLeft : key.align);
+  if (text && !ink.empty()) {
+    TrimRight(ink);
+    if (key.align != TextAlign::kLeft)
+      ink = m_rasterizer->RenderText(key.text, key.font, ink.width, key.align);
+  }
   InkEntry& entry = m_ink[a.id];
   entry.key = std::move(key);
   entry.ink = std::move(ink);

@@ -68,6 +68,7 @@ AnnotationText TextToRender(const Annotation& a, int stepNumber) {
     t.text = a.text;
     t.font = a.font;
     t.width = kTextLayoutWidth;
+    t.align = a.align;
   } else if (a.kind == AnnotationKind::kStep) {
     const int radius = StepRadius(a.width);
     t.text = std::to_string(stepNumber);
