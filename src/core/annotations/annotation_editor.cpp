@@ -49,9 +49,15 @@ uint32_t UnpredictableSeed() {
   return device();
 }
 
-Rect Grown(const Rect& r, int d) {
-  if (r.IsEmpty()) return r;
-  return Rect{r.left - d, r.top - d, r.right + d, r.bottom + d};
+// Where the selection's frame and handles are painted: four strips along the
+// frame's edges (never the inside, which may be most of the picture).
+std::vector<Rect> FrameStrips(const Rect& r) {
+  if (r.IsEmpty()) return {};
+  const int d = kHandleRadius + 1;
+  return {Rect{r.left - d, r.top - d, r.right + d, r.top + d},
+          Rect{r.left - d, r.bottom - d, r.right + d, r.bottom + d},
+          Rect{r.left - d, r.top + d, r.left + d, r.bottom - d},
+          Rect{r.right - d, r.top + d, r.right + d, r.bottom - d}};
 }
 
 bool Near(const AnnotationHandlePoint& h, int x, int y) {
@@ -88,9 +94,9 @@ std::optional<size_t> AnnotationEditor::SelectedIndex() const {
 }
 
 void AnnotationEditor::Select(std::optional<uint64_t> id) {
-  m_damage.push_back(Grown(SelectionFrame(), kHandleRadius + 1));
+  Apply(FrameStrips(SelectionFrame()));
   m_selected = id;
-  m_damage.push_back(Grown(SelectionFrame(), kHandleRadius + 1));
+  Apply(FrameStrips(SelectionFrame()));
 }
 
 void AnnotationEditor::ClearSelection() { Select(std::nullopt); }
@@ -216,9 +222,9 @@ void AnnotationEditor::Move(int x, int y) {
     a.points[1] = a.IsBox() ? Corner(x, y) : Centre(x, y);
   }
   const bool selected = m_selected == m_id;
-  if (selected) m_damage.push_back(Grown(SelectionFrame(), kHandleRadius + 1));
+  if (selected) Apply(FrameStrips(SelectionFrame()));
   Apply(layer.Replace(*index, std::move(a), m_doc.ShownPicture()));
-  if (selected) m_damage.push_back(Grown(SelectionFrame(), kHandleRadius + 1));
+  if (selected) Apply(FrameStrips(SelectionFrame()));
 }
 
 void AnnotationEditor::Release(int x, int y) {
@@ -297,9 +303,9 @@ void AnnotationEditor::ChangeSelected(const Annotation& changed) {
   if (!index) return;
   AnnotationLayer& layer = m_doc.m_Annotations;
   layer.BeginChange();
-  m_damage.push_back(Grown(SelectionFrame(), kHandleRadius + 1));
+  Apply(FrameStrips(SelectionFrame()));
   Apply(layer.Replace(*index, changed, m_doc.ShownPicture()));
-  m_damage.push_back(Grown(SelectionFrame(), kHandleRadius + 1));
+  Apply(FrameStrips(SelectionFrame()));
   Finish();
 }
 

@@ -118,14 +118,23 @@ void AnnotationLayer::Compose(PictureRef image, const std::vector<Rect>& damage)
   const Rect picture{0, 0, image.width, image.height};
   const AnnotationCanvas canvas{image.pixels, m_base.data(), image.width, image.height};
   const std::vector<int> numbers = StepNumbers(m_items);
+  // Shapes are made once for all the pieces redrawn.
+  std::vector<Shape> shapes;
+  std::vector<AnnotationDrawing> drawings;
+  std::vector<Rect> bounds;
+  shapes.reserve(m_items.size());
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    shapes.push_back(AnnotationShape(m_items[i], m_placement));
+    drawings.push_back(
+        AnnotationDrawing{&m_items[i], m_placement, Ink(m_items[i], numbers[i]), &shapes.back()});
+    bounds.push_back(AnnotationBounds(drawings.back()));
+  }
   for (const Rect& area : damage) {
     const Rect r = Intersect(area, picture);
     if (r.IsEmpty()) continue;
     CopyRows(image.pixels, m_base.data(), image.width, r);
-    for (size_t i = 0; i < m_items.size(); ++i) {
-      const AnnotationDrawing d{&m_items[i], m_placement, Ink(m_items[i], numbers[i])};
-      if (!Intersect(AnnotationBounds(d), r).IsEmpty()) PaintAnnotation(canvas, r, d);
-    }
+    for (size_t i = 0; i < drawings.size(); ++i)
+      if (!Intersect(bounds[i], r).IsEmpty()) PaintAnnotation(canvas, r, drawings[i]);
   }
 }
 

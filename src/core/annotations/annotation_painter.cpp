@@ -19,13 +19,6 @@ Rect Intersect(const Rect& a, const Rect& b) {
               std::min(a.bottom, b.bottom)};
 }
 
-Rect Union(const Rect& a, const Rect& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
-
 void ColourBytes(uint32_t colour, uint8_t out[3]) {
   out[0] = static_cast<uint8_t>(colour & 0xFF);
   out[1] = static_cast<uint8_t>((colour >> 8) & 0xFF);
@@ -52,13 +45,8 @@ void PaintInk(const AnnotationCanvas& canvas, const Rect& clip, const Rect& wher
   }
 }
 
-// Each part's own bounds: a frame's four sides stay four thin rectangles, so
-// moving a large frame redraws its sides and not everything inside it.
-std::vector<Rect> PartBounds(const Shape& shape) {
-  std::vector<Rect> bounds;
-  for (const ShapePart& part : shape.parts) bounds.push_back(ShapeBounds(Shape{{part}}));
-  return bounds;
-}
+// Rows per band of a large shape's footprint.
+constexpr int kFootprintBand = 16;
 
 }  // namespace
 
@@ -98,12 +86,12 @@ std::vector<Rect> AnnotationFootprint(const AnnotationDrawing& d, int width, int
   std::vector<Rect> rects;
   if (a.kind == AnnotationKind::kText) {
     rects.push_back(TextInkRect(d));
+  } else if (a.kind == AnnotationKind::kRedact) {
+    rects.push_back(ShapeBounds(AnnotationShape(a, d.placement)));
   } else {
-    const Shape shape = AnnotationShape(a, d.placement);
-    if (a.kind == AnnotationKind::kRectangle)
-      rects = PartBounds(shape);
-    else
-      rects.push_back(ShapeBounds(shape));
+    // A frame, a ring or a long line: only the bands its pen crosses (a step's
+    // number lies inside its disc).
+    rects = ShapeFootprint(AnnotationShape(a, d.placement), kFootprintBand);
   }
   if (width <= 0 || height <= 0) return rects;
   const Rect picture{0, 0, width, height};
@@ -116,9 +104,8 @@ std::vector<Rect> AnnotationFootprint(const AnnotationDrawing& d, int width, int
 }
 
 Rect AnnotationBounds(const AnnotationDrawing& d) {
-  Rect bounds;
-  for (const Rect& r : AnnotationFootprint(d, 0, 0)) bounds = Union(bounds, r);
-  return bounds;
+  if (d.annotation->kind == AnnotationKind::kText) return TextInkRect(d);
+  return ShapeBounds(d.shape ? *d.shape : AnnotationShape(*d.annotation, d.placement));
 }
 
 void PaintAnnotation(const AnnotationCanvas& canvas, const Rect& clip, const AnnotationDrawing& d) {
@@ -142,7 +129,10 @@ void PaintAnnotation(const AnnotationCanvas& canvas, const Rect& clip, const Ann
   }
   const CoverageBlend blend =
       a.kind == AnnotationKind::kHighlighter ? CoverageBlend::kMultiply : CoverageBlend::kPaint;
-  FillShape(canvas.pixels, canvas.width, clip, AnnotationShape(a, d.placement), colour, blend);
+  if (d.shape)
+    FillShape(canvas.pixels, canvas.width, clip, *d.shape, colour, blend);
+  else
+    FillShape(canvas.pixels, canvas.width, clip, AnnotationShape(a, d.placement), colour, blend);
   if (a.kind == AnnotationKind::kStep && d.text) {
     uint8_t number[3];
     NumberColour(colour, number);

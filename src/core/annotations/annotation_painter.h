@@ -27,6 +27,9 @@ struct AnnotationDrawing {
   const Annotation* annotation = nullptr;
   PicturePlacement placement;
   const TextPicture* text = nullptr;
+  // The annotation's shape made beforehand (AnnotationShape), for drawing it
+  // in many pieces; made on each use when null.
+  const Shape* shape = nullptr;
 };
 
 // The text rasterizer's input for an annotation's text, or for the number of
@@ -47,8 +50,7 @@ Rect TextInkRect(const AnnotationDrawing& d);
 // The pixels the annotation may change, clipped to the picture: a few
 // rectangles (a frame's four sides), none when it draws nothing.
 std::vector<Rect> AnnotationFootprint(const AnnotationDrawing& d, int width, int height);
-// The smallest rectangle holding the footprint (unclipped when the picture
-// size is 0).
+// A rectangle holding every pixel the annotation may change, not clipped.
 Rect AnnotationBounds(const AnnotationDrawing& d);
 
 // Draws the annotation, only inside clip (which lies inside the picture). The

@@ -157,6 +157,46 @@ Rect ShapeBounds(const Shape& shape) {
   return bounds;
 }
 
+std::vector<Rect> ShapeFootprint(const Shape& shape, int bandRows) {
+  // A few parts (a frame's sides, an arrow's shaft and head) each on their
+  // own; a stroke of many pieces as one.
+  constexpr size_t kFewParts = 8;
+  if (shape.parts.size() > 1 && shape.parts.size() <= kFewParts) {
+    std::vector<Rect> rects;
+    for (const ShapePart& part : shape.parts) {
+      const std::vector<Rect> own = ShapeFootprint(Shape{{part}}, bandRows);
+      rects.insert(rects.end(), own.begin(), own.end());
+    }
+    return rects;
+  }
+  // Below this many pixels the box itself is cheaper than working out bands.
+  constexpr int64_t kSmallShape = 128 * 128;
+  const Rect bounds = ShapeBounds(shape);
+  if (bounds.IsEmpty() || int64_t{bounds.Width()} * bounds.Height() <= kSmallShape ||
+      bandRows < 1 || std::holds_alternative<BoxShape>(shape.parts.front()))
+    return {bounds};
+  std::vector<Rect> rects;
+  std::vector<Span> row, band;
+  for (int top = bounds.top; top < bounds.bottom; top += bandRows) {
+    const int bottom = std::min(bounds.bottom, top + bandRows);
+    band.clear();
+    for (int64_t k = int64_t{top} * kSamplesPerAxis; k < int64_t{bottom} * kSamplesPerAxis; ++k) {
+      ShapeSpans(shape, SampleAt(k), row);
+      band.insert(band.end(), row.begin(), row.end());
+    }
+    std::sort(band.begin(), band.end(), [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+    for (size_t i = 0; i < band.size();) {
+      double x1 = band[i].x1;
+      size_t j = i + 1;
+      // Pieces a few pixels apart are repainted as one.
+      while (j < band.size() && band[j].x0 <= x1 + 4) x1 = std::max(x1, band[j++].x1);
+      rects.push_back(Rect{FloorPixel(band[i].x0) - 1, top, CeilPixel(x1) + 1, bottom});
+      i = j;
+    }
+  }
+  return rects;
+}
+
 void ShapeSpans(const Shape& shape, double y, std::vector<Span>& spans) {
   spans.clear();
   for (const ShapePart& part : shape.parts)
@@ -174,11 +214,16 @@ void ShapeSpans(const Shape& shape, double y, std::vector<Span>& spans) {
 }
 
 void RowCoverage(const Shape& shape, int y, int left, int right, uint8_t* coverage) {
+  std::vector<Span> spans;
+  RowCoverageInto(shape, y, left, right, coverage, spans);
+}
+
+void RowCoverageInto(const Shape& shape, int y, int left, int right, uint8_t* coverage,
+                     std::vector<Span>& spans) {
   if (right <= left) return;
   std::memset(coverage, 0, static_cast<size_t>(right - left));
   const int64_t first = int64_t{left} * kSamplesPerAxis;
   const int64_t last = int64_t{right} * kSamplesPerAxis - 1;
-  std::vector<Span> spans;
   for (int j = 0; j < kSamplesPerAxis; ++j) {
     ShapeSpans(shape, SampleAt(int64_t{y} * kSamplesPerAxis + j), spans);
     for (const Span& s : spans) {
@@ -228,8 +273,9 @@ void FillShape(uint8_t* picture, int width, const Rect& clip, const Shape& shape
   const int bottom = std::min(clip.bottom, b.bottom);
   if (right <= left || bottom <= top) return;
   std::vector<uint8_t> coverage(static_cast<size_t>(right - left));
+  std::vector<Span> spans;
   for (int y = top; y < bottom; ++y) {
-    RowCoverage(shape, y, left, right, coverage.data());
+    RowCoverageInto(shape, y, left, right, coverage.data(), spans);
     uint8_t* p = picture + (static_cast<size_t>(y) * width + left) * 3;
     for (int x = 0; x < right - left; ++x, p += 3) {
       const unsigned c = coverage[x];
@@ -248,8 +294,9 @@ bool ShapeTouches(const Shape& shape, const Rect& area) {
   const Rect r{std::max(area.left, 0), std::max(area.top, 0), area.right, area.bottom};
   if (r.IsEmpty()) return false;
   std::vector<uint8_t> coverage(static_cast<size_t>(r.Width()));
+  std::vector<Span> spans;
   for (int y = r.top; y < r.bottom; ++y) {
-    RowCoverage(shape, y, r.left, r.right, coverage.data());
+    RowCoverageInto(shape, y, r.left, r.right, coverage.data(), spans);
     if (std::any_of(coverage.begin(), coverage.end(), [](uint8_t c) { return c != 0; }))
       return true;
   }

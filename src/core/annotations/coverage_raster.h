@@ -52,6 +52,11 @@ struct Shape {
 // The pixels a shape may cover (every sample inside the shape lies in it).
 Rect ShapeBounds(const Shape& shape);
 
+// The pixels a shape may cover as rectangles: for a large shape one or a few
+// per band of `bandRows` rows, holding that band's spans, so a thin ring or a
+// long diagonal line does not claim the whole box it lies in.
+std::vector<Rect> ShapeFootprint(const Shape& shape, int bandRows);
+
 // The merged, sorted spans of the shape on the sample row at height y.
 void ShapeSpans(const Shape& shape, double y, std::vector<Span>& spans);
 
@@ -60,6 +65,9 @@ void ShapeSpans(const Shape& shape, double y, std::vector<Span>& spans);
 // reference tests every sample on its own. Both give the same bytes.
 void RowCoverage(const Shape& shape, int y, int left, int right, uint8_t* coverage);
 void RowCoverageReference(const Shape& shape, int y, int left, int right, uint8_t* coverage);
+// RowCoverage with the caller's room for the spans, kept from row to row.
+void RowCoverageInto(const Shape& shape, int y, int left, int right, uint8_t* coverage,
+                     std::vector<Span>& spans);
 
 // How covered pixels take the colour: painted over (each channel becomes
 // (colour x c + old x (16 - c) + 8) >> 4 for coverage c, so full coverage
