@@ -59,9 +59,9 @@ struct BenchDocument {
     doc->ApplyEffects(nullptr);
     AnnotationEditor editor(*doc, nullptr);
     const AnnotationTool tools[] = {
-        AnnotationTool::kRectangle, AnnotationTool::kEllipse,     AnnotationTool::kLine,
-        AnnotationTool::kArrow,     AnnotationTool::kPen,         AnnotationTool::kHighlighter,
-        AnnotationTool::kStep,      AnnotationTool::kRedact,      AnnotationTool::kPixelate};
+        AnnotationTool::kRectangle, AnnotationTool::kEllipse, AnnotationTool::kLine,
+        AnnotationTool::kArrow,     AnnotationTool::kPen,     AnnotationTool::kHighlighter,
+        AnnotationTool::kStep,      AnnotationTool::kRedact,  AnnotationTool::kPixelate};
     for (int i = 0; i < 24; ++i) {
       const int x = 150 + (i % 6) * 600, y = 150 + (i / 6) * 500;
       editor.SetTool(tools[i % 9]);

@@ -94,8 +94,8 @@ bool ReadColour(std::string_view s, uint32_t& colour) {
   return true;
 }
 
-AnnotationPoint Centre(int x, int y) { return {x + 0.5, y + 0.5}; }
-AnnotationPoint Corner(int x, int y) { return {static_cast<double>(x), static_cast<double>(y)}; }
+AnnotationPoint Centre(double x, double y) { return {x + 0.5, y + 0.5}; }
+AnnotationPoint Corner(double x, double y) { return {x, y}; }
 
 // Reads the place of a kind into the annotation's points; false when it does not fit.
 bool ReadPlace(const KindName& kind, std::string_view text, Annotation& a) {
@@ -104,7 +104,8 @@ bool ReadPlace(const KindName& kind, std::string_view text, Annotation& a) {
   switch (kind.form) {
     case Form::kBox:
       if (v.size() != 4 || v[2] <= 0 || v[3] <= 0) return false;
-      a.points = {Corner(v[0], v[1]), Corner(v[0] + v[2], v[1] + v[3])};
+      a.points = {Corner(v[0], v[1]),
+                  Corner(static_cast<double>(v[0]) + v[2], static_cast<double>(v[1]) + v[3])};
       return true;
     case Form::kSegment:
       if (v.size() != 4) return false;
@@ -191,8 +192,9 @@ std::optional<std::string> ParseAnnotationSpec(const std::string& spec, Annotati
       a.seed = seed;
       seedGiven = true;
     } else {
-      return Problem(spec, t, std::string(cli_texts::kAnnotateOptions) + " " +
-                                  std::string(kind->name) + cli_texts::kAnnotateSeeHelp);
+      return Problem(spec, t,
+                     std::string(cli_texts::kAnnotateOptions) + " " + std::string(kind->name) +
+                         cli_texts::kAnnotateSeeHelp);
     }
   }
   if (a.kind == AnnotationKind::kText)

@@ -39,7 +39,8 @@ inline constexpr const char* kSameOutput = "two inputs would be written to the s
 inline constexpr const char* kOutputIsInput = "the output would overwrite its input";
 inline constexpr const char* kAccentSyntax = "expected NAME@X,Y";
 inline constexpr const char* kNoSuchAccent = "no such accent";
-inline constexpr const char* kNoTextRasterizer = "captions, texts and steps cannot be drawn in this build";
+inline constexpr const char* kNoTextRasterizer =
+    "captions, texts and steps cannot be drawn in this build";
 inline constexpr const char* kAnnotateHelp =
     "Draw an annotation on the finished picture (repeatable), in finished-picture pixels:\n"
     "  rect X,Y,W,H | ellipse X,Y,W,H | line X1,Y1,X2,Y2 | arrow X1,Y1,X2,Y2 |\n"
@@ -47,7 +48,8 @@ inline constexpr const char* kAnnotateHelp =
     "  redact X,Y,W,H [pixelate]\n"
     "  then any of color=#RRGGBB width=N (1..64); text: size=N font=NAME bold italic;\n"
     "  redact: seed=N (fixes the pixelation's noise, which is otherwise random)";
-inline constexpr const char* kAnnotateUnclosedQuote = "a text in double quotes has no closing quote";
+inline constexpr const char* kAnnotateUnclosedQuote =
+    "a text in double quotes has no closing quote";
 inline constexpr const char* kAnnotateKinds =
     "expected rect, ellipse, line, arrow, pen, highlight, text, step or redact";
 inline constexpr const char* kAnnotateWants = "wants";

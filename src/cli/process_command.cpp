@@ -193,7 +193,8 @@ std::optional<std::string> MakePlan(const ProcessOptions& o, const CommandLineSe
     bool seedGiven = false;
     if (auto error = ParseAnnotationSpec(text, a, seedGiven)) return error;
     if (a.pixelate && !seedGiven) a.seed = random();
-    plan.needsText = plan.needsText || a.kind == AnnotationKind::kText || a.kind == AnnotationKind::kStep;
+    plan.needsText = plan.needsText || a.kind == AnnotationKind::kText ||
+                     a.kind == AnnotationKind::kStep;
     plan.annotations.push_back(std::move(a));
   }
   plan.needsText = plan.needsText || !o.caption.empty();

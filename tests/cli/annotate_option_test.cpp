@@ -19,8 +19,8 @@ RgbBuffer Read(const std::string& path) { return ReadImageFile(path).picture; }
 
 // The window's pipeline with the settings, then the annotations placed in
 // finished-picture pixels, as the drawing tools would place them.
-std::vector<uint8_t> InDocument(const std::string& input, const std::vector<Annotation>& annotations,
-                                bool shadow) {
+std::vector<uint8_t> InDocument(const std::string& input,
+                                const std::vector<Annotation>& annotations, bool shadow) {
   MemoryProfile profile;
   RecordingUserMessages messages;
   test::StripeTextRasterizer rasterizer;
@@ -81,8 +81,9 @@ TEST(AnnotateOption, EachFormDrawsWhatTheToolsWouldDrawAtThosePixels) {
     for (const auto& c : cases) {
       CliFixture cli;
       const std::string input = cli.WritePicture("in.bmp", test::RandomPicture(97, 71, 3));
-      std::vector<std::string> args = {"process", input, "-o", cli.File("out.bmp"), "--set",
-                                       shadow ? "Settings/Shadow=1" : "Settings/Shadow=0"};
+      std::vector<std::string> args = {
+          "process",           input,   "-o",
+          cli.File("out.bmp"), "--set", shadow ? "Settings/Shadow=1" : "Settings/Shadow=0"};
       for (const std::string& spec : c.specs) args.insert(args.end(), {"--annotate", spec});
       ASSERT_EQ(cli.Run(args), 0) << c.specs.front() << cli.err();
       EXPECT_EQ(test::PixelsOf(Read(cli.File("out.bmp"))), InDocument(input, c.expected, shadow))
@@ -95,9 +96,9 @@ TEST(AnnotateOption, ARedactedRegionIsTheDefaultFillAndTheRestIsTheOutputWithout
   CliFixture cli;
   const std::string input = cli.WritePicture("in.bmp", test::RandomPicture(64, 40, 4));
   ASSERT_EQ(cli.Run({"process", input, "-o", cli.File("plain.bmp")}), 0) << cli.err();
-  ASSERT_EQ(cli.Run({"process", input, "-o", cli.File("hidden.bmp"), "--annotate",
-                     "redact 10,5,30,20"}),
-            0)
+  ASSERT_EQ(
+      cli.Run({"process", input, "-o", cli.File("hidden.bmp"), "--annotate", "redact 10,5,30,20"}),
+      0)
       << cli.err();
   const RgbBuffer plain = Read(cli.File("plain.bmp"));
   const RgbBuffer hidden = Read(cli.File("hidden.bmp"));
@@ -148,7 +149,8 @@ TEST(AnnotateOption, TextAndStepsNeedTheTextRasterizer) {
   const std::string input = cli.WritePicture("in.bmp", test::SolidPicture(9, 9, 1, 2, 3));
   EXPECT_EQ(cli.Run({"process", input, "-o", cli.File("a.png"), "--annotate", "rect 1,1,3,3"}), 0);
   EXPECT_EQ(cli.Run({"process", input, "-o", cli.File("b.png"), "--annotate", "step 4,4"}), 2);
-  EXPECT_EQ(cli.Run({"process", input, "-o", cli.File("c.png"), "--annotate", "text 1,1 \"x\""}), 2);
+  EXPECT_EQ(cli.Run({"process", input, "-o", cli.File("c.png"), "--annotate", "text 1,1 \"x\""}),
+            2);
 }
 
 }  // namespace

@@ -38,18 +38,20 @@ struct Annotation {
   uint32_t colour = 0x0000FF;  // 0x00BBGGRR, as "BackColor"
   int width = 3;               // the pen in pixels; a step's size follows it
   std::vector<AnnotationPoint> points;
-  std::string text;            // kText
-  TextFont font;               // kText
+  std::string text;                    // kText
+  TextFont font;                       // kText
   TextAlign align = TextAlign::kLeft;  // kText: how its lines line up
-  bool pixelate = false;       // kRedact: blocks instead of a solid fill
-  uint32_t seed = 0;           // kRedact with pixelate: the blocks' noise
-  uint64_t id = 0;             // given by the layer; unique on a document
+  bool pixelate = false;               // kRedact: blocks instead of a solid fill
+  uint32_t seed = 0;                   // kRedact with pixelate: the blocks' noise
+  uint64_t id = 0;                     // given by the layer; unique on a document
 
   bool IsBox() const {
     return kind == AnnotationKind::kRectangle || kind == AnnotationKind::kEllipse ||
            kind == AnnotationKind::kRedact;
   }
-  bool IsStroke() const { return kind == AnnotationKind::kPen || kind == AnnotationKind::kHighlighter; }
+  bool IsStroke() const {
+    return kind == AnnotationKind::kPen || kind == AnnotationKind::kHighlighter;
+  }
   bool IsSegment() const { return kind == AnnotationKind::kLine || kind == AnnotationKind::kArrow; }
   bool operator==(const Annotation&) const = default;
 };

@@ -64,8 +64,6 @@ bool Near(const AnnotationHandlePoint& h, int x, int y) {
   return std::abs(h.x - x) <= kHandleRadius && std::abs(h.y - y) <= kHandleRadius;
 }
 
-int Pixel(double v) { return static_cast<int>(std::floor(std::clamp(v, -1e9, 1e9))); }
-
 }  // namespace
 
 AnnotationEditor::AnnotationEditor(CQuillonCaptureDoc& doc, CDocumentObserver* owner)
@@ -186,15 +184,36 @@ Annotation AnnotationEditor::Resized(int x, int y) const {
   double left = std::min(p.x, q.x), right = std::max(p.x, q.x);
   double top = std::min(p.y, q.y), bottom = std::max(p.y, q.y);
   switch (m_handle) {
-    case AnnotationHandle::kTopLeft: left = x; top = y; break;
-    case AnnotationHandle::kTop: top = y; break;
-    case AnnotationHandle::kTopRight: right = x; top = y; break;
-    case AnnotationHandle::kRight: right = x; break;
-    case AnnotationHandle::kBottomRight: right = x; bottom = y; break;
-    case AnnotationHandle::kBottom: bottom = y; break;
-    case AnnotationHandle::kBottomLeft: left = x; bottom = y; break;
-    case AnnotationHandle::kLeft: left = x; break;
-    default: break;
+    case AnnotationHandle::kTopLeft:
+      left = x;
+      top = y;
+      break;
+    case AnnotationHandle::kTop:
+      top = y;
+      break;
+    case AnnotationHandle::kTopRight:
+      right = x;
+      top = y;
+      break;
+    case AnnotationHandle::kRight:
+      right = x;
+      break;
+    case AnnotationHandle::kBottomRight:
+      right = x;
+      bottom = y;
+      break;
+    case AnnotationHandle::kBottom:
+      bottom = y;
+      break;
+    case AnnotationHandle::kBottomLeft:
+      left = x;
+      bottom = y;
+      break;
+    case AnnotationHandle::kLeft:
+      left = x;
+      break;
+    default:
+      break;
   }
   a.points = {placement.ToSource(left, top), placement.ToSource(right, bottom)};
   return a;
@@ -240,7 +259,8 @@ void AnnotationEditor::Release(int x, int y) {
   AnnotationLayer& layer = m_doc.m_Annotations;
   if (gesture == Gesture::kDraw) {
     const std::optional<size_t> index = layer.IndexOf(m_id);
-    const bool needsDrag = index && (layer.items()[*index].IsBox() || layer.items()[*index].IsSegment());
+    const bool needsDrag =
+        index && (layer.items()[*index].IsBox() || layer.items()[*index].IsSegment());
     const bool click =
         std::abs(x - m_pressX) < kMinAnnotationDrag && std::abs(y - m_pressY) < kMinAnnotationDrag;
     if (needsDrag && click) Apply(layer.Erase(*index, m_doc.ShownPicture()));
@@ -366,17 +386,21 @@ std::vector<AnnotationHandlePoint> AnnotationEditor::Handles() const {
   if (a.IsSegment()) {
     const AnnotationPoint p = layer.placement().ToPicture(a.points[0]);
     const AnnotationPoint q = layer.placement().ToPicture(a.points[1]);
-    return {{AnnotationHandle::kStart, Pixel(p.x), Pixel(p.y)},
-            {AnnotationHandle::kEnd, Pixel(q.x), Pixel(q.y)}};
+    return {{AnnotationHandle::kStart, FloorToPixel(p.x), FloorToPixel(p.y)},
+            {AnnotationHandle::kEnd, FloorToPixel(q.x), FloorToPixel(q.y)}};
   }
   if (!a.IsBox()) return {};
   const Rect r = PictureBox(a, layer.placement());
   const int mx = r.left + r.Width() / 2;
   const int my = r.top + r.Height() / 2;
-  return {{AnnotationHandle::kTopLeft, r.left, r.top},     {AnnotationHandle::kTop, mx, r.top},
-          {AnnotationHandle::kTopRight, r.right, r.top},   {AnnotationHandle::kRight, r.right, my},
-          {AnnotationHandle::kBottomRight, r.right, r.bottom}, {AnnotationHandle::kBottom, mx, r.bottom},
-          {AnnotationHandle::kBottomLeft, r.left, r.bottom}, {AnnotationHandle::kLeft, r.left, my}};
+  return {{AnnotationHandle::kTopLeft, r.left, r.top},
+          {AnnotationHandle::kTop, mx, r.top},
+          {AnnotationHandle::kTopRight, r.right, r.top},
+          {AnnotationHandle::kRight, r.right, my},
+          {AnnotationHandle::kBottomRight, r.right, r.bottom},
+          {AnnotationHandle::kBottom, mx, r.bottom},
+          {AnnotationHandle::kBottomLeft, r.left, r.bottom},
+          {AnnotationHandle::kLeft, r.left, my}};
 }
 
 AnnotationHandle AnnotationEditor::HandleAt(int x, int y) const {

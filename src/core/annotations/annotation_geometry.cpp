@@ -8,14 +8,6 @@ namespace quillon {
 
 namespace {
 
-constexpr double kCoordinateLimit = 1 << 28;
-
-int RoundPixel(double v, double (*round)(double)) {
-  return static_cast<int>(round(std::clamp(v, -kCoordinateLimit, kCoordinateLimit)));
-}
-
-double Nearest(double v) { return std::floor(v + 0.5); }
-
 void AddCapsule(Shape& shape, AnnotationPoint a, AnnotationPoint b, double r) {
   shape.parts.push_back(CapsuleShape{a.x, a.y, b.x, b.y, r});
 }
@@ -60,9 +52,8 @@ Shape ArrowShape(AnnotationPoint from, AnnotationPoint to, int width) {
   // The shaft ends inside the head, so its round end never pokes out at the tip.
   AddCapsule(shape, from, {to.x - ux * head / 2, to.y - uy * head / 2}, r);
   const double half = head / 2;
-  shape.parts.push_back(ConvexPolygonShape{
-      {to.x, base.x - uy * half, base.x + uy * half},
-      {to.y, base.y + ux * half, base.y - ux * half}});
+  shape.parts.push_back(ConvexPolygonShape{{to.x, base.x - uy * half, base.x + uy * half},
+                                           {to.y, base.y + ux * half, base.y - ux * half}});
   return shape;
 }
 
@@ -77,17 +68,16 @@ Rect PictureBox(const Annotation& a, const PicturePlacement& placement) {
   if (a.points.size() < 2) return {};
   const AnnotationPoint p = placement.ToPicture(a.points[0]);
   const AnnotationPoint q = placement.ToPicture(a.points[1]);
-  double (*low)(double) = Nearest;
-  double (*high)(double) = Nearest;
-  if (a.kind == AnnotationKind::kRedact) {
-    low = [](double v) { return std::floor(v); };
-    high = [](double v) { return std::ceil(v); };
-  }
-  return Rect{RoundPixel(std::min(p.x, q.x), low), RoundPixel(std::min(p.y, q.y), low),
-              RoundPixel(std::max(p.x, q.x), high), RoundPixel(std::max(p.y, q.y), high)};
+  const bool outwards = a.kind == AnnotationKind::kRedact;
+  int (*low)(double) = outwards ? FloorToPixel : NearestPixel;
+  int (*high)(double) = outwards ? CeilToPixel : NearestPixel;
+  return Rect{low(std::min(p.x, q.x)), low(std::min(p.y, q.y)), high(std::max(p.x, q.x)),
+              high(std::max(p.y, q.y))};
 }
 
-int StepRadius(int width) { return 3 * std::clamp(width, kMinAnnotationWidth, kMaxAnnotationWidth) + 6; }
+int StepRadius(int width) {
+  return 3 * std::clamp(width, kMinAnnotationWidth, kMaxAnnotationWidth) + 6;
+}
 
 double ArrowHeadLength(int width) { return 4.0 * width + 8; }
 

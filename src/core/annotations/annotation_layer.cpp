@@ -42,7 +42,8 @@ void TrimRight(TextPicture& ink) {
   cut.ink.resize(static_cast<size_t>(cut.width) * cut.height);
   for (int y = 0; y < ink.height; ++y)
     std::memcpy(cut.ink.data() + static_cast<size_t>(y) * cut.width,
-                ink.ink.data() + static_cast<size_t>(y) * ink.width, static_cast<size_t>(cut.width));
+                ink.ink.data() + static_cast<size_t>(y) * ink.width,
+                static_cast<size_t>(cut.width));
   ink = std::move(cut);
 }
 
@@ -76,7 +77,8 @@ const TextPicture* AnnotationLayer::Ink(const Annotation& a, int stepNumber) {
   return entry.ink.empty() ? nullptr : &entry.ink;
 }
 
-std::vector<Rect> AnnotationLayer::Footprint(const Annotation& a, int stepNumber, PictureRef image) {
+std::vector<Rect> AnnotationLayer::Footprint(const Annotation& a, int stepNumber,
+                                             PictureRef image) {
   const AnnotationDrawing d{&a, m_placement, Ink(a, stepNumber)};
   return AnnotationFootprint(d, image.width, image.height);
 }
@@ -88,8 +90,9 @@ AnnotationDrawing AnnotationLayer::Drawing(size_t index) {
 
 int AnnotationLayer::StepNumber(size_t index) const {
   if (index >= m_items.size() || m_items[index].kind != AnnotationKind::kStep) return 0;
-  return static_cast<int>(std::count_if(m_items.begin(), m_items.begin() + static_cast<long>(index),
-                                        [](const Annotation& a) { return a.kind == AnnotationKind::kStep; })) +
+  return static_cast<int>(
+             std::count_if(m_items.begin(), m_items.begin() + static_cast<long>(index),
+                           [](const Annotation& a) { return a.kind == AnnotationKind::kStep; })) +
          1;
 }
 

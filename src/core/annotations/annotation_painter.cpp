@@ -31,10 +31,6 @@ void NumberColour(const uint8_t disc[3], uint8_t out[3]) {
   std::fill(out, out + 3, static_cast<uint8_t>(luma > 160 ? 0 : 255));
 }
 
-int NearestPixel(double v) {
-  return static_cast<int>(std::floor(std::clamp(v, -1e9, 1e9) + 0.5));
-}
-
 void PaintInk(const AnnotationCanvas& canvas, const Rect& clip, const Rect& where,
               const TextPicture& ink, const uint8_t colour[3]) {
   const Rect r = Intersect(where, clip);
@@ -83,24 +79,20 @@ Rect TextInkRect(const AnnotationDrawing& d) {
 
 std::vector<Rect> AnnotationFootprint(const AnnotationDrawing& d, int width, int height) {
   const Annotation& a = *d.annotation;
-  std::vector<Rect> rects;
+  const Rect picture{0, 0, width, height};
+  Rect box;
   if (a.kind == AnnotationKind::kText) {
-    rects.push_back(TextInkRect(d));
+    box = TextInkRect(d);
   } else if (a.kind == AnnotationKind::kRedact) {
-    rects.push_back(ShapeBounds(AnnotationShape(a, d.placement)));
+    box = PictureBox(a, d.placement);
   } else {
     // A frame, a ring or a long line: only the bands its pen crosses (a step's
     // number lies inside its disc).
-    rects = ShapeFootprint(AnnotationShape(a, d.placement), kFootprintBand);
+    return ShapeFootprint(AnnotationShape(a, d.placement), picture, kFootprintBand);
   }
-  if (width <= 0 || height <= 0) return rects;
-  const Rect picture{0, 0, width, height};
-  std::vector<Rect> clipped;
-  for (const Rect& r : rects) {
-    const Rect c = Intersect(r, picture);
-    if (!c.IsEmpty()) clipped.push_back(c);
-  }
-  return clipped;
+  box = Intersect(box, picture);
+  if (box.IsEmpty()) return {};
+  return {box};
 }
 
 Rect AnnotationBounds(const AnnotationDrawing& d) {
@@ -117,7 +109,8 @@ void PaintAnnotation(const AnnotationCanvas& canvas, const Rect& clip, const Ann
       if (d.text) PaintInk(canvas, clip, TextInkRect(d), *d.text, colour);
       return;
     case AnnotationKind::kRedact: {
-      const Rect box = Intersect(PictureBox(a, d.placement), Rect{0, 0, canvas.width, canvas.height});
+      const Rect box =
+          Intersect(PictureBox(a, d.placement), Rect{0, 0, canvas.width, canvas.height});
       if (a.pixelate)
         PixelateRedaction(canvas.pixels, canvas.base, canvas.width, box, clip, a.seed);
       else

@@ -47,8 +47,8 @@ AnnotationText TextToRender(const Annotation& a, int stepNumber);
 // Where the annotation's text ink lies in the picture (empty without ink).
 Rect TextInkRect(const AnnotationDrawing& d);
 
-// The pixels the annotation may change, clipped to the picture: a few
-// rectangles (a frame's four sides), none when it draws nothing.
+// The pixels the annotation may change on a picture of width x height: a few
+// rectangles (a frame's four sides), none when it draws nothing there.
 std::vector<Rect> AnnotationFootprint(const AnnotationDrawing& d, int width, int height);
 // A rectangle holding every pixel the annotation may change, not clipped.
 Rect AnnotationBounds(const AnnotationDrawing& d);

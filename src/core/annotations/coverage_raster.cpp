@@ -128,14 +128,16 @@ PartBox BoundsOf(const ConvexPolygonShape& p) {
   return {*x0, *y0, *x1, *y1};
 }
 
-// Pixels far enough out that a picture of the program's largest size and any
-// sane stroke lie inside; keeps conversions to int defined.
-constexpr double kCoordinateLimit = 1 << 28;
-
-int FloorPixel(double v) { return static_cast<int>(std::floor(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))); }
-int CeilPixel(double v) { return static_cast<int>(std::ceil(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))); }
+double Limited(double v) {
+  constexpr double kLimit = 1 << 28;
+  return std::isnan(v) ? 0 : std::clamp(v, -kLimit, kLimit);
+}
 
 }  // namespace
+
+int FloorToPixel(double v) { return static_cast<int>(std::floor(Limited(v))); }
+int CeilToPixel(double v) { return static_cast<int>(std::ceil(Limited(v))); }
+int NearestPixel(double v) { return static_cast<int>(std::floor(Limited(v) + 0.5)); }
 
 Rect ShapeBounds(const Shape& shape) {
   Rect bounds;
@@ -144,8 +146,8 @@ Rect ShapeBounds(const Shape& shape) {
     const PartBox b = std::visit([](const auto& p) { return BoundsOf(p); }, part);
     if (!(b.x1 > b.x0) || !(b.y1 > b.y0)) continue;
     // One pixel more on every side: a sample on a pixel's far edge still counts.
-    const Rect r{FloorPixel(b.x0) - 1, FloorPixel(b.y0) - 1, CeilPixel(b.x1) + 1,
-                 CeilPixel(b.y1) + 1};
+    const Rect r{FloorToPixel(b.x0) - 1, FloorToPixel(b.y0) - 1, CeilToPixel(b.x1) + 1,
+                 CeilToPixel(b.y1) + 1};
     if (!any) {
       bounds = r;
       any = true;
@@ -157,23 +159,26 @@ Rect ShapeBounds(const Shape& shape) {
   return bounds;
 }
 
-std::vector<Rect> ShapeFootprint(const Shape& shape, int bandRows) {
+std::vector<Rect> ShapeFootprint(const Shape& shape, const Rect& clip, int bandRows) {
   // A few parts (a frame's sides, an arrow's shaft and head) each on their
   // own; a stroke of many pieces as one.
   constexpr size_t kFewParts = 8;
   if (shape.parts.size() > 1 && shape.parts.size() <= kFewParts) {
     std::vector<Rect> rects;
     for (const ShapePart& part : shape.parts) {
-      const std::vector<Rect> own = ShapeFootprint(Shape{{part}}, bandRows);
+      const std::vector<Rect> own = ShapeFootprint(Shape{{part}}, clip, bandRows);
       rects.insert(rects.end(), own.begin(), own.end());
     }
     return rects;
   }
   // Below this many pixels the box itself is cheaper than working out bands.
   constexpr int64_t kSmallShape = 128 * 128;
-  const Rect bounds = ShapeBounds(shape);
-  if (bounds.IsEmpty() || int64_t{bounds.Width()} * bounds.Height() <= kSmallShape ||
-      bandRows < 1 || std::holds_alternative<BoxShape>(shape.parts.front()))
+  const Rect all = ShapeBounds(shape);
+  const Rect bounds{std::max(all.left, clip.left), std::max(all.top, clip.top),
+                    std::min(all.right, clip.right), std::min(all.bottom, clip.bottom)};
+  if (bounds.IsEmpty()) return {};
+  if (int64_t{bounds.Width()} * bounds.Height() <= kSmallShape || bandRows < 1 ||
+      std::holds_alternative<BoxShape>(shape.parts.front()))
     return {bounds};
   std::vector<Rect> rects;
   std::vector<Span> row, band;
@@ -190,7 +195,9 @@ std::vector<Rect> ShapeFootprint(const Shape& shape, int bandRows) {
       size_t j = i + 1;
       // Pieces a few pixels apart are repainted as one.
       while (j < band.size() && band[j].x0 <= x1 + 4) x1 = std::max(x1, band[j++].x1);
-      rects.push_back(Rect{FloorPixel(band[i].x0) - 1, top, CeilPixel(x1) + 1, bottom});
+      const Rect r{std::max(FloorToPixel(band[i].x0) - 1, bounds.left), top,
+                   std::min(CeilToPixel(x1) + 1, bounds.right), bottom};
+      if (!r.IsEmpty()) rects.push_back(r);
       i = j;
     }
   }

@@ -16,6 +16,13 @@ namespace quillon {
 inline constexpr int kSamplesPerAxis = 4;
 inline constexpr int kFullCoverage = kSamplesPerAxis * kSamplesPerAxis;
 
+// A coordinate as a pixel edge: rounded down, up or to the nearest (halves
+// up). Far-away values stop at +/-2^28, far outside any picture, and a value
+// that is not a number counts as 0, so the conversion is always defined.
+int FloorToPixel(double v);
+int CeilToPixel(double v);
+int NearestPixel(double v);
+
 // The part of a shape on one sample row: x0 <= x < x1.
 struct Span {
   double x0 = 0;
@@ -52,10 +59,10 @@ struct Shape {
 // The pixels a shape may cover (every sample inside the shape lies in it).
 Rect ShapeBounds(const Shape& shape);
 
-// The pixels a shape may cover as rectangles: for a large shape one or a few
-// per band of `bandRows` rows, holding that band's spans, so a thin ring or a
-// long diagonal line does not claim the whole box it lies in.
-std::vector<Rect> ShapeFootprint(const Shape& shape, int bandRows);
+// The pixels a shape may cover inside `clip`, as rectangles: for a large shape
+// one or a few per band of `bandRows` rows, holding that band's spans, so a
+// thin ring or a long diagonal line does not claim the whole box it lies in.
+std::vector<Rect> ShapeFootprint(const Shape& shape, const Rect& clip, int bandRows);
 
 // The merged, sorted spans of the shape on the sample row at height y.
 void ShapeSpans(const Shape& shape, double y, std::vector<Span>& spans);

@@ -13,8 +13,8 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "document/capture_doc.h"
 #include "document/caption.h"
+#include "document/capture_doc.h"
 #include "platform/profile.h"
 #include "shell/capture/capture_view.h"
 #include "shell/capture/drawing_texts.h"
@@ -152,10 +152,11 @@ void CDrawingTools::CreateActions() {
                     [this, doc] { doc->UndoAnnotation(&m_view); });
   m_pRedo = command(DrawingIcon::kRedo, drawing_texts::kRedo, drawing_texts::kRedoTip,
                     [this, doc] { doc->RedoAnnotation(&m_view); });
-  m_pDelete = command(DrawingIcon::kDelete, drawing_texts::kDelete, drawing_texts::kDeleteTip, [this] {
-    m_editor.DeleteSelection();
-    Repaint();
-  });
+  m_pDelete =
+      command(DrawingIcon::kDelete, drawing_texts::kDelete, drawing_texts::kDeleteTip, [this] {
+        m_editor.DeleteSelection();
+        Repaint();
+      });
   add(m_pDelete, "Delete");
   m_pClear = command(DrawingIcon::kClear, drawing_texts::kClear, drawing_texts::kClearTip, [this] {
     m_editor.ClearAll();
@@ -207,7 +208,8 @@ void CDrawingTools::SetTool(AnnotationTool tool) {
 
 void CDrawingTools::ShowPen() {
   if (m_pColourButton) m_pColourButton->setIcon(ColourSwatchIcon(ToQColor(m_editor.colour())));
-  if (m_pWidthBox && m_pWidthBox->value() != m_editor.width()) m_pWidthBox->setValue(m_editor.width());
+  if (m_pWidthBox && m_pWidthBox->value() != m_editor.width())
+    m_pWidthBox->setValue(m_editor.width());
 }
 
 void CDrawingTools::SetColour(uint32_t colour) {
@@ -220,7 +222,8 @@ void CDrawingTools::SetColour(uint32_t colour) {
 
 void CDrawingTools::SetWidth(int width) {
   m_editor.SetWidth(width);
-  m_view.GetDocument()->services().profile->WriteProfileInt(kSection, kWidthEntry, m_editor.width());
+  m_view.GetDocument()->services().profile->WriteProfileInt(kSection, kWidthEntry,
+                                                            m_editor.width());
   ShowPen();
   Repaint();
 }
@@ -240,7 +243,8 @@ void CDrawingTools::Repaint() {
   QRegion region;
   const QPoint origin = PictureOrigin();
   for (const Rect& r : m_editor.TakeDamage())
-    if (!r.IsEmpty()) region += QRect(origin.x() + r.left, origin.y() + r.top, r.Width(), r.Height());
+    if (!r.IsEmpty())
+      region += QRect(origin.x() + r.left, origin.y() + r.top, r.Width(), r.Height());
   if (!region.isEmpty()) m_view.viewport()->update(region);
   UpdateButtons();
 }
@@ -290,8 +294,9 @@ void CDrawingTools::PaintSelection(QPainter& painter, QPoint origin) const {
   painter.setPen(QPen(QColor(30, 90, 200), 1));
   painter.setBrush(Qt::white);
   for (const AnnotationHandlePoint& h : m_editor.Handles())
-    painter.drawRect(QRect(origin.x() + h.x - kHandleRadius + 1, origin.y() + h.y - kHandleRadius + 1,
-                           2 * kHandleRadius - 2, 2 * kHandleRadius - 2));
+    painter.drawRect(QRect(origin.x() + h.x - kHandleRadius + 1,
+                           origin.y() + h.y - kHandleRadius + 1, 2 * kHandleRadius - 2,
+                           2 * kHandleRadius - 2));
   painter.restore();
 }
 

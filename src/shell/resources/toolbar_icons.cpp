@@ -240,7 +240,8 @@ void DrawDrawingIcon(DrawingIcon icon, QPainter& p) {
       for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) {
           const int shade = 90 + ((x * 7 + y * 5) % 4) * 40;
-          p.fillRect(QRectF(2 + x * 4, 2.5 + y * 3.5, 4, 3.5), QColor(shade, shade, 200 - shade / 3));
+          p.fillRect(QRectF(2 + x * 4, 2.5 + y * 3.5, 4, 3.5),
+                     QColor(shade, shade, 200 - shade / 3));
         }
       break;
     case DrawingIcon::kUndo:

@@ -93,8 +93,8 @@ TEST(AnnotationDrawingTest, ARectangleOfWidthThreeInksTheMiddleOfEachSideAndNotI
   EXPECT_EQ(PixelOf(*f.doc, 48, 20), red);  // right side: columns 47..49
   for (int y = 0; y < 43; ++y)
     for (int x = 0; x < 61; ++x) {
-      const bool frame = x >= 10 && x < 50 && y >= 8 && y < 32 &&
-                         !(x >= 13 && x < 47 && y >= 11 && y < 29);
+      const bool frame =
+          x >= 10 && x < 50 && y >= 8 && y < 32 && !(x >= 13 && x < 47 && y >= 11 && y < 29);
       const size_t at = (static_cast<size_t>(y) * 61 + x) * 3;
       const std::vector<uint8_t> old(before.begin() + at, before.begin() + at + 3);
       EXPECT_EQ(PixelOf(*f.doc, x, y), frame ? red : old) << x << "," << y;
@@ -125,8 +125,10 @@ TEST(AnnotationDrawingTest, AnArrowsHeadPointsAtItsEndPoint) {
     };
     EXPECT_GE(across(c.headX, c.headY), 3 * across(c.tailX, c.tailY)) << c.x1;
     // The tip is the end point: nothing is drawn two pixels past it.
-    const int pastX = static_cast<int>(c.x1 + (c.x1 - c.x0) / std::max(1.0, std::abs(c.x1 - c.x0)) * 2);
-    const int pastY = static_cast<int>(c.y1 + (c.y1 - c.y0) / std::max(1.0, std::abs(c.y1 - c.y0)) * 2);
+    const int pastX =
+        static_cast<int>(c.x1 + (c.x1 - c.x0) / std::max(1.0, std::abs(c.x1 - c.x0)) * 2);
+    const int pastY =
+        static_cast<int>(c.y1 + (c.y1 - c.y0) / std::max(1.0, std::abs(c.y1 - c.y0)) * 2);
     EXPECT_EQ(PixelOf(*f.doc, pastX, pastY), (std::vector<uint8_t>{255, 255, 255}));
   }
 }
@@ -170,13 +172,15 @@ TEST(AnnotationDrawingTest, APixelatedRedactionIsUniformBlocksOfAQuarterOfTheSho
           for (int x = 13 + cols.start; x < 13 + cols.end; ++x) {
             ASSERT_EQ(PixelOf(*f.doc, x, y), first) << "block " << bx << "," << by;
             const size_t at = (static_cast<size_t>(y) * 151 + x) * 3;
-            sameAsSource = sameAsSource && std::equal(first.begin(), first.end(), before.begin() + at);
+            sameAsSource =
+                sameAsSource && std::equal(first.begin(), first.end(), before.begin() + at);
           }
         EXPECT_FALSE(sameAsSource);
       }
     // Outside the region nothing changed.
-    EXPECT_EQ(PixelOf(*f.doc, 12, 17), std::vector<uint8_t>(before.begin() + (17 * 151 + 12) * 3,
-                                                            before.begin() + (17 * 151 + 12) * 3 + 3));
+    EXPECT_EQ(PixelOf(*f.doc, 12, 17),
+              std::vector<uint8_t>(before.begin() + (17 * 151 + 12) * 3,
+                                   before.begin() + (17 * 151 + 12) * 3 + 3));
   }
 }
 
@@ -244,16 +248,16 @@ TEST(AnnotationDrawingTest, EveryChangeRedrawsExactlyWhatAFreshDrawingGives) {
   AnnotationLayer& layer = f.doc->m_Annotations;
   for (int n = 0; n < 80; ++n) {
     const int action = layer.empty() ? 0 : std::uniform_int_distribution<int>(0, 3)(random);
-    Annotation a = Box(static_cast<AnnotationKind>(kind(random)), x(random), y(random), x(random) / 2,
-                       y(random) / 2, 0x30A0F0, width(random));
+    Annotation a = Box(static_cast<AnnotationKind>(kind(random)), x(random), y(random),
+                       x(random) / 2, y(random) / 2, 0x30A0F0, width(random));
     if (a.IsStroke())
-      for (int i = 0; i < 5; ++i)
-        a.points.push_back({x(random) + 0.5, y(random) + 0.25});
+      for (int i = 0; i < 5; ++i) a.points.push_back({x(random) + 0.5, y(random) + 0.25});
     a.text = "ab c";
     a.font.pixelHeight = 9;
     a.pixelate = n % 2 == 0;
     a.seed = static_cast<uint32_t>(n);
-    const size_t at = layer.empty() ? 0 : std::uniform_int_distribution<size_t>(0, layer.size() - 1)(random);
+    const size_t at =
+        layer.empty() ? 0 : std::uniform_int_distribution<size_t>(0, layer.size() - 1)(random);
     if (action == 0)
       layer.Insert(a, f.doc->ShownPicture());
     else if (action == 1)

@@ -23,7 +23,8 @@ Shape RandomShape(std::mt19937& random, int w, int h) {
         break;
       case 1: {
         const double a = r(random) * 3, b = r(random) * 3;
-        shape.parts.push_back(EllipseRingShape{x(random), y(random), a, b, a - r(random), b - r(random)});
+        shape.parts.push_back(
+            EllipseRingShape{x(random), y(random), a, b, a - r(random), b - r(random)});
         break;
       }
       case 2:

@@ -97,18 +97,39 @@ TEST(DrawingToolsTest, EachToolDrawsByMouseAndUndoAndRedoRestoreThePixels) {
     std::vector<AnnotationPoint> points;
   };
   const Case cases[] = {
-      {AnnotationTool::kRectangle, AnnotationKind::kRectangle, {{10, 10}, {30, 20}, {50, 40}},
+      {AnnotationTool::kRectangle,
+       AnnotationKind::kRectangle,
+       {{10, 10}, {30, 20}, {50, 40}},
        {{10, 10}, {50, 40}}},
-      {AnnotationTool::kEllipse, AnnotationKind::kEllipse, {{60, 5}, {110, 45}}, {{60, 5}, {110, 45}}},
-      {AnnotationTool::kLine, AnnotationKind::kLine, {{5, 70}, {100, 60}}, {{5.5, 70.5}, {100.5, 60.5}}},
-      {AnnotationTool::kArrow, AnnotationKind::kArrow, {{100, 70}, {20, 30}}, {{100.5, 70.5}, {20.5, 30.5}}},
-      {AnnotationTool::kPen, AnnotationKind::kPen, {{10, 10}, {11, 10}, {20, 15}, {30, 10}},
+      {AnnotationTool::kEllipse,
+       AnnotationKind::kEllipse,
+       {{60, 5}, {110, 45}},
+       {{60, 5}, {110, 45}}},
+      {AnnotationTool::kLine,
+       AnnotationKind::kLine,
+       {{5, 70}, {100, 60}},
+       {{5.5, 70.5}, {100.5, 60.5}}},
+      {AnnotationTool::kArrow,
+       AnnotationKind::kArrow,
+       {{100, 70}, {20, 30}},
+       {{100.5, 70.5}, {20.5, 30.5}}},
+      {AnnotationTool::kPen,
+       AnnotationKind::kPen,
+       {{10, 10}, {11, 10}, {20, 15}, {30, 10}},
        {{10.5, 10.5}, {20.5, 15.5}, {30.5, 10.5}}},
-      {AnnotationTool::kHighlighter, AnnotationKind::kHighlighter, {{5, 40}, {100, 40}},
+      {AnnotationTool::kHighlighter,
+       AnnotationKind::kHighlighter,
+       {{5, 40}, {100, 40}},
        {{5.5, 40.5}, {100.5, 40.5}}},
       {AnnotationTool::kStep, AnnotationKind::kStep, {{40, 40}, {60, 60}}, {{40.5, 40.5}}},
-      {AnnotationTool::kRedact, AnnotationKind::kRedact, {{20, 20}, {70, 35}}, {{20, 20}, {70, 35}}},
-      {AnnotationTool::kPixelate, AnnotationKind::kRedact, {{20, 20}, {70, 50}}, {{20, 20}, {70, 50}}},
+      {AnnotationTool::kRedact,
+       AnnotationKind::kRedact,
+       {{20, 20}, {70, 35}},
+       {{20, 20}, {70, 35}}},
+      {AnnotationTool::kPixelate,
+       AnnotationKind::kRedact,
+       {{20, 20}, {70, 50}},
+       {{20, 20}, {70, 50}}},
   };
   for (const Case& c : cases) {
     DrawingFixture f;
@@ -131,7 +152,8 @@ TEST(DrawingToolsTest, EachToolDrawsByMouseAndUndoAndRedoRestoreThePixels) {
 }
 
 TEST(DrawingToolsTest, AClickWithABoxOrLineToolDrawsNothing) {
-  for (AnnotationTool tool : {AnnotationTool::kRectangle, AnnotationTool::kLine, AnnotationTool::kRedact}) {
+  for (AnnotationTool tool :
+       {AnnotationTool::kRectangle, AnnotationTool::kLine, AnnotationTool::kRedact}) {
     DrawingFixture f;
     f.tools().ToolAction(tool)->trigger();
     f.Drag({{30, 30}, {32, 31}});
@@ -241,7 +263,10 @@ TEST(DrawingToolsTest, EachToolHasItsKeyInTheView) {
   QTest::keyClick(f.pane.get(), Qt::Key_Escape);
   EXPECT_EQ(f.tools().editor().tool(), AnnotationTool::kSelect);
   // The pixelation's tooltip says the solid fill is the safe choice.
-  EXPECT_TRUE(f.tools().ToolAction(AnnotationTool::kPixelate)->toolTip().contains(QStringLiteral("实心遮盖")));
+  EXPECT_TRUE(f.tools()
+                  .ToolAction(AnnotationTool::kPixelate)
+                  ->toolTip()
+                  .contains(QStringLiteral("实心遮盖")));
 }
 
 TEST(DrawingToolsTest, TheLastColourAndWidthAreKeptInTheProfile) {
