@@ -21,14 +21,8 @@ RgbBuffer Read(const std::string& path) { return ReadImageFile(path).picture; }
 // finished-picture pixels, as the drawing tools would place them.
 std::vector<uint8_t> InDocument(const std::string& input,
                                 const std::vector<Annotation>& annotations, bool shadow) {
-  MemoryProfile profile;
-  RecordingUserMessages messages;
-  test::StripeTextRasterizer rasterizer;
-  DocumentServices ds;
-  ds.profile = &profile;
-  ds.messages = &messages;
-  ds.textRasterizer = &rasterizer;
-  CQuillonCaptureDoc doc(ds);
+  test::CommandLineDocument in;
+  CQuillonCaptureDoc& doc = *in.doc;
   doc.Shadow = shadow;
   doc.ReplaceSource(Read(input));
   doc.ApplyEffects(nullptr);

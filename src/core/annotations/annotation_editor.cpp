@@ -183,38 +183,12 @@ Annotation AnnotationEditor::Resized(int x, int y) const {
   const AnnotationPoint q = placement.ToPicture(a.points[1]);
   double left = std::min(p.x, q.x), right = std::max(p.x, q.x);
   double top = std::min(p.y, q.y), bottom = std::max(p.y, q.y);
-  switch (m_handle) {
-    case AnnotationHandle::kTopLeft:
-      left = x;
-      top = y;
-      break;
-    case AnnotationHandle::kTop:
-      top = y;
-      break;
-    case AnnotationHandle::kTopRight:
-      right = x;
-      top = y;
-      break;
-    case AnnotationHandle::kRight:
-      right = x;
-      break;
-    case AnnotationHandle::kBottomRight:
-      right = x;
-      bottom = y;
-      break;
-    case AnnotationHandle::kBottom:
-      bottom = y;
-      break;
-    case AnnotationHandle::kBottomLeft:
-      left = x;
-      bottom = y;
-      break;
-    case AnnotationHandle::kLeft:
-      left = x;
-      break;
-    default:
-      break;
-  }
+  using H = AnnotationHandle;
+  const H h = m_handle;
+  if (h == H::kTopLeft || h == H::kLeft || h == H::kBottomLeft) left = x;
+  if (h == H::kTopRight || h == H::kRight || h == H::kBottomRight) right = x;
+  if (h == H::kTopLeft || h == H::kTop || h == H::kTopRight) top = y;
+  if (h == H::kBottomLeft || h == H::kBottom || h == H::kBottomRight) bottom = y;
   a.points = {placement.ToSource(left, top), placement.ToSource(right, bottom)};
   return a;
 }

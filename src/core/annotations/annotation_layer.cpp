@@ -13,11 +13,6 @@ namespace {
 // Undo steps kept; the oldest go first.
 constexpr size_t kMaxUndoSteps = 200;
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
 std::vector<int> StepNumbers(const std::vector<Annotation>& items) {
   std::vector<int> numbers(items.size(), 0);
   int next = 1;
@@ -133,11 +128,11 @@ void AnnotationLayer::Compose(PictureRef image, const std::vector<Rect>& damage)
     bounds.push_back(AnnotationBounds(drawings.back()));
   }
   for (const Rect& area : damage) {
-    const Rect r = Intersect(area, picture);
+    const Rect r = Intersection(area, picture);
     if (r.IsEmpty()) continue;
     CopyRows(image.pixels, m_base.data(), image.width, r);
     for (size_t i = 0; i < drawings.size(); ++i)
-      if (!Intersect(bounds[i], r).IsEmpty()) PaintAnnotation(canvas, r, drawings[i]);
+      if (!Intersection(bounds[i], r).IsEmpty()) PaintAnnotation(canvas, r, drawings[i]);
   }
 }
 

@@ -14,11 +14,6 @@ namespace {
 // Text lines are laid out this wide and cut to their ink afterwards.
 constexpr int kTextLayoutWidth = 4096;
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
 void ColourBytes(uint32_t colour, uint8_t out[3]) {
   out[0] = static_cast<uint8_t>(colour & 0xFF);
   out[1] = static_cast<uint8_t>((colour >> 8) & 0xFF);
@@ -33,7 +28,7 @@ void NumberColour(const uint8_t disc[3], uint8_t out[3]) {
 
 void PaintInk(const AnnotationCanvas& canvas, const Rect& clip, const Rect& where,
               const TextPicture& ink, const uint8_t colour[3]) {
-  const Rect r = Intersect(where, clip);
+  const Rect r = Intersection(where, clip);
   for (int y = r.top; y < r.bottom; ++y) {
     uint8_t* p = canvas.pixels + (static_cast<size_t>(y) * canvas.width + r.left) * 3;
     for (int x = r.left; x < r.right; ++x, p += 3)
@@ -90,7 +85,7 @@ std::vector<Rect> AnnotationFootprint(const AnnotationDrawing& d, int width, int
     // number lies inside its disc).
     return ShapeFootprint(AnnotationShape(a, d.placement), picture, kFootprintBand);
   }
-  box = Intersect(box, picture);
+  box = Intersection(box, picture);
   if (box.IsEmpty()) return {};
   return {box};
 }
@@ -110,7 +105,7 @@ void PaintAnnotation(const AnnotationCanvas& canvas, const Rect& clip, const Ann
       return;
     case AnnotationKind::kRedact: {
       const Rect box =
-          Intersect(PictureBox(a, d.placement), Rect{0, 0, canvas.width, canvas.height});
+          Intersection(PictureBox(a, d.placement), Rect{0, 0, canvas.width, canvas.height});
       if (a.pixelate)
         PixelateRedaction(canvas.pixels, canvas.base, canvas.width, box, clip, a.seed);
       else
@@ -136,9 +131,9 @@ void PaintAnnotation(const AnnotationCanvas& canvas, const Rect& clip, const Ann
 bool AnnotationHit(const AnnotationDrawing& d, int x, int y, int tolerance) {
   const Annotation& a = *d.annotation;
   const Rect around{x - tolerance, y - tolerance, x + tolerance + 1, y + tolerance + 1};
-  if (a.kind == AnnotationKind::kText) return !Intersect(TextInkRect(d), around).IsEmpty();
+  if (a.kind == AnnotationKind::kText) return !Intersection(TextInkRect(d), around).IsEmpty();
   if (a.kind == AnnotationKind::kRedact)
-    return !Intersect(PictureBox(a, d.placement), around).IsEmpty();
+    return !Intersection(PictureBox(a, d.placement), around).IsEmpty();
   return ShapeTouches(AnnotationShape(a, d.placement), around);
 }
 

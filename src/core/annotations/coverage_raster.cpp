@@ -174,8 +174,7 @@ std::vector<Rect> ShapeFootprint(const Shape& shape, const Rect& clip, int bandR
   // Below this many pixels the box itself is cheaper than working out bands.
   constexpr int64_t kSmallShape = 128 * 128;
   const Rect all = ShapeBounds(shape);
-  const Rect bounds{std::max(all.left, clip.left), std::max(all.top, clip.top),
-                    std::min(all.right, clip.right), std::min(all.bottom, clip.bottom)};
+  const Rect bounds = Intersection(all, clip);
   if (bounds.IsEmpty()) return {};
   if (int64_t{bounds.Width()} * bounds.Height() <= kSmallShape || bandRows < 1 ||
       std::holds_alternative<BoxShape>(shape.parts.front()))

@@ -62,6 +62,17 @@ void TurningArrow(QPainter& p, const QRectF& r, const QColor& colour, int startD
   p.drawEllipse(end, 1.3, 1.3);
 }
 
+// Bold letters of a face, centred in a box.
+void Letters(QPainter& p, const char* family, int pixels, const QColor& colour, const QRectF& box,
+             const char* text) {
+  QFont font(QString::fromLatin1(family));
+  font.setPixelSize(pixels);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(colour);
+  p.drawText(box, Qt::AlignCenter, QString::fromLatin1(text));
+}
+
 void DrawIcon(int id, QPainter& p) {
   using namespace cmd;
   switch (id) {
@@ -103,15 +114,9 @@ void DrawIcon(int id, QPainter& p) {
     case kAddAccent:  // an arrow pointer
       Pointer(p, 4, 1.5, 1.1);
       break;
-    case kCaption: {  // the letters A and a
-      QFont font(QStringLiteral("DejaVu Serif"));
-      font.setPixelSize(11);
-      font.setBold(true);
-      p.setFont(font);
-      p.setPen(kInk);
-      p.drawText(QRectF(0, 0, 16, 15), Qt::AlignCenter, QStringLiteral("Aa"));
+    case kCaption:  // the letters A and a
+      Letters(p, "DejaVu Serif", 11, kInk, QRectF(0, 0, 16, 15), "Aa");
       break;
-    }
     case kUndoAccent:  // an arrow pointer with a back-turning arrow
       Pointer(p, 1, 1.5, 0.95);
       TurningArrow(p, QRectF(7.5, 5, 7, 7), QColor(30, 90, 200), 200, -240);
@@ -208,27 +213,15 @@ void DrawDrawingIcon(DrawingIcon icon, QPainter& p) {
       p.setBrush(QColor(250, 230, 40));
       p.drawPolygon(QPolygonF({{6, 8}, {12, 2}, {14.5, 4.5}, {8.5, 10.5}}));
       break;
-    case DrawingIcon::kText: {
-      QFont font(QStringLiteral("DejaVu Serif"));
-      font.setPixelSize(13);
-      font.setBold(true);
-      p.setFont(font);
-      p.setPen(kRed);
-      p.drawText(QRectF(0, 0, 16, 15), Qt::AlignCenter, QStringLiteral("T"));
+    case DrawingIcon::kText:
+      Letters(p, "DejaVu Serif", 13, kRed, QRectF(0, 0, 16, 15), "T");
       break;
-    }
-    case DrawingIcon::kStep: {
+    case DrawingIcon::kStep:
       p.setPen(Qt::NoPen);
       p.setBrush(kRed);
       p.drawEllipse(QPointF(8, 7.5), 6.5, 6.5);
-      QFont font(QStringLiteral("DejaVu Sans"));
-      font.setPixelSize(10);
-      font.setBold(true);
-      p.setFont(font);
-      p.setPen(Qt::white);
-      p.drawText(QRectF(1.5, 1, 13, 13), Qt::AlignCenter, QStringLiteral("1"));
+      Letters(p, "DejaVu Sans", 10, Qt::white, QRectF(1.5, 1, 13, 13), "1");
       break;
-    }
     case DrawingIcon::kRedact:
       p.setPen(Pen(kInk, 0.8));
       p.setBrush(kPaper);
