@@ -189,6 +189,38 @@ TEST(DrawingToolsTest, TheTextToolAsksWithTheCaptionDialog) {
   WhenModal<CCaptionDlg>([](CCaptionDlg* dlg) { dlg->findChild<QPushButton*>("2")->click(); });
   f.Click(60, 50);
   EXPECT_EQ(f.doc->m_Annotations.size(), 1u);
+
+  // A double click with the select tool opens it again with its words.
+  f.tools().ToolAction(AnnotationTool::kSelect)->trigger();
+  QString shown;
+  WhenModal<CCaptionDlg>([&shown](CCaptionDlg* dlg) {
+    auto* text = dlg->findChild<QPlainTextEdit*>("1028");
+    shown = text->toPlainText();
+    text->setPlainText(QStringLiteral("小心"));
+    dlg->findChild<QPushButton*>("1")->click();
+  });
+  f.Mouse(QEvent::MouseButtonDblClick, 17, 28, Qt::LeftButton);
+  EXPECT_EQ(shown, QStringLiteral("注意"));
+  ASSERT_EQ(f.doc->m_Annotations.size(), 1u);
+  EXPECT_EQ(f.doc->m_Annotations.items()[0].text, "小心");
+  EXPECT_EQ(f.Image(), f.Fresh());
+}
+
+TEST(DrawingToolsTest, ANewColourOrWidthChangesTheSelectedAnnotation) {
+  DrawingFixture f;
+  f.tools().ToolAction(AnnotationTool::kEllipse)->trigger();
+  f.Drag({{10, 10}, {70, 50}});
+  f.tools().ToolAction(AnnotationTool::kSelect)->trigger();
+  f.Click(11, 30);  // on its left edge
+  ASSERT_TRUE(f.tools().editor().SelectedIndex());
+  f.tools().SetColour(0xFF0000);
+  f.tools().SetWidth(6);
+  EXPECT_EQ(f.doc->m_Annotations.items()[0].colour, 0xFF0000u);
+  EXPECT_EQ(f.doc->m_Annotations.items()[0].width, 6);
+  EXPECT_EQ(f.Image(), f.Fresh());
+  EXPECT_TRUE(f.pane->OnCommand(cmd::kEditUndo));
+  EXPECT_EQ(f.doc->m_Annotations.items()[0].width, 3);
+  EXPECT_EQ(f.doc->m_Annotations.items()[0].colour, 0xFF0000u);
 }
 
 TEST(DrawingToolsTest, TheSelectToolMovesResizesAndDeletesWhatItTakes) {
