@@ -39,8 +39,9 @@ struct Token {
   bool quoted = false;
 };
 
-// Splits at blanks; a double-quoted run (with \" and \\ inside) is one token.
-// Returns where a quote that is never closed opens, or npos.
+// Splits at blanks; a double-quoted run (with \" and \\ inside) may hold blanks,
+// also after a key (font="Noto Sans"). A token that starts with a quote is a
+// text. Returns where a quote that is never closed opens, or npos.
 size_t Tokenize(const std::string& spec, std::vector<Token>& tokens) {
   size_t i = 0;
   while (i < spec.size()) {
@@ -49,8 +50,12 @@ size_t Tokenize(const std::string& spec, std::vector<Token>& tokens) {
       continue;
     }
     Token token;
-    if (spec[i] == '"') {
-      token.quoted = true;
+    token.quoted = spec[i] == '"';
+    while (i < spec.size() && spec[i] != ' ' && spec[i] != '\t') {
+      if (spec[i] != '"') {
+        token.text += spec[i++];
+        continue;
+      }
       const size_t open = i;
       for (++i;; ++i) {
         if (i >= spec.size()) return open;
@@ -60,8 +65,6 @@ size_t Tokenize(const std::string& spec, std::vector<Token>& tokens) {
         token.text += spec[i];
       }
       ++i;
-    } else {
-      while (i < spec.size() && spec[i] != ' ' && spec[i] != '\t') token.text += spec[i++];
     }
     tokens.push_back(std::move(token));
   }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "annotations/annotation_geometry.h"
+#include "cli/annotation_spec.h"
 #include "cli_fixture.h"
 #include "document/capture_doc.h"
 #include "exchange/image_reader.h"
@@ -27,7 +28,8 @@ std::vector<uint8_t> InDocument(const std::string& input,
   doc.ReplaceSource(Read(input));
   doc.ApplyEffects(nullptr);
   for (Annotation a : annotations) {
-    if (a.kind == AnnotationKind::kText) a.font.faceName = doc.m_lfCaption.lfFaceName;
+    if (a.kind == AnnotationKind::kText && a.font.faceName.empty())
+      a.font.faceName = doc.m_lfCaption.lfFaceName;
     doc.m_Annotations.Insert(InSourceCoordinates(a, doc.m_Annotations.placement()),
                              doc.ShownPicture());
   }
@@ -49,6 +51,11 @@ TEST(AnnotateOption, EachFormDrawsWhatTheToolsWouldDrawAtThosePixels) {
   text.text = "a \"b\"";
   text.font.pixelHeight = 16;
   text.font.weight = 700;
+  Annotation named = Made(AnnotationKind::kText, {{2, 2}}, 0x0000FF, 3);
+  named.text = "x";
+  named.font.faceName = "DejaVu Sans";
+  named.font.pixelHeight = 24;
+  named.font.italic = true;
   Annotation pixelated = Made(AnnotationKind::kRedact, {{50, 10}, {80, 30}}, 0, 3);
   pixelated.pixelate = true;
   pixelated.seed = 99;
@@ -65,12 +72,25 @@ TEST(AnnotateOption, EachFormDrawsWhatTheToolsWouldDrawAtThosePixels) {
         Made(AnnotationKind::kStep, {{40.5, 30.5}}, 0x0000FF, 3),
         Made(AnnotationKind::kStep, {{60.5, 30.5}}, 0x0000FF, 3)}},
       {{"text 7,40 \"a \\\"b\\\"\" color=#0080FF size=16 bold width=2",
-        "redact 50,10,30,20 pixelate seed=99", "redact 0,0,8,8"},
-       {text, pixelated, Made(AnnotationKind::kRedact, {{0, 0}, {8, 8}}, 0, 3)}},
+        "redact 50,10,30,20 pixelate seed=99", "redact 0,0,8,8",
+        "text 2,2 \"x\" font=\"DejaVu Sans\" italic"},
+       {text, pixelated, Made(AnnotationKind::kRedact, {{0, 0}, {8, 8}}, 0, 3), named}},
       {{"pen 3,3,20,9,30,3 color=#000000", "highlight 5,60,90,60 width=4"},
        {Made(AnnotationKind::kPen, {{3.5, 3.5}, {20.5, 9.5}, {30.5, 3.5}}, 0, 3),
         Made(AnnotationKind::kHighlighter, {{5.5, 60.5}, {90.5, 60.5}}, 0x0000FF, 4)}},
   };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.specs.size(), c.expected.size());
+    for (size_t i = 0; i < c.specs.size(); ++i) {
+      Annotation parsed;
+      bool seedGiven = false;
+      EXPECT_FALSE(ParseAnnotationSpec(c.specs[i], parsed, seedGiven));
+      Annotation expected = c.expected[i];
+      if (expected.kind == AnnotationKind::kText && expected.font.pixelHeight == 0)
+        expected.font.pixelHeight = 8 * expected.width;
+      EXPECT_EQ(parsed, expected) << c.specs[i];
+    }
+  }
   for (const bool shadow : {false, true}) {
     for (const auto& c : cases) {
       CliFixture cli;
