@@ -58,7 +58,7 @@ int Save(const std::string& path, const std::vector<SettingsPreset>& presets,
 
 int Add(const LibraryCommandOptions& o, const CommandLineServices& services) {
   CaptureSettings settings;
-  LoadSettings(settings, *services.openProfile(), services.programFolder);
+  LoadSettings(settings, *services.openProfile(), services.autoSaveFolder);
   if (auto error = ApplySettingAssignments(settings, o.sets)) {
     PrintError(services, "", *error);
     return kExitUsage;

@@ -160,7 +160,7 @@ std::optional<std::string> MakePlan(const ProcessOptions& o, const CommandLineSe
                             : o.format + ": " + cli_texts::kUnknownFormat;
   plan.choice = *choice;
 
-  LoadSettings(plan.settings, *services.openProfile(), services.programFolder);
+  LoadSettings(plan.settings, *services.openProfile(), services.autoSaveFolder);
   if (!o.preset.empty()) {
     PresetsLibraryLoad load = LoadPresetsLibrary(services.presetsReadPath);
     ReportLoadStatus(services, load);
@@ -204,7 +204,7 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
   ds.profile = &scratch;
   ds.messages = &messages;
   ds.textRasterizer = rasterizer;
-  ds.programFolder = services.programFolder;
+  ds.autoSaveFolder = services.autoSaveFolder;
   CQuillonCaptureDoc doc(ds);
   doc.Settings() = plan.settings;
   doc.ReplaceSource(std::move(read.picture));

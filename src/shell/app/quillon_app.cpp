@@ -20,6 +20,7 @@
 #include "shell/capture/capture_controller.h"
 #include "shell/capture/capture_view.h"
 #include "shell/qt/dialog_units.h"
+#include "shell/qt/pictures_folder.h"
 #include "shell/resources/command_ids.h"
 #include "shell/resources/toolbar_icons.h"
 
@@ -53,7 +54,9 @@ std::optional<int> CQuillonApp::InitInstance() {
   services.waitCursor = &m_waitCursor;
   services.clipboard = &m_clipboard;
   services.textRasterizer = &m_textRasterizer;
-  services.programFolder = WritableProgramFolder();
+  const ProgramPlaces places = CurrentProgramPlaces();
+  services.autoSaveFolder = DefaultAutoSaveFolder(places);
+  services.userFolder = places.userFolder;
   m_pDocument = std::make_unique<CQuillonCaptureDoc>(std::move(services));
 
   m_pMainFrame = std::make_unique<CMainFrame>(m_pDocument.get(), this);

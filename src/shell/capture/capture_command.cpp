@@ -16,6 +16,7 @@
 #include "platform/program_folder.h"
 #include "platform/stderr_user_messages.h"
 #include "shell/capture/overlay_runner.h"
+#include "shell/qt/pictures_folder.h"
 #include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
 #include "shell/x11/x11_connection.h"
@@ -89,7 +90,9 @@ int RunCapture(const CaptureOptions& options) {
   services.profile = &profile;
   services.messages = &messages;
   if (options.clipboard) services.clipboard = &clipboard;
-  services.programFolder = WritableProgramFolder();
+  const ProgramPlaces places = CurrentProgramPlaces();
+  services.autoSaveFolder = DefaultAutoSaveFolder(places);
+  services.userFolder = places.userFolder;
   CQuillonCaptureDoc doc(services);
 
   const std::string target = options.output.empty() ? doc.Filename : options.output;
