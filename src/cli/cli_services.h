@@ -35,6 +35,8 @@ struct CommandLineServices {
   // Registers subcommands that need the window toolkit (capture); empty in
   // builds without it.
   std::function<void(CLI::App& app, int& status)> addToolkitCommands;
+  // Standard input and output: "-" as a picture reads and writes them.
+  std::FILE* in = stdin;
   std::FILE* out = stdout;
   std::FILE* err = stderr;
 };
