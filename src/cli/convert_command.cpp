@@ -50,8 +50,8 @@ int RunConvert(const ConvertOptions& options, const CommandLineServices& service
   }
   CommandLineMessages messages(services, options.output);
   const RgbBuffer& pic = read.picture;
-  if (ExportPictureOutput(options.output, services.out, *choice, pic.data(), pic.width,
-                          pic.height, quality, messages) != ExportOutcome::kWritten)
+  if (ExportPictureOutput(options.output, services.out, *choice, pic.data(), pic.width, pic.height,
+                          quality, messages) != ExportOutcome::kWritten)
     return kExitFailed;
   return kExitOk;
 }

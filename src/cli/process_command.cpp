@@ -243,7 +243,8 @@ void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServic
   cmd->add_option("INPUT", o.inputs,
                   "Pictures to process (bmp, jpg, png, gif, tif, pcx; - for standard input)")
       ->required();
-  auto* output = cmd->add_option("-o,--output", o.output, "The output file (one input only; - for standard output)");
+  auto* output = cmd->add_option("-o,--output", o.output,
+                                 "The output file (one input only; - for standard output)");
   cmd->add_option("--outdir", o.outdir,
                   "Folder for the outputs, named INPUT-STEM.EXT (default: the current folder)")
       ->excludes(output);

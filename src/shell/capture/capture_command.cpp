@@ -168,10 +168,10 @@ void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
       ->check(CLI::IsMember({"full", "last", "region", "window"}));
   cmd->add_option("--delay", options.delay, "Milliseconds to wait first (default: the saved delay)")
       ->check(CLI::NonNegativeNumber);
-  CLI::Option* output = cmd->add_option(
-      "-o,--output", options.output,
-      "File to write, format by extension (default: the next automatic-save name); "
-      "- for standard output");
+  CLI::Option* output =
+      cmd->add_option("-o,--output", options.output,
+                      "File to write, format by extension (default: the next automatic-save name); "
+                      "- for standard output");
   cmd->add_option("--format", options.format, cli_texts::kFormatHelp)->needs(output);
   cmd->add_flag("--clipboard", options.clipboard,
                 "Also put the picture on the clipboard and serve it until another program "

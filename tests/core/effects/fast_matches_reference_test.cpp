@@ -96,10 +96,9 @@ std::vector<InPlaceCase> InPlaceCases() {
     int depth;
     bool squared, blocky;
   };
-  for (const EmbossCase e : {EmbossCase{45.0, 30.0, 75, false, false},
-                             EmbossCase{200.0, 10.0, 150, true, false},
-                             EmbossCase{-30.0, 60.0, -40, false, false},
-                             EmbossCase{45.0, 30.0, 75, false, true}}) {
+  for (const EmbossCase e :
+       {EmbossCase{45.0, 30.0, 75, false, false}, EmbossCase{200.0, 10.0, 150, true, false},
+        EmbossCase{-30.0, 60.0, -40, false, false}, EmbossCase{45.0, 30.0, 75, false, true}}) {
     const std::string name = "emboss " + std::to_string(static_cast<int>(e.azimuth)) +
                              (e.squared ? " squared" : "") + (e.blocky ? " blocky mask" : "");
     auto run = [=](auto emboss) {

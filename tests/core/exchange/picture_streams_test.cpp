@@ -116,7 +116,10 @@ TEST_F(StreamOutputTest, AFailedWritePutsNothingOnTheStream) {
   setenv("TMPDIR", dir.File("missing").c_str(), 1);
   const ExportOutcome outcome =
       ExportPictureToStream(out.get(), kExportBmp24, picture.data(), 3, 3, 80, messages);
-  if (tmp) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+  if (tmp)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
   EXPECT_EQ(outcome, ExportOutcome::kWriteFailed);
   ASSERT_EQ(messages.messages().size(), 1u);
   EXPECT_NE(messages.messages()[0].find("missing"), std::string::npos);

@@ -70,7 +70,8 @@ TEST_F(ProgramPlacesTest, AReadOnlyPortableCopyWritesToThePerUserDataFolder) {
   EXPECT_EQ(AutoSaveFolder(places, "/home/u/Pictures"), "/home/u/Pictures");
 }
 
-TEST(ProgramPlacesInstalledTest, AnInstalledProgramFindsItsDataBesideItsPrefixFirstThenAlongXdgDataDirs) {
+TEST(ProgramPlacesInstalledTest,
+     AnInstalledProgramFindsItsDataBesideItsPrefixFirstThenAlongXdgDataDirs) {
   struct Case {
     const char* what;
     std::vector<const char*> dataFolders;  // made under the root
@@ -79,7 +80,8 @@ TEST(ProgramPlacesInstalledTest, AnInstalledProgramFindsItsDataBesideItsPrefixFi
   const Case cases[] = {
       {"own prefix", {"usr/share/quillon", "other/share/quillon"}, "usr/share/quillon"},
       {"second XDG dir", {"b/share/quillon"}, "b/share/quillon"},
-      {"XDG data home", {"home/.local/share/quillon", "b/share/quillon"},
+      {"XDG data home",
+       {"home/.local/share/quillon", "b/share/quillon"},
        "home/.local/share/quillon"},
       {"nowhere: the own prefix's", {}, "usr/share/quillon"},
   };
@@ -114,8 +116,14 @@ TEST(XdgDataDirectoriesTest, ReadsTheEnvironmentAndIgnoresRelativeOrEmptyValues)
   };
   setenv("HOME", "/home/u", 1);
   for (const Case& c : cases) {
-    if (c.dataHome) setenv("XDG_DATA_HOME", *c.dataHome, 1); else unsetenv("XDG_DATA_HOME");
-    if (c.dataDirs) setenv("XDG_DATA_DIRS", *c.dataDirs, 1); else unsetenv("XDG_DATA_DIRS");
+    if (c.dataHome)
+      setenv("XDG_DATA_HOME", *c.dataHome, 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    if (c.dataDirs)
+      setenv("XDG_DATA_DIRS", *c.dataDirs, 1);
+    else
+      unsetenv("XDG_DATA_DIRS");
     const XdgDataDirectories xdg = XdgDataDirectories::FromEnvironment();
     EXPECT_EQ(xdg.dataHome, c.expectedHome);
     EXPECT_EQ(xdg.dataDirs, c.expectedDirs);
