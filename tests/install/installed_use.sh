@@ -63,7 +63,7 @@ quillon=$stage/usr/bin/quillon
 # Folders under the home, to tell that a command made none.
 folders() { (cd "$home" && find . -mindepth 1 -type d | sort); }
 
-# A picture to work on, written by the user.
+# A picture to work on.
 python3 -c "
 from PIL import Image
 im = Image.new('RGB', (61, 37))
@@ -134,7 +134,7 @@ unset DISPLAY
 # A copy of the program elsewhere finds the shipped data along XDG_DATA_DIRS.
 mkdir -p "$work/elsewhere"
 cp "$quillon" "$work/elsewhere/quillon"
-check "a copy without share/ beside it finds no accent" \
+EXTRA_ENV="XDG_DATA_DIRS=$work/nothing" check "a copy without share/ beside it finds no accent" \
   fails as_user "$work/elsewhere/quillon" process "$work/in.png" --accent 03-红圈@20,20 \
   -o "$home/out/x.png"
 EXTRA_ENV="XDG_DATA_DIRS=$stage/usr/share" check "XDG_DATA_DIRS leads it to the shipped accents" \
