@@ -35,7 +35,7 @@ std::optional<std::vector<uint8_t>> ReadLibraryFile(const std::string& path) {
 
 std::optional<std::string> SaveLibraryFile(const std::string& path,
                                            std::span<const uint8_t> bytes) {
-  auto reason = WriteFileAtomically(path, bytes);
+  auto reason = WriteFileAtomically(path, bytes, FileSync::kAlways);
   if (!reason) return std::nullopt;
   return std::string(library_texts::kSaveFailed) + path + "\n" + *reason;
 }
