@@ -2,6 +2,7 @@
 #include "codecs/jpeg_codec.h"
 
 // jpeglib.h needs FILE and size_t declared before it.
+#include <cerrno>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -43,6 +44,7 @@ struct JpegErrorManager {
   std::jmp_buf jump;
   int showMessageBoxes;
   UserMessages* messages;
+  int systemError;  // errno when the fatal error came (a failed write's reason)
 };
 
 JpegErrorManager& ErrorManagerOf(j_common_ptr cinfo) {
@@ -62,6 +64,7 @@ void SendJpegMessage(const JpegErrorManager& err, const char* title, const char*
 
 [[noreturn]] void JpegFatalError(j_common_ptr cinfo) {
   JpegErrorManager& err = ErrorManagerOf(cinfo);
+  err.systemError = errno;
   char text[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, text);
   SendJpegMessage(err, kJpegFatalTitle, text);
@@ -311,11 +314,15 @@ bool RgbToJpegFile(const std::string& path, const uint8_t* rgb, int w, int h, in
   }
 
   FileHandle file = OpenFile(path, "wb");
-  if (!file) return call.Fail(kCodecOpenFailed);
+  if (!file) return call.FailWithSystemReason(kCodecOpenFailed);
   job.file = file.get();
   const int err = WriteJpeg(job, w, h, quality, progressive);
+  if (err != kCodecOk && std::ferror(file.get())) {
+    errno = job.err.systemError;  // the library's failed write
+    return call.FailWithSystemReason(err);
+  }
   if (err != kCodecOk) return call.Fail(err);
-  if (std::fclose(file.release()) != 0) return call.Fail(kCodecWriteFailed);
+  if (std::fclose(file.release()) != 0) return call.FailWithSystemReason(kCodecWriteFailed);
   return true;
 }
 

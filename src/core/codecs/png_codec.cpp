@@ -234,7 +234,7 @@ bool WritePngFile(const std::string& path, const uint8_t* pixels, int w, int h, 
   CodecThreadState& state = GetCodecThreadState();
 
   FileHandle file = OpenFile(path, "wb");
-  if (!file) return call.Fail(kCodecOpenFailed);
+  if (!file) return call.FailWithSystemReason(kCodecOpenFailed);
   PngWriteJob job;
   // Every entry is written once only, whatever becomes of this write.
   job.textSource = std::move(state.pngWriteText);
@@ -269,9 +269,12 @@ bool WritePngFile(const std::string& path, const uint8_t* pixels, int w, int h, 
   }
 
   const int err = WritePng(job, state);
+  // A write the system refused (a full disk) keeps its reason; errno is still
+  // the failed write's, nothing ran in between but the jump back.
+  if (err != kCodecOk && std::ferror(file.get())) return call.FailWithSystemReason(err);
   if (err != kCodecOk) return call.Fail(err);
   png_destroy_write_struct(&job.png, &job.info);
-  if (std::fclose(file.release()) != 0) return call.Fail(kCodecWriteFailed);
+  if (std::fclose(file.release()) != 0) return call.FailWithSystemReason(kCodecWriteFailed);
   return true;
 }
 
