@@ -97,7 +97,7 @@ class CSetingsView : public QScrollArea,
   void EnableFeather(bool feather);
   void Enable(int id, bool on);
   void SetSharpenPosition(int value);
-  void SavePresets();
+  void ChangePresets(const LibraryEdit<SettingsPreset>& edit);
   void ApplyEffects();
 
   CQuillonCaptureDoc* m_pDocument;
