@@ -100,7 +100,7 @@ bool RgbToBmpFile(const std::string& path, const uint8_t* rgb, int w, int h) {
   if (!rgb || bytes == 0) return call.Fail(kCodecBadParam);
   PixelBlock copy;
   try {
-    copy = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+    copy = AllocateUninitialisedPixels(bytes);
   } catch (const std::bad_alloc&) {
     return call.Fail(kCodecNoMemory);
   }
@@ -119,7 +119,7 @@ bool IndexedToBmpFile(const std::string& path, const uint8_t* idx, int w, int h,
   if (bits != 1 && bits != 4 && bits != 8) return call.Fail(kCodecBadParam);
   PixelBlock copy;
   try {
-    copy = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+    copy = AllocateUninitialisedPixels(bytes);
   } catch (const std::bad_alloc&) {
     return call.Fail(kCodecNoMemory);
   }

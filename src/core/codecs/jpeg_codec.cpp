@@ -303,7 +303,7 @@ bool RgbToJpegFile(const std::string& path, const uint8_t* rgb, int w, int h, in
     job.pixels = rgb;
   } else {
     try {
-      grey = std::make_unique_for_overwrite<uint8_t[]>(pixels);
+      grey = AllocateUninitialisedPixels(pixels);
     } catch (const std::bad_alloc&) {
       return call.Fail(kCodecNoMemory);
     }
