@@ -21,6 +21,7 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kOs2CoreHeaderSize = 12;
 // Larger info headers than this are not BMP files (V5, the largest, is 124 bytes).
 constexpr uint32_t kMaxInfoHeaderSize = 4096;
+constexpr uint64_t kMinRleBytesPerRow = 1;
 
 struct BmpHeader {
   uint32_t pixelOffset = 0;
@@ -237,22 +238,23 @@ int ReadBmp(const std::string& path, RgbBuffer& out) {
   if (int err = ReadColourTable(f, header, static_cast<int>(colours), table)) return err;
   if (std::fseek(f, static_cast<long>(header.pixelOffset), SEEK_SET) != 0) return kCodecBadBmp;
 
-  // Refuse impossible sizes before allocating anything.
+  // Refuse sizes above the program's limit, and sizes the file's bytes cannot
+  // hold (a damaged file), before allocating anything.
   const int64_t h = info.biHeight < 0 ? -static_cast<int64_t>(info.biHeight) : info.biHeight;
   if (h == 0) return kCodecBadBmp;
   if (ImageBytes(info.biWidth, h, 3) == 0) return kCodecNoMemory;
+  if (fileLength < 0) return kCodecReadFailed;
+  if (header.pixelOffset > static_cast<uint64_t>(fileLength)) return kCodecBadBmp;
+  const uint64_t dataBytes = static_cast<uint64_t>(fileLength) - header.pixelOffset;
   const uint64_t rowBytes = DibRowBytes(info.biWidth, bits);
-  if (!rle && (fileLength < 0 || header.pixelOffset > static_cast<uint64_t>(fileLength) ||
-               rowBytes * static_cast<uint64_t>(h) >
-                   static_cast<uint64_t>(fileLength) - header.pixelOffset))
-    return kCodecNoMemory;
-  if (rle && info.biHeight < 0) return kCodecBadBmp;
+  if (!rle && rowBytes * static_cast<uint64_t>(h) > dataBytes) return kCodecBadBmp;
+  // Encoders end every run-length row with an end-of-line (two bytes) or
+  // cross rows with deltas; data of less than a byte a row are no picture of
+  // that height, however the codes could skip over it.
+  if (rle && (info.biHeight < 0 || dataBytes < static_cast<uint64_t>(h) * kMinRleBytesPerRow))
+    return kCodecBadBmp;
 
-  try {
-    out = RgbBuffer::Allocate(info.biWidth, static_cast<int>(h));
-  } catch (const std::bad_alloc&) {
-    return kCodecNoMemory;
-  }
+  out = RgbBuffer::Allocate(info.biWidth, static_cast<int>(h));
   if (rle) return ReadRle(f, header, table, static_cast<int>(colours), out);
 
   const FieldScale fields[3] = {FieldScale(header.masks[0]), FieldScale(header.masks[1]),
@@ -280,7 +282,7 @@ RgbBuffer BmpFileToRgb(const std::string& path) {
     return {};
   }
   RgbBuffer out;
-  if (int err = ReadBmp(path, out)) {
+  if (const int err = WithoutAllocationFailure([&] { return ReadBmp(path, out); })) {
     call.Fail(err);
     return {};
   }

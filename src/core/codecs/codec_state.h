@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
+
+#include "codecs/codec_errors.h"
 
 namespace quillon {
 
@@ -94,6 +97,17 @@ class CodecCall {
 // Keeps errno's text as the system's reason for the failure `code` of a file
 // operation just made, and returns `code`.
 int WithSystemReason(int code);
+
+// Runs a step that returns a codec error code; an allocation that fails
+// anywhere in it (std::bad_alloc) is the out-of-memory error, never an abort.
+template <class Step>
+int WithoutAllocationFailure(Step&& step) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+    return kCodecNoMemory;
+  }
+}
 
 // Consults the progress callback when the operation is the outermost one.
 // Returns false (and sets error 14) when the callback asked to cancel.

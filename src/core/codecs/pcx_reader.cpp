@@ -135,21 +135,16 @@ int ReadPcx(const std::string& path, RgbBuffer& out) {
   const Palette palette = MakePalette(f, length, h);
   const size_t lineBytes = h.bytesPerLine * static_cast<size_t>(h.planes);
   // Each scanline starts a new run of at most 63 bytes: a file too short for its
-  // rows is refused like a picture too large, before allocating it.
+  // rows is damaged, and refused before the picture is allocated.
   const uint64_t leastData =
       static_cast<uint64_t>(h.height) * ((lineBytes + kMaxRun - 1) / kMaxRun);
-  if (ImageBytes(h.width, h.height, 3) == 0 ||
-      leastData > static_cast<uint64_t>(length) - kHeaderSize)
-    return kCodecNoMemory;
+  if (ImageBytes(h.width, h.height, 3) == 0) return kCodecNoMemory;
+  if (leastData > static_cast<uint64_t>(length) - kHeaderSize) return kCodecBadPcx;
   if (std::fseek(f, static_cast<long>(kHeaderSize), SEEK_SET) != 0) return kCodecBadPcx;
   BufferedFileReader file(f, length);
   std::vector<uint8_t> line(lineBytes);
   std::vector<uint8_t> values(static_cast<size_t>(h.width));
-  try {
-    out = RgbBuffer::Allocate(h.width, h.height);
-  } catch (const std::bad_alloc&) {
-    return kCodecNoMemory;
-  }
+  out = RgbBuffer::Allocate(h.width, h.height);
 
   for (int y = 0; y < h.height; ++y) {
     if (!DecodeScanline(file, line)) return kCodecBadPcx;
@@ -186,7 +181,7 @@ RgbBuffer PcxFileToRgb(const std::string& path) {
     return {};
   }
   RgbBuffer out;
-  if (int err = ReadPcx(path, out)) {
+  if (const int err = WithoutAllocationFailure([&] { return ReadPcx(path, out); })) {
     call.Fail(err);
     return {};
   }
