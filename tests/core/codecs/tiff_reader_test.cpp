@@ -98,6 +98,44 @@ TEST(TiffFileToRgb, PixelsMatchTheSuitesReferenceRenderings) {
   EXPECT_EQ(compared, 3);
 }
 
+// The picture libtiff's whole-image interface gives (bottom row first, flipped).
+std::vector<uint8_t> WholeImagePixels(const std::string& path) {
+  const TIFFErrorHandler errors = TIFFSetErrorHandler(nullptr);
+  const TIFFErrorHandler warnings = TIFFSetWarningHandler(nullptr);
+  std::vector<uint8_t> rgb;
+  if (TIFF* tif = TIFFOpen(path.c_str(), "r")) {
+    uint32_t w = 0, h = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    std::vector<uint32_t> raster(static_cast<size_t>(w) * h);
+    if (TIFFReadRGBAImage(tif, w, h, raster.data(), 1) == 1)
+      for (uint32_t y = h; y-- > 0;)
+        for (uint32_t x = 0; x < w; ++x) {
+          const uint32_t v = raster[static_cast<size_t>(y) * w + x];
+          rgb.insert(rgb.end(), {static_cast<uint8_t>(TIFFGetR(v)),
+                                 static_cast<uint8_t>(TIFFGetG(v)),
+                                 static_cast<uint8_t>(TIFFGetB(v))});
+        }
+    TIFFClose(tif);
+  }
+  TIFFSetErrorHandler(errors);
+  TIFFSetWarningHandler(warnings);
+  return rgb;
+}
+
+TEST(TiffFileToRgb, ReadsInBandsTheBytesOfTheWholeImageInterface) {
+  int compared = 0;
+  for (const test::CorpusEntry& e : test::CorpusEntries("tiff")) {
+    const std::string path = test::CorpusPath(e.path);
+    const std::vector<uint8_t> whole = WholeImagePixels(path);
+    if (e.status != "valid" || whole.empty()) continue;
+    SCOPED_TRACE(e.path);
+    EXPECT_TRUE(test::PixelsOf(TiffFileToRgb(path)) == whole);
+    ++compared;
+  }
+  EXPECT_GE(compared, 70);
+}
+
 // Writes an 8-bit contiguous TIFF with `channels` samples (3 RGB, 4 RGB and
 // associated alpha) and the given resolution tags.
 void WriteTiff(const std::string& path, int w, int h, int channels,
@@ -197,7 +235,7 @@ TEST(TiffFileToRgb, FailsCleanlyWithTheRightError) {
   const struct {
     std::string path;
     int error;
-  } cases[] = {{dir.File("missing.tif"), 2}, {dir.File("text.tif"), 20}, {dir.File("huge.tif"), 1},
+  } cases[] = {{dir.File("missing.tif"), 2}, {dir.File("text.tif"), 20}, {dir.File("huge.tif"), 20},
                {dir.File("over.tif"), 1},    {dir.File("zero.tif"), 20}, {"", 2}};
   for (const auto& c : cases) {
     EXPECT_TRUE(TiffFileToRgb(c.path).empty()) << c.path;
