@@ -255,7 +255,7 @@ int ReadTiffWhole(TIFF* tif, uint32_t width, uint32_t height, ReadBudget& budget
 int ReadTiff(const std::string& path, RgbBuffer& out) {
   const Stopwatch clock;
   const int fd = OpenRegularFileToRead(path);
-  if (fd < 0) return kCodecOpenFailed;
+  if (fd < 0) return WithSystemReason(kCodecOpenFailed);
   struct stat st {};
   const uint64_t fileLength = ::fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
   int errors = 0;
