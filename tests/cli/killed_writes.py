@@ -64,7 +64,6 @@ def main():
         others, ours = temporaries(folder, targets)
         if not ours:
             problems.append(f"{what}: left {others}")
-        named.extend(others)
         if others:
             print(f"{what}: the kill came between naming and renaming: {others}")
     with tempfile.TemporaryDirectory(prefix="quillon-killed-") as folder:
