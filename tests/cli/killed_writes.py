@@ -60,12 +60,14 @@ def killed(command, env, delay):
 def main():
     quillon = sys.argv[1]
     problems = []
+
     def check_left(folder, targets, what):
         others, ours = temporaries(folder, targets)
         if not ours:
             problems.append(f"{what}: left {others}")
         if others:
             print(f"{what}: the kill came between naming and renaming: {others}")
+
     with tempfile.TemporaryDirectory(prefix="quillon-killed-") as folder:
         env = dict(os.environ, XDG_CONFIG_HOME=folder, XDG_DATA_HOME=folder, HOME=folder)
         source = os.path.join(folder, "in.bmp")

@@ -139,9 +139,10 @@ TEST(ProcessCommand, PipesAsInputsOrAccentsAndHugeJobCountsAreHarmless) {
   EXPECT_EQ(cli.Run({"process", input, "-o", cli.File("c.png"), "--accent", fifo + "@1,1"}), 1);
   // Accents far outside the picture, at the int limits, stamp nothing.
   cli.services.accentFolders = {QUILLON_ACCENTS_DIR};
-  EXPECT_EQ(cli.Run({"process", input, "-o", cli.File("d.bmp"), "--accent",
-                     "01-箭头@2147483647,-2147483648", "--accent", "01-箭头@-2147483648,2147483647"}),
-            0)
+  EXPECT_EQ(
+      cli.Run({"process", input, "-o", cli.File("d.bmp"), "--accent",
+               "01-箭头@2147483647,-2147483648", "--accent", "01-箭头@-2147483648,2147483647"}),
+      0)
       << cli.err();
   EXPECT_EQ(test::ReadBytes(cli.File("d.bmp")), test::ReadBytes(input));
 

@@ -2,10 +2,10 @@
 #include "support/hostile_files.h"
 
 // jpeglib.h needs FILE and size_t declared before it.
-#include <cstddef>
-#include <cstdio>
 #include <jpeglib.h>
 #include <zlib.h>
+#include <cstddef>
+#include <cstdio>
 
 #include <random>
 #include <stdexcept>
@@ -58,7 +58,8 @@ Bytes SmallProgressiveJpeg() {
   cinfo.input_components = 3;
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
-  for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+  for (int c = 0; c < 3; ++c)
+    cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
   jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
@@ -166,9 +167,10 @@ Bytes ProgressiveJpegBomb() {
   const Bytes scan(small.begin() + static_cast<ptrdiff_t>(last), small.end() - 2);
   Bytes file(small.begin(), small.begin() + 2);
   while (file.size() + small.size() + 480 * scan.size() < 1'750'000) {
-    const size_t n = std::min<size_t>(65533, 1'750'000 - file.size() - small.size() - 480 * scan.size());
-    file.insert(file.end(), {0xFF, 0xFE, static_cast<uint8_t>((n + 2) >> 8),
-                             static_cast<uint8_t>(n + 2)});
+    const size_t n =
+        std::min<size_t>(65533, 1'750'000 - file.size() - small.size() - 480 * scan.size());
+    file.insert(file.end(),
+                {0xFF, 0xFE, static_cast<uint8_t>((n + 2) >> 8), static_cast<uint8_t>(n + 2)});
     file.insert(file.end(), n, 'c');
   }
   file.insert(file.end(), small.begin() + 2, small.end() - 2);

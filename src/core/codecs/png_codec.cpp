@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstddef>
 #include <ctime>
 #include <new>
 #include <string_view>
@@ -349,7 +349,8 @@ int ReadPng(const std::string& path, RgbBuffer& out) {
   job.memory.plausible = job.fileLength * kMaxDeflateRatio + kPngTableAllowance;
   uint64_t width = 0;
   uint64_t height = 0;
-  if (DeclaredPngSize(file.get(), width, height)) job.memory.budget.SetLimit(ReadBudgetFor(width, height));
+  if (DeclaredPngSize(file.get(), width, height))
+    job.memory.budget.SetLimit(ReadBudgetFor(width, height));
   job.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngFatalError, PngWarning,
                                      &job.memory, PngAllocate, PngRelease);
   if (job.png) job.info = png_create_info_struct(job.png);
@@ -369,8 +370,7 @@ int ReadPng(const std::string& path, RgbBuffer& out) {
   if (err == kCodecPngRead && job.memory.exhausted) return kCodecNoMemory;
   if (err != kCodecOk) return err;
   KeepPngMetadata(job, state);
-  out = RgbBuffer{static_cast<int>(job.width), static_cast<int>(job.height),
-                  std::move(job.pixels)};
+  out = RgbBuffer{static_cast<int>(job.width), static_cast<int>(job.height), std::move(job.pixels)};
   return kCodecOk;
 }
 

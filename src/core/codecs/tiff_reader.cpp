@@ -43,8 +43,8 @@ struct Compression {
 };
 constexpr Compression kCompressions[] = {
     {COMPRESSION_NONE, 1},
-    {COMPRESSION_PACKBITS, 64},        // a 2-byte run of 128 bytes
-    {COMPRESSION_LZW, 2731},           // a 12-bit code of at most 4096 bytes
+    {COMPRESSION_PACKBITS, 64},         // a 2-byte run of 128 bytes
+    {COMPRESSION_LZW, 2731},            // a 12-bit code of at most 4096 bytes
     {COMPRESSION_ADOBE_DEFLATE, 1032},  // deflate's ratio
     {COMPRESSION_DEFLATE, 1032},
     {COMPRESSION_JPEG, 1536},  // one bit a block of 64 pixels, 3 samples
@@ -67,8 +67,7 @@ bool IsFaxCoding(uint16_t tag) {
 
 // libtiff's warnings and errors, as developer diagnostics rather than on
 // stderr; errors are also counted in the int `errors` points to, when given.
-int RouteLibtiffMessage(TIFF*, void* errors, const char* module, const char* format,
-                        va_list args) {
+int RouteLibtiffMessage(TIFF*, void* errors, const char* module, const char* format, va_list args) {
   char text[1024];
   std::vsnprintf(text, sizeof text, format, args);
   DebugOutput(std::string("libtiff: ") + (module ? module : "") + ": " + text);
@@ -160,8 +159,8 @@ int CheckTiffData(TIFF* tif, uint64_t fileLength, uint32_t height, const ReadBud
   }
   const uint64_t rowBytes = TIFFScanlineSize64(tif);
   const uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
-  const uint64_t ratio = IsFaxCoding(compression) ? 8 * std::max<uint64_t>(rowBytes, 1)
-                                                  : known->bytesPerByte;
+  const uint64_t ratio =
+      IsFaxCoding(compression) ? 8 * std::max<uint64_t>(rowBytes, 1) : known->bytesPerByte;
   if (rowBytes * height * planes > stored * ratio) return kCodecBadTiff;
   const uint64_t decoded = tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
   if (decoded + largest > budget.left()) return kCodecNoMemory;

@@ -46,10 +46,9 @@ void CQuillonCaptureDoc::OpenImage(CDocumentObserver* owner, const std::string& 
   if (read.picture.empty()) {
     wait.reset();  // no busy cursor over the message
     // A picture beyond the memory of one read says so under the load error.
-    m_services.messages->ShowMessage(
-        read.codecError == kCodecNoMemory
-            ? read.error + "\n" + FormatCodecError(kCodecNoMemory)
-            : read.error);
+    m_services.messages->ShowMessage(read.codecError == kCodecNoMemory
+                                         ? read.error + "\n" + FormatCodecError(kCodecNoMemory)
+                                         : read.error);
     return;
   }
   ReplaceSource(std::move(read.picture));

@@ -39,8 +39,7 @@ std::string LibraryFileSavePath(const std::string& fileName) {
   return WritableProgramFolder() + "/" + fileName;
 }
 
-std::optional<std::vector<uint8_t>> ReadLibraryFile(const std::string& path,
-                                                    std::string& message) {
+std::optional<std::vector<uint8_t>> ReadLibraryFile(const std::string& path, std::string& message) {
   message.clear();
   const int fd = OpenRegularFileToRead(path);
   if (fd < 0) {

@@ -44,8 +44,7 @@ std::string LibraryFileSavePath(const std::string& fileName);
 // The whole file. Nothing and no message when there is no file or it cannot
 // be opened; nothing with `message` set when it is no regular file, is larger
 // than kMaxLibraryFileBytes or cannot be read.
-std::optional<std::vector<uint8_t>> ReadLibraryFile(const std::string& path,
-                                                    std::string& message);
+std::optional<std::vector<uint8_t>> ReadLibraryFile(const std::string& path, std::string& message);
 
 // The lock every change of the library file at `path` holds: "<path>.lock"
 // beside it. Nothing, with the save's failure message, when it was not had

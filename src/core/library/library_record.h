@@ -175,7 +175,8 @@ std::optional<std::string> EditLibraryWith(
       std::vector<Record>& list = load.*records;
       if (edit.add) {
         list.push_back(edit.record);
-      } else if (auto found = std::find(list.begin(), list.end(), edit.record); found != list.end()) {
+      } else if (auto found = std::find(list.begin(), list.end(), edit.record);
+                 found != list.end()) {
         list.erase(found);  // none when another program deleted it already
       }
     }

@@ -70,8 +70,8 @@ std::string HostTag() {
 std::string TemporaryNameFor(const std::string& target) {
   std::random_device random;
   std::uniform_int_distribution<size_t> pick(0, sizeof kRandomAlphabet - 2);
-  std::string suffix = std::string(kTemporaryTag) + HostTag() + "-" + std::to_string(::getpid()) +
-                       "-";
+  std::string suffix =
+      std::string(kTemporaryTag) + HostTag() + "-" + std::to_string(::getpid()) + "-";
   for (size_t i = 0; i < kRandomLength; ++i) suffix += kRandomAlphabet[pick(random)];
   std::string base = NameOf(target);
   const size_t room = NAME_MAX - 1 - suffix.size();

@@ -29,7 +29,8 @@ long PeerUser(const QLocalSocket& socket) {
 }
 
 QString LockPath(const QString& folder, const QString& name) {
-  return QDir(folder.isEmpty() ? QDir::tempPath() : folder).filePath(name + QStringLiteral(".lock"));
+  return QDir(folder.isEmpty() ? QDir::tempPath() : folder)
+      .filePath(name + QStringLiteral(".lock"));
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST_F(HostileFileTest, ReadsThatPassTheBudgetOrTheFilesBytesFail) {
     const char* name;
     int error;
   } cases[] = {{"jpeg-progressive", kCodecNoMemory},  // coefficients beyond the budget
-               {"bmp-rle", kCodecBadBmp},            // fewer bytes than rows
-               {"tiff-fax", kCodecBadTiff}};        // the data do not decode
+               {"bmp-rle", kCodecBadBmp},             // fewer bytes than rows
+               {"tiff-fax", kCodecBadTiff}};          // the data do not decode
   for (const auto& c : cases) {
     const ImageReadResult read = Read(Named(c.name));
     EXPECT_TRUE(read.picture.empty()) << c.name;

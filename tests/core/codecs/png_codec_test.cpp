@@ -208,9 +208,8 @@ TEST(PngFileToRgb, RefusesHugeClaimsBeforeAllocating) {
   const struct {
     uint32_t w, h;
     int error;
-  } cases[] = {{16000, 16000, kCodecPngRead},
-               {100000, 100000, kCodecNoMemory},
-               {1000000, 1, kCodecPngRead}};
+  } cases[] = {
+      {16000, 16000, kCodecPngRead}, {100000, 100000, kCodecNoMemory}, {1000000, 1, kCodecPngRead}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     const std::string path = dir.File("huge.png");

@@ -112,9 +112,9 @@ std::vector<uint8_t> WholeImagePixels(const std::string& path) {
       for (uint32_t y = h; y-- > 0;)
         for (uint32_t x = 0; x < w; ++x) {
           const uint32_t v = raster[static_cast<size_t>(y) * w + x];
-          rgb.insert(rgb.end(), {static_cast<uint8_t>(TIFFGetR(v)),
-                                 static_cast<uint8_t>(TIFFGetG(v)),
-                                 static_cast<uint8_t>(TIFFGetB(v))});
+          rgb.insert(rgb.end(),
+                     {static_cast<uint8_t>(TIFFGetR(v)), static_cast<uint8_t>(TIFFGetG(v)),
+                      static_cast<uint8_t>(TIFFGetB(v))});
         }
     TIFFClose(tif);
   }

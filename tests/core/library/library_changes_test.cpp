@@ -44,8 +44,8 @@ TEST(LibraryChanges, AWindowsEditsAreReplayedOnWhatOthersWroteMeanwhile) {
     load.presets.push_back(Named("c"));
     return true;
   }));
-  const LibraryEdit<SettingsPreset> edits[] = {{false, Named("a")}, {true, Named("d")},
-                                               {false, Named("gone")}};
+  const LibraryEdit<SettingsPreset> edits[] = {
+      {false, Named("a")}, {true, Named("d")}, {false, Named("gone")}};
   std::vector<SettingsPreset> written;
   ASSERT_FALSE(EditPresetsLibrary(path, path, known, edits, written));
   EXPECT_EQ(Names(written), (std::vector<std::string>{"b", "c", "d"}));
@@ -113,7 +113,8 @@ TEST(LibraryChanges, PipesDevicesAndHugeFilesAreRefusedUnread) {
   const struct {
     std::string path;
     const char* reason;
-  } cases[] = {{fifo, "not a regular file"}, {"/dev/zero", "not a regular file"},
+  } cases[] = {{fifo, "not a regular file"},
+               {"/dev/zero", "not a regular file"},
                {huge, library_texts::kTooLarge}};
   for (const auto& c : cases) {
     const PresetsLibraryLoad load = LoadPresetsLibrary(c.path);  // returns at once

@@ -229,8 +229,8 @@ TEST(AtomicFileTest, TemporariesOfEndedRunsAreRemovedOthersKept) {
   WriteBytes(path, {1});
   const std::string stale = TemporaryOf("shot.png", EndedProcess());
   const std::string running = TemporaryOf("other.png", getppid());
-  const std::string foreign = ".shot.png.quillon-elsewhere-" + std::to_string(EndedProcess()) +
-                              "-a1b2c3";
+  const std::string foreign =
+      ".shot.png.quillon-elsewhere-" + std::to_string(EndedProcess()) + "-a1b2c3";
   const std::string user = "shot.png.part1-0";
   for (const std::string& name : {stale, running, foreign, user}) WriteBytes(dir.File(name), {0});
   EXPECT_FALSE(WriteFileAtomically(path, std::vector<uint8_t>{2}));

@@ -83,8 +83,9 @@ std::vector<std::string> SendLines(const QString& name, const std::vector<QByteA
     }
     return answers;
   });
-  ServeUntil([&] { return sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
-             30000);
+  ServeUntil(
+      [&] { return sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+      30000);
   return sent.get();
 }
 
@@ -125,11 +126,11 @@ class OtherUserTest : public ::testing::Test {
   // Starts python code as uid and gid 65534.
   std::unique_ptr<QProcess> AsOtherUser(const QString& code, const QStringList& args = {}) {
     auto process = std::make_unique<QProcess>();
-    process->start(QStringLiteral("setpriv"),
-                   QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                               QStringLiteral("--clear-groups"), m_python,
-                               QStringLiteral("-c"), code} +
-                       args);
+    process->start(
+        QStringLiteral("setpriv"),
+        QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                    QStringLiteral("--clear-groups"), m_python, QStringLiteral("-c"), code} +
+            args);
     EXPECT_TRUE(process->waitForStarted(5000));
     return process;
   }

@@ -158,8 +158,8 @@ TEST_F(CaptureCommandsTest, HotKeysRunTheirCommands) {
 }
 
 TEST_F(CaptureCommandsTest, WaitIsLimitedToWhatTheDialogAllows) {
-  const std::pair<int, int> cases[] = {
-      {0, 0}, {-20, 0}, {INT_MAX, 10000}, {10001, 10000}, {10000, 10000}, {1500, 1500}};
+  const std::pair<int, int> cases[] = {{0, 0},         {-20, 0},       {INT_MAX, 10000},
+                                       {10001, 10000}, {10000, 10000}, {1500, 1500}};
   for (auto [wait, interval] : cases) {
     doc->Wait = wait;
     commands->OnCommand(kCmdCaptureRegion);
