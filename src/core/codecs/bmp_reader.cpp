@@ -12,6 +12,7 @@
 #include "codecs/codec_state.h"
 #include "codecs/dib.h"
 #include "codecs/file_handle.h"
+#include "codecs/picture_read.h"
 
 namespace quillon {
 
@@ -275,18 +276,6 @@ int ReadBmp(const std::string& path, RgbBuffer& out) {
 
 }  // namespace
 
-RgbBuffer BmpFileToRgb(const std::string& path) {
-  CodecCall call;
-  if (path.empty()) {
-    call.Fail(kCodecBadParam);
-    return {};
-  }
-  RgbBuffer out;
-  if (const int err = WithoutAllocationFailure([&] { return ReadBmp(path, out); })) {
-    call.Fail(err);
-    return {};
-  }
-  return out;
-}
+RgbBuffer BmpFileToRgb(const std::string& path) { return ReadPicture(path, &ReadBmp); }
 
 }  // namespace quillon

@@ -18,6 +18,7 @@
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
 #include "codecs/file_handle.h"
+#include "codecs/picture_read.h"
 #include "codecs/read_budget.h"
 #include "platform/debug_output.h"
 #include "platform/user_messages.h"
@@ -322,18 +323,8 @@ int ReadJpeg(const std::string& path, RgbBuffer& out) {
 }  // namespace
 
 RgbBuffer JpegFileToRgb(const std::string& path) {
-  CodecCall call;
   GetCodecThreadState().jpegReadComments.clear();
-  if (path.empty()) {
-    call.Fail(kCodecBadParam);
-    return {};
-  }
-  RgbBuffer out;
-  if (const int err = WithoutAllocationFailure([&] { return ReadJpeg(path, out); })) {
-    call.Fail(err);
-    return {};
-  }
-  return out;
+  return ReadPicture(path, &ReadJpeg);
 }
 
 bool RgbToJpegFile(const std::string& path, const uint8_t* rgb, int w, int h, int quality,

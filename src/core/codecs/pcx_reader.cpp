@@ -12,6 +12,7 @@
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
 #include "codecs/file_handle.h"
+#include "codecs/picture_read.h"
 
 namespace quillon {
 
@@ -174,18 +175,6 @@ int ReadPcx(const std::string& path, RgbBuffer& out) {
 
 }  // namespace
 
-RgbBuffer PcxFileToRgb(const std::string& path) {
-  CodecCall call;
-  if (path.empty()) {
-    call.Fail(kCodecBadParam);
-    return {};
-  }
-  RgbBuffer out;
-  if (const int err = WithoutAllocationFailure([&] { return ReadPcx(path, out); })) {
-    call.Fail(err);
-    return {};
-  }
-  return out;
-}
+RgbBuffer PcxFileToRgb(const std::string& path) { return ReadPicture(path, &ReadPcx); }
 
 }  // namespace quillon

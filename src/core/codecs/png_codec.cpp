@@ -18,6 +18,7 @@
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
 #include "codecs/file_handle.h"
+#include "codecs/picture_read.h"
 #include "codecs/read_budget.h"
 
 namespace quillon {
@@ -377,18 +378,8 @@ int ReadPng(const std::string& path, RgbBuffer& out) {
 }  // namespace
 
 RgbBuffer PngFileToRgb(const std::string& path) {
-  CodecCall call;
   GetCodecThreadState().pngReadText.clear();
-  if (path.empty()) {
-    call.Fail(kCodecBadParam);
-    return {};
-  }
-  RgbBuffer out;
-  if (const int err = WithoutAllocationFailure([&] { return ReadPng(path, out); })) {
-    call.Fail(err);
-    return {};
-  }
-  return out;
+  return ReadPicture(path, &ReadPng);
 }
 
 bool RgbToPngFile(const std::string& path, const uint8_t* rgb, int w, int h, double gamma) {

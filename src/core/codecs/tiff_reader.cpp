@@ -20,6 +20,7 @@
 #include "codecs/codec_state.h"
 #include "codecs/dib.h"
 #include "codecs/file_handle.h"
+#include "codecs/picture_read.h"
 #include "codecs/read_budget.h"
 #include "platform/debug_output.h"
 
@@ -288,15 +289,9 @@ int ReadTiff(const std::string& path, RgbBuffer& out) {
 
 }  // namespace
 
+// An empty path is a file that cannot be opened (error 2), as the library opens it.
 RgbBuffer TiffFileToRgb(const std::string& path) {
-  CodecCall call;
-  RgbBuffer out;
-  if (const int err = WithoutAllocationFailure([&] { return ReadTiff(path, out); })) {
-    call.Fail(err);
-    return {};
-  }
-  SetCodecError(kCodecOk);
-  return out;
+  return ReadPicture(path, &ReadTiff, EmptyPath::kOpened);
 }
 
 }  // namespace quillon

@@ -48,17 +48,27 @@ Pnm ReadPnm(const std::string& path) {
   return p;
 }
 
+// libtiff's messages silenced for the object's life.
+struct QuietLibtiff {
+  QuietLibtiff() = default;
+  QuietLibtiff(const QuietLibtiff&) = delete;
+  QuietLibtiff& operator=(const QuietLibtiff&) = delete;
+  ~QuietLibtiff() {
+    TIFFSetErrorHandler(errors);
+    TIFFSetWarningHandler(warnings);
+  }
+  TIFFErrorHandler errors = TIFFSetErrorHandler(nullptr);
+  TIFFErrorHandler warnings = TIFFSetWarningHandler(nullptr);
+};
+
 // Whether libtiff's RGBA interface decodes this kind of image at all (it has no
 // path for 3-bit grey, for instance); the reader leaves all decoding to it.
 bool RgbaInterfaceTakes(const std::string& path) {
-  const TIFFErrorHandler errors = TIFFSetErrorHandler(nullptr);
-  const TIFFErrorHandler warnings = TIFFSetWarningHandler(nullptr);
+  const QuietLibtiff quiet;
   TIFF* tif = TIFFOpen(path.c_str(), "r");
   char message[1024];
   const bool ok = tif && TIFFRGBAImageOK(tif, message) == 1;
   if (tif) TIFFClose(tif);
-  TIFFSetErrorHandler(errors);
-  TIFFSetWarningHandler(warnings);
   return ok;
 }
 
@@ -100,8 +110,7 @@ TEST(TiffFileToRgb, PixelsMatchTheSuitesReferenceRenderings) {
 
 // The picture libtiff's whole-image interface gives (bottom row first, flipped).
 std::vector<uint8_t> WholeImagePixels(const std::string& path) {
-  const TIFFErrorHandler errors = TIFFSetErrorHandler(nullptr);
-  const TIFFErrorHandler warnings = TIFFSetWarningHandler(nullptr);
+  const QuietLibtiff quiet;
   std::vector<uint8_t> rgb;
   if (TIFF* tif = TIFFOpen(path.c_str(), "r")) {
     uint32_t w = 0, h = 0;
@@ -118,8 +127,6 @@ std::vector<uint8_t> WholeImagePixels(const std::string& path) {
         }
     TIFFClose(tif);
   }
-  TIFFSetErrorHandler(errors);
-  TIFFSetWarningHandler(warnings);
   return rgb;
 }
 
