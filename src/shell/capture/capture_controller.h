@@ -22,8 +22,6 @@ class GlobalHotKeys;
 class Profile;
 class UserMessages;
 
-inline constexpr int kCmdHotKeys = 32782;
-
 // Everything an image view needs for capturing, as one of its command
 // handlers: the five capture commands with their timers, the hot-keys
 // command, the screen, the window tree and the global hot keys over the
