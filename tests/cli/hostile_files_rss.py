@@ -2,9 +2,12 @@
 """The hostile files, read by `quillon convert` and `quillon process` under
 /usr/bin/time -v: each run ends with status 0 or 1 and one error line, never a
 crash, in under 2 s and with under 512 MB resident. Prints what it measured.
+Then a picture larger than a memory limit (prlimit --as) allows: one line and
+status 1, never an abort.
 
 Usage: hostile_files_rss.py QUILLON MAKE_HOSTILE_FILE"""
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -25,6 +28,32 @@ def measure(command):
     signalled = "Command terminated by signal" in report
     own = [line for line in report.splitlines() if line.startswith("quillon:")]
     return status, signalled, own, seconds, resident
+
+
+def bmp(path, width, height):
+    row = (width * 3 + 3) // 4 * 4
+    with open(path, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 54 + row * height, 0, 0, 54) +
+                struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, row * height, 0, 0, 0, 0))
+        f.truncate(54 + row * height)
+
+
+def under_memory_limit(quillon, folder, failures):
+    """Runs convert and process on a 4000 x 4000 picture (46 MB) with address
+    space for the program itself and 24 MB more."""
+    limit = next(mb for mb in range(100, 2000, 25)
+                 if subprocess.run(["prlimit", f"--as={mb << 20}", quillon, "--version"],
+                                   capture_output=True).returncode == 0) + 24
+    picture = folder + "/big.bmp"
+    bmp(picture, 4000, 4000)
+    for command in (["convert", picture, folder + "/big.png"],
+                    ["process", picture, "-o", folder + "/big.png", "--set", "Settings/Shadow=1"]):
+        run = subprocess.run(["prlimit", f"--as={limit << 20}", quillon] + command,
+                             capture_output=True, text=True, timeout=120)
+        lines = run.stderr.splitlines()
+        print(f"{command[0]} within {limit} MB of address space: status {run.returncode}, {lines}")
+        if run.returncode not in (0, 1) or (run.returncode == 1 and len(lines) != 1):
+            failures.append(f"{command[0]} under a memory limit: status {run.returncode} {lines}")
 
 
 def main():
@@ -49,6 +78,7 @@ def main():
                     failures.append(f"{name} {command[0]}: {seconds:.2f} s ({what})")
                 if resident >= MAX_RESIDENT_KIB:
                     failures.append(f"{name} {command[0]}: {resident // 1024} MB ({what})")
+        under_memory_limit(quillon, folder, failures)
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0
