@@ -7,6 +7,7 @@
 #include "cli/cli_texts.h"
 #include "cli/setting_assignments.h"
 #include "library/ansi_names.h"
+#include "library/library_texts.h"
 #include "library/presets_library.h"
 #include "platform/profile.h"
 
@@ -61,13 +62,18 @@ int Change(const LibraryCommandOptions& o, const CommandLineServices& services,
 }
 
 int Add(const LibraryCommandOptions& o, const CommandLineServices& services) {
+  const std::optional<std::string> name = Utf8ToAnsiName(o.name);
+  if (!name) {
+    PrintError(services, o.name, library_texts::kNameNotInCodePage);
+    return kExitUsage;
+  }
   CaptureSettings settings;
-  LoadSettings(settings, *services.openProfile(), services.programFolder);
+  LoadSettings(settings, *services.openProfile(), services.autoSaveFolder);
   if (auto error = ApplySettingAssignments(settings, o.sets)) {
     PrintError(services, "", *error);
     return kExitUsage;
   }
-  SettingsPreset preset = PresetFromSettings(settings, Utf8ToAnsiName(o.name));
+  SettingsPreset preset = PresetFromSettings(settings, *name);
   return Change(o, services, [&](std::vector<SettingsPreset>& presets, const std::string&) {
     presets.push_back(preset);
     return kExitOk;

@@ -208,7 +208,7 @@ int ReadRle(std::FILE* f, const BmpHeader& header, const std::vector<uint8_t>& t
 }
 
 int ReadBmp(const std::string& path, RgbBuffer& out) {
-  FileHandle file = OpenFile(path, "rb");
+  FileHandle file = OpenPictureFile(path);
   if (!file) return WithSystemReason(kCodecOpenFailed);
   std::FILE* f = file.get();
   const int64_t fileLength = FileLength(f);

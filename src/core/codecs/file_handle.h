@@ -37,12 +37,15 @@ inline int OpenRegularFileToRead(const std::string& path) {
   return fd;
 }
 
-// Opens `path` with a C stream mode; reading ("r…") opens regular files only.
 inline FileHandle OpenFile(const std::string& path, const char* mode) {
-  if (mode[0] != 'r') return FileHandle(std::fopen(path.c_str(), mode));
+  return FileHandle(std::fopen(path.c_str(), mode));
+}
+
+// A picture file to read, as a stream: regular files only (see above).
+inline FileHandle OpenPictureFile(const std::string& path) {
   const int fd = OpenRegularFileToRead(path);
   if (fd < 0) return nullptr;
-  std::FILE* file = ::fdopen(fd, mode);
+  std::FILE* file = ::fdopen(fd, "rb");
   if (!file) ::close(fd);
   return FileHandle(file);
 }

@@ -119,7 +119,7 @@ bool DecodeImage(BufferedFileReader& file, const ColourMap& map, bool interlaced
 // why it could not be read.
 const char* ReadGif(const std::string& path, GifReadResult& result, std::string& detail) {
   if (path.empty()) return kGifNoName;
-  FileHandle file = OpenFile(path, "rb");
+  FileHandle file = OpenPictureFile(path);
   detail = path;
   if (!file) return kGifCannotOpen;
   BufferedFileReader in(file.get(), FileLength(file.get()));

@@ -291,7 +291,7 @@ namespace {
 
 int ReadJpeg(const std::string& path, RgbBuffer& out) {
   CodecThreadState& state = GetCodecThreadState();
-  FileHandle file = OpenFile(path, "rb");
+  FileHandle file = OpenPictureFile(path);
   if (!file) return WithSystemReason(kCodecOpenFailed);
   JpegReadJob job;
   job.file = file.get();

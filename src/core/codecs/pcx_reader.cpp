@@ -124,7 +124,7 @@ void RowValues(const uint8_t* line, const PcxHeader& h, std::vector<uint8_t>& va
 }
 
 int ReadPcx(const std::string& path, RgbBuffer& out) {
-  FileHandle handle = OpenFile(path, "rb");
+  FileHandle handle = OpenPictureFile(path);
   if (!handle) return WithSystemReason(kCodecOpenFailed);
   std::FILE* f = handle.get();
   const int64_t length = FileLength(f);

@@ -339,7 +339,7 @@ namespace {
 
 int ReadPng(const std::string& path, RgbBuffer& out) {
   CodecThreadState& state = GetCodecThreadState();
-  FileHandle file = OpenFile(path, "rb");
+  FileHandle file = OpenPictureFile(path);
   if (!file) return WithSystemReason(kCodecOpenFailed);
   const int64_t fileLength = FileLength(file.get());
   if (fileLength < 0) return kCodecReadFailed;

@@ -29,14 +29,16 @@ std::string NotReadMessage(const std::string& path, const std::string& reason) {
 }  // namespace
 
 std::string LibraryFileReadPath(const std::string& fileName) {
-  const std::string own = ProgramFolder() + "/" + fileName;
-  const std::string saved = LibraryFileSavePath(fileName);
+  const ProgramPlaces places = CurrentProgramPlaces();
+  const std::string own = places.userFolder + "/" + fileName;
+  const std::string shipped = places.shippedFolder + "/" + fileName;
   std::error_code ec;
-  return std::filesystem::exists(saved, ec) ? saved : own;
+  if (!std::filesystem::exists(own, ec) && std::filesystem::exists(shipped, ec)) return shipped;
+  return own;
 }
 
 std::string LibraryFileSavePath(const std::string& fileName) {
-  return WritableProgramFolder() + "/" + fileName;
+  return CurrentProgramPlaces().userFolder + "/" + fileName;
 }
 
 std::optional<std::vector<uint8_t>> ReadLibraryFile(const std::string& path, std::string& message) {
@@ -78,6 +80,8 @@ std::optional<std::vector<uint8_t>> ReadLibraryFile(const std::string& path, std
 }
 
 std::optional<FileLock> LockLibraryFile(const std::string& path, std::string& message) {
+  // The user's data folder is made by the first change, never by reading.
+  if (FolderOf(path) == CurrentProgramPlaces().userFolder) CreateFolderForWriting(FolderOf(path));
   std::string reason;
   std::optional<FileLock> lock = FileLock::Acquire(path + ".lock", kLibraryLockTimeout, reason);
   if (!lock) message = SaveFailedMessage(path, reason);

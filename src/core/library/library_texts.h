@@ -14,4 +14,7 @@ inline constexpr const char* kSaveFailed = "无法保存预设文件, 原来的�
 inline constexpr const char* kNotRead = "无法读入预设文件:\n";
 inline constexpr const char* kTooLarge = "larger than 16 MiB, more than any list of presets";
 
+// A typed name with a character the library's code page (GBK) cannot hold.
+inline constexpr const char* kNameNotInCodePage = "预设名称无法保存: 含有无法用 GBK 表示的字符";
+
 }  // namespace quillon::library_texts
