@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/capture/hot_keys_dlg.h"
 
+#include <QLabel>
+
 #include "capture/capture_strings.h"
 #include "capture/hot_keys.h"
 
@@ -10,14 +12,15 @@ namespace {
 
 namespace t = capture_text;
 
-// Control ids per row: CTRL, SHIFT, ALT, Win and the key's edit box.
+// Control ids per row: CTRL, SHIFT, ALT, Win, the key's edit box and the
+// row's state (whether the combination works).
 struct RowIds {
-  int ctrl, shift, alt, win, key;
+  int ctrl, shift, alt, win, key, state;
 };
-constexpr std::array<RowIds, 4> kRowIds{{{1037, 1038, 1039, 1053, 1040},
-                                         {1041, 1042, 1043, 1054, 1044},
-                                         {1045, 1046, 1047, 1055, 1048},
-                                         {1049, 1050, 1051, 1056, 1052}}};
+constexpr std::array<RowIds, 4> kRowIds{{{1037, 1038, 1039, 1053, 1040, 1068},
+                                         {1041, 1042, 1043, 1054, 1044, 1069},
+                                         {1045, 1046, 1047, 1055, 1048, 1070},
+                                         {1049, 1050, 1051, 1056, 1052, 1071}}};
 
 constexpr int kRowTop = 20;
 constexpr int kRowStep = 18;
@@ -35,36 +38,43 @@ constexpr ControlTemplate kControls[] = {
     {1039, ControlKind::kCheckBox, "", 128, Row(0), 12, 12},
     {1053, ControlKind::kCheckBox, t::kWinKey, 150, Row(0), 36, 12},
     {1040, ControlKind::kEdit, "", 190, Row(0), 44, 13},
+    {1068, ControlKind::kStatic, "", 240, Row(0) + 2, 84, 10},
     {-1, ControlKind::kStatic, t::kWindowRow, 7, Row(1) + 2, 54, 10},
     {1041, ControlKind::kCheckBox, "", 72, Row(1), 12, 12},
     {1042, ControlKind::kCheckBox, "", 100, Row(1), 12, 12},
     {1043, ControlKind::kCheckBox, "", 128, Row(1), 12, 12},
     {1054, ControlKind::kCheckBox, t::kWinKey, 150, Row(1), 36, 12},
     {1044, ControlKind::kEdit, "", 190, Row(1), 44, 13},
+    {1069, ControlKind::kStatic, "", 240, Row(1) + 2, 84, 10},
     {-1, ControlKind::kStatic, t::kFullScreenRow, 7, Row(2) + 2, 54, 10},
     {1045, ControlKind::kCheckBox, "", 72, Row(2), 12, 12},
     {1046, ControlKind::kCheckBox, "", 100, Row(2), 12, 12},
     {1047, ControlKind::kCheckBox, "", 128, Row(2), 12, 12},
     {1055, ControlKind::kCheckBox, t::kWinKey, 150, Row(2), 36, 12},
     {1048, ControlKind::kEdit, "", 190, Row(2), 44, 13},
+    {1070, ControlKind::kStatic, "", 240, Row(2) + 2, 84, 10},
     {-1, ControlKind::kStatic, t::kRepeatRow, 7, Row(3) + 2, 54, 10},
     {1049, ControlKind::kCheckBox, "", 72, Row(3), 12, 12},
     {1050, ControlKind::kCheckBox, "", 100, Row(3), 12, 12},
     {1051, ControlKind::kCheckBox, "", 128, Row(3), 12, 12},
     {1056, ControlKind::kCheckBox, t::kWinKey, 150, Row(3), 36, 12},
     {1052, ControlKind::kEdit, "", 190, Row(3), 44, 13},
-    {1, ControlKind::kDefaultButton, t::kOk, 128, Row(4) + 4, 50, 14, kStartsGroup},
-    {2, ControlKind::kPushButton, t::kCancel, 184, Row(4) + 4, 50, 14},
+    {1071, ControlKind::kStatic, "", 240, Row(3) + 2, 84, 10},
+    {1, ControlKind::kDefaultButton, t::kOk, 218, Row(4) + 4, 50, 14, kStartsGroup},
+    {2, ControlKind::kPushButton, t::kCancel, 274, Row(4) + 4, 50, 14},
 };
 
-constexpr DialogTemplate kTemplate{136, t::kHotKeysTitle, 242, Row(4) + 24, kControls};
+constexpr DialogTemplate kTemplate{136, t::kHotKeysTitle, 332, Row(4) + 24, kControls};
 
 }  // namespace
 
 const DialogTemplate& HotKeysDialogTemplate() { return kTemplate; }
 
-CHotKeysDlg::CHotKeysDlg(Profile& profile, UserMessages* messages, QWidget* parent)
-    : CTemplateDialog(kTemplate, messages, parent), m_profile(profile) {}
+CHotKeysDlg::CHotKeysDlg(Profile& profile, UserMessages* messages, QWidget* parent,
+                         const RefusedHotKeys* refused)
+    : CTemplateDialog(kTemplate, messages, parent), m_profile(profile) {
+  if (refused) m_refused = *refused;
+}
 
 void CHotKeysDlg::DoDataExchange(CDataExchange& dx) {
   for (size_t n = 0; n < m_rows.size(); ++n) {
@@ -83,6 +93,8 @@ void CHotKeysDlg::OnInitDialog() {
   for (size_t n = 0; n < m_rows.size(); ++n) {
     const HotKeyCombination keys = ReadHotKey(m_profile, HotKeyRows()[n]);
     m_rows[n] = Row{keys.ctrl, keys.shift, keys.alt, keys.win, QString::fromStdString(keys.key)};
+    if (auto* state = Item<QLabel>(kRowIds[n].state))
+      state->setText(QString::fromUtf8(m_refused[n] ? t::kHotKeyHeld : t::kHotKeyActive));
   }
   CTemplateDialog::OnInitDialog();
 }

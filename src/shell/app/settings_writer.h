@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QTimer>
+#include <functional>
+
+#include "document/capture_doc.h"
+
+namespace quillon {
+
+// Writes the document's settings whenever they change, a moment after the
+// last change (a slider dragged is one write), so a crash or a kill loses
+// nothing the user set. Settings that are the same as the last ones written
+// are not written again.
+class CSettingsWriter : public CDocumentObserver {
+ public:
+  static constexpr int kDelayMs = 300;
+
+  // `write` stores every setting of the document (to the profile, atomically).
+  CSettingsWriter(CQuillonCaptureDoc& doc, std::function<void()> write);
+  ~CSettingsWriter() override;
+  CSettingsWriter(const CSettingsWriter&) = delete;
+  CSettingsWriter& operator=(const CSettingsWriter&) = delete;
+
+  void OnUpdate(CDocumentObserver* sender) override;
+  // Writes now when something changed since the last write.
+  void WriteIfChanged();
+  bool IsPending() const { return m_delay.isActive(); }
+
+ private:
+  CQuillonCaptureDoc& m_doc;
+  std::function<void()> m_write;
+  CaptureSettings m_written;
+  QTimer m_delay;
+};
+
+}  // namespace quillon
