@@ -93,6 +93,20 @@ def wait_for_overlay(session, classname="quillon", timeout=15.0):
     return found[-1]
 
 
+def frame_of(s, window):
+    """The frame rectangle (left, top, right, bottom) of a managed window."""
+    info = {}
+    for line in s.output(["xwininfo", "-id", str(window)]).splitlines():
+        if ":" in line:
+            key, value = line.split(":", 1)
+            info[key.strip()] = value.strip()
+    extents = s.output(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
+    left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+    x, y = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+    w, h = int(info["Width"]), int(info["Height"])
+    return (x - left, y - top, x + w + right, y + h + bottom), top
+
+
 def finish(proc, timeout=20):
     try:
         return proc.wait(timeout=timeout)
