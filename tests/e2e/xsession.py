@@ -122,7 +122,8 @@ class XSession:
         """Starts a process in the session; it is killed when the session ends."""
         kwargs.setdefault("stdout", subprocess.DEVNULL)
         kwargs.setdefault("stderr", subprocess.DEVNULL)
-        proc = subprocess.Popen(argv, env=self.env, **kwargs)
+        kwargs.setdefault("env", self.env)
+        proc = subprocess.Popen(argv, **kwargs)
         self.procs.append(proc)
         return proc
 
