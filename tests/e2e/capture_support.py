@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 """Helpers shared by the capture end-to-end tests."""
 import os
+import select
+import struct
 import subprocess
 import sys
 import time
@@ -122,3 +124,85 @@ def read_profile(session):
 
 def settle():
     time.sleep(0.1)
+
+
+class LineReader:
+    """The lines a process writes to a pipe, read as they come, never blocking
+    longer than asked."""
+
+    def __init__(self, pipe):
+        self.pipe = pipe
+        self.pending = b""
+        self.lines = []
+
+    def wait_for(self, predicate, what, timeout=15.0):
+        """Reads until a line satisfies `predicate`; returns that line."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for i, line in enumerate(self.lines):
+                if predicate(line):
+                    del self.lines[:i + 1]
+                    return line
+            self.lines.clear()
+            left = deadline - time.monotonic()
+            if left <= 0:
+                fail(f"timed out waiting for {what}")
+            ready, _, _ = select.select([self.pipe], [], [], min(left, 0.2))
+            if not ready:
+                continue
+            chunk = os.read(self.pipe.fileno(), 65536)
+            if not chunk:
+                fail(f"the program ended before {what}")
+            self.pending += chunk
+            *lines, self.pending = self.pending.split(b"\n")
+            self.lines += [line.decode(errors="replace") for line in lines]
+
+
+def read_bmp24(path):
+    """(width, height, R G B rows top to bottom) of a 24-bit BMP file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    if bits != 24:
+        fail(f"{path} is not a 24-bit BMP")
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        row = data[offset + y * stride:offset + y * stride + width * 3]
+        rgb = bytearray(row)  # the file holds B G R
+        rgb[0::3], rgb[2::3] = row[2::3], row[0::3]
+        rows.append(bytes(rgb))
+    if height > 0:
+        rows.reverse()
+    return width, abs(height), b"".join(rows)
+
+
+def read_ppm(path):
+    """(width, height, R G B rows) of a binary PPM file with 8-bit samples."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        fail(f"{path} is not an 8-bit PPM")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos + 1:pos + 1 + width * height * 3]
+
+
+def cut(picture, rect):
+    """The rectangle (left, top, right, bottom) of a picture from read_ppm."""
+    width, _, pixels = picture
+    left, top, right, bottom = rect
+    rows = [pixels[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom)]
+    return right - left, bottom - top, b"".join(rows)
