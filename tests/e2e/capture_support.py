@@ -134,6 +134,22 @@ class LineReader:
         self.pipe = pipe
         self.pending = b""
         self.lines = []
+        self.ended = False
+
+    def _read(self, timeout):
+        """Takes in what arrives within `timeout` seconds."""
+        if self.ended or not select.select([self.pipe], [], [], timeout)[0]:
+            return
+        chunk = os.read(self.pipe.fileno(), 65536)
+        self.ended = not chunk
+        self.pending += chunk
+        *lines, self.pending = self.pending.split(b"\n")
+        self.lines += [line.decode(errors="replace") for line in lines]
+
+    def lines_so_far(self):
+        """The lines written until now that no wait took yet."""
+        self._read(0.05)
+        return list(self.lines)
 
     def wait_for(self, predicate, what, timeout=15.0):
         """Reads until a line satisfies `predicate`; returns that line."""
@@ -145,17 +161,10 @@ class LineReader:
                     return line
             self.lines.clear()
             left = deadline - time.monotonic()
-            if left <= 0:
-                fail(f"timed out waiting for {what}")
-            ready, _, _ = select.select([self.pipe], [], [], min(left, 0.2))
-            if not ready:
-                continue
-            chunk = os.read(self.pipe.fileno(), 65536)
-            if not chunk:
-                fail(f"the program ended before {what}")
-            self.pending += chunk
-            *lines, self.pending = self.pending.split(b"\n")
-            self.lines += [line.decode(errors="replace") for line in lines]
+            if left <= 0 or self.ended:
+                fail(f"timed out waiting for {what}" if left <= 0 else
+                     f"the program ended before {what}")
+            self._read(min(left, 0.2))
 
 
 def read_bmp24(path):

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/app/settings_writer.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <utility>
 
 namespace quillon {
@@ -9,15 +11,29 @@ CSettingsWriter::CSettingsWriter(CQuillonCaptureDoc& doc, std::function<void()> 
     : m_doc(doc), m_write(std::move(write)), m_written(doc) {
   m_delay.setSingleShot(true);
   m_delay.setInterval(kDelayMs);
-  QObject::connect(&m_delay, &QTimer::timeout, [this] { WriteIfChanged(); });
+  connect(&m_delay, &QTimer::timeout, this, &CSettingsWriter::WriteIfChanged);
   m_doc.AddObserver(this);
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
-CSettingsWriter::~CSettingsWriter() { m_doc.RemoveObserver(this); }
+CSettingsWriter::~CSettingsWriter() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+  m_doc.RemoveObserver(this);
+}
 
-void CSettingsWriter::OnUpdate(CDocumentObserver* /*sender*/) {
-  // Every change of a setting ends in the document telling its views.
-  m_delay.start();
+void CSettingsWriter::OnUpdate(CDocumentObserver* /*sender*/) { m_delay.start(); }
+
+bool CSettingsWriter::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+      m_delay.start();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void CSettingsWriter::WriteIfChanged() {

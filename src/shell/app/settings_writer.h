@@ -10,9 +10,12 @@ namespace quillon {
 
 // Writes the document's settings whenever they change, a moment after the
 // last change (a slider dragged is one write), so a crash or a kill loses
-// nothing the user set. Settings that are the same as the last ones written
-// are not written again.
-class CSettingsWriter : public CDocumentObserver {
+// nothing the user set. Settings change when the user does something (a
+// click, a key, the wheel, in the pane or a dialog) or the document tells its
+// views; a moment after either the settings are compared with the last ones
+// written and written only when they differ. Nothing runs while nothing
+// happens.
+class CSettingsWriter : public QObject, public CDocumentObserver {
  public:
   static constexpr int kDelayMs = 300;
 
@@ -23,6 +26,7 @@ class CSettingsWriter : public CDocumentObserver {
   CSettingsWriter& operator=(const CSettingsWriter&) = delete;
 
   void OnUpdate(CDocumentObserver* sender) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Writes now when something changed since the last write.
   void WriteIfChanged();
   bool IsPending() const { return m_delay.isActive(); }

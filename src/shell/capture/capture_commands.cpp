@@ -77,10 +77,16 @@ bool CCaptureCommands::OnCommand(int id) {
     default:
       return false;
   }
-  HideForCapture();
   // A full-screen capture is a repeat of the whole screen, and it is stored:
   // the next repeat takes the whole screen again.
   if (id == kCmdCaptureFullScreen) m_doc.m_rcCapture = m_routines.ScreenRect();
+  if (m_bCapturing || ModalLoopRunning()) {
+    // The window stays while the box or dialog in the way is open (hiding it
+    // would take the box along); it goes when the capture's turn comes.
+    Defer(timer, true);
+    return true;
+  }
+  HideForCapture();
   StartTimer(timer);
   return true;
 }
@@ -90,7 +96,8 @@ void CCaptureCommands::OnHotKey(int id) {
 }
 
 bool CCaptureCommands::IsDeferred(int id) const {
-  return std::find(m_deferred.begin(), m_deferred.end(), id) != m_deferred.end();
+  return std::any_of(m_deferred.begin(), m_deferred.end(),
+                     [id](const Deferred& d) { return d.timer == id; });
 }
 
 bool CCaptureCommands::ModalLoopRunning() {
@@ -101,12 +108,10 @@ void CCaptureCommands::OnTimer(int id) {
   if (id < kRegionTimer || id > kMagnifierTimer) return;
   Timer(id).stop();
   if (m_bCapturing || ModalLoopRunning()) {
-    // Inside a message box, a dialog or another capture: later, once.
-    if (!IsDeferred(id)) m_deferred.push_back(id);
-    ResumeDeferred();
+    Defer(id, false);
     return;
   }
-  m_deferred.erase(std::remove(m_deferred.begin(), m_deferred.end(), id), m_deferred.end());
+  std::erase_if(m_deferred, [id](const Deferred& d) { return d.timer == id; });
   Capture(id);
   ResumeDeferred();
 }
@@ -136,6 +141,17 @@ void CCaptureCommands::Capture(int id) {
   m_host.SetScrollSizes(m_doc.GetImageWidth(), m_doc.GetImageHeight());
 }
 
+void CCaptureCommands::Defer(int id, bool hideWindow) {
+  // Inside a message box, a dialog or another capture: later, once.
+  auto known = std::find_if(m_deferred.begin(), m_deferred.end(),
+                            [id](const Deferred& d) { return d.timer == id; });
+  if (known == m_deferred.end())
+    m_deferred.push_back(Deferred{id, hideWindow});
+  else
+    known->hideWindow = known->hideWindow || hideWindow;
+  ResumeDeferred();
+}
+
 void CCaptureCommands::ResumeDeferred() {
   if (m_deferred.empty() || m_bCapturing) return;
   if (ModalLoopRunning()) {
@@ -153,7 +169,11 @@ void CCaptureCommands::ResumeDeferred() {
   m_loopWatch = {};
   // The first waits its delay again (the box that was in the way has to go
   // from the screen); the others follow when it has run.
-  if (!Timer(m_deferred.front()).isActive()) StartTimer(m_deferred.front());
+  Deferred& next = m_deferred.front();
+  if (Timer(next.timer).isActive()) return;
+  if (next.hideWindow) HideForCapture();
+  next.hideWindow = false;
+  StartTimer(next.timer);
 }
 
 }  // namespace quillon

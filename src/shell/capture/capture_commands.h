@@ -41,9 +41,10 @@ class CaptureHost {
 // picture is saved automatically and the view's scroll sizes follow.
 //
 // One capture runs at a time, and none inside a modal loop of the program (a
-// message box, a dialog, a drag): a timer that fires meanwhile is deferred
-// and started again, once, when the capture or the loop has ended, in the
-// order the captures were asked for. Nothing runs while it waits.
+// message box, a dialog, a drag): a command given or a timer that fires
+// meanwhile is deferred, and its timer started, once, when the capture or the
+// loop has ended, in the order the captures were asked for. Nothing runs
+// while it waits, and the main window stays until its turn comes.
 class CCaptureCommands : public QObject {
  public:
   enum TimerId { kRegionTimer = 1, kWindowTimer = 2, kRepeatTimer = 3, kMagnifierTimer = 4 };
@@ -73,6 +74,8 @@ class CCaptureCommands : public QObject {
   const QTimer& Timer(int id) const;
   void Capture(int id);
   static bool ModalLoopRunning();
+  // `hideWindow`: the main window has not been got out of the way yet.
+  void Defer(int id, bool hideWindow);
   // Starts the first deferred capture's timer when nothing is in its way,
   // else waits for the modal loop to end.
   void ResumeDeferred();
@@ -82,7 +85,11 @@ class CCaptureCommands : public QObject {
   CaptureRoutines& m_routines;
   std::array<QTimer, 4> m_timers;
   bool m_bCapturing = false;
-  std::vector<int> m_deferred;  // timer ids, in the order asked for
+  struct Deferred {
+    int timer;
+    bool hideWindow;
+  };
+  std::vector<Deferred> m_deferred;  // in the order asked for
   QMetaObject::Connection m_loopWatch;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <functional>
 
 #include "shell_fixture.h"
@@ -46,6 +47,21 @@ TEST(SettingsWriter, ChangesAreWrittenAMomentAfterTheLastOneAndOnlyOnce) {
   writer.WriteIfChanged();
   EXPECT_EQ(writes, 2);
   EXPECT_EQ(f.profile.Find("Settings", "Wait"), "900");
+}
+
+TEST(SettingsWriter, AChangeTheViewsAreNotToldOfIsWrittenAfterTheUsersInput) {
+  // Without a picture the pipeline does not run, so the pane's change tells
+  // nobody; the key or click that made it is enough.
+  test::ShellFixture f;
+  f.doc->m_pSource.reset();
+  int writes = 0;
+  CSettingsWriter writer(*f.doc, [&] { ++writes; });
+  f.doc->Shadow = 1;
+  QObject pane;
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+  QCoreApplication::sendEvent(&pane, &release);
+  RunFor(5 * CSettingsWriter::kDelayMs, [&] { return writes > 0; });
+  EXPECT_EQ(writes, 1);
 }
 
 }  // namespace

@@ -257,7 +257,8 @@ TEST_F(CaptureCommandsTest, ACaptureDuringAModalLoopRunsOnceAfterItInOrder) {
   mainLoop.exec();
   // Deferred, and no timer left spinning while the box stayed open.
   EXPECT_EQ(waitingWhileOpen, (std::vector<bool>{true, true, false, false}));
-  EXPECT_EQ(log, (Log{"minimise", "minimise", "box closed", "window", "scroll 8x6", "region",
+  // The window stays while the box is open: it goes when each capture's turn comes.
+  EXPECT_EQ(log, (Log{"box closed", "minimise", "window", "scroll 8x6", "minimise", "region",
                       "scroll 8x6"}));
   EXPECT_FALSE(commands->IsDeferred(1));
   EXPECT_FALSE(commands->IsDeferred(2));
