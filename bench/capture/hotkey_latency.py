@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Hot key to the overlay's first paint (Ctrl+Alt+R) and hot key to the saved
-PNG of the full screen (Ctrl+Alt+S), with "Wait" 0, on a private Xvfb screen.
-The window is the capture window harness of the tests. Prints medians in ms.
+PNG of the full screen (Ctrl+Alt+S), with "Wait" 0, on a private X server:
+one Xvfb screen, or several monitors side by side (a Xephyr with one Xinerama
+head each) under openbox. The window is the capture window harness of the
+tests. Prints medians in ms.
 
-Usage: hotkey_latency.py BUILD_DIR [runs] [WIDTHxHEIGHT]
+Usage: hotkey_latency.py BUILD_DIR [runs] [WIDTHxHEIGHT[,WIDTHxHEIGHT...]]
+  e.g. hotkey_latency.py build 20 1920x1080,1920x1080   (two monitors, 3840 x 1080)
 """
 import os
 import queue
@@ -19,8 +22,9 @@ from xsession import XSession  # noqa: E402
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
-width, height = (int(v) for v in (sys.argv[3] if len(sys.argv) > 3 else "1920x1080").split("x"))
-harness = os.path.join(build, "tests", "capture", "capture_window_harness")
+monitors = [tuple(int(v) for v in m.split("x"))
+            for m in (sys.argv[3] if len(sys.argv) > 3 else "1920x1080").split(",")]
+harness = os.path.join(build, "tests", "shell", "capture", "capture_window_harness")
 
 
 def lines_of(stream):
@@ -42,7 +46,10 @@ def wait_line(lines, text, timeout=10.0):
             return when
 
 
-with XSession(width=width, height=height, tray=True) as s:
+several = len(monitors) > 1
+with XSession(width=monitors[0][0], height=monitors[0][1], tray=True, window_manager=several,
+              heads=monitors if several else None) as s:
+    width, height = s.width, s.height
     shots = os.path.join(s.tmp, "shots")
     os.makedirs(shots)
     folder = os.path.join(s.env["XDG_CONFIG_HOME"], "Quillon")
@@ -75,7 +82,8 @@ with XSession(width=width, height=height, tray=True) as s:
             time.sleep(0.001)
         n += 1
         time.sleep(0.2)
-    print(f"{width}x{height}: hot key to overlay painted: median {statistics.median(overlay):.1f} ms"
+    layout = f"{width}x{height} on {len(monitors)} monitor{'s' if several else ''}"
+    print(f"{layout}: hot key to overlay painted: median {statistics.median(overlay):.1f} ms"
           f" (min {min(overlay):.1f})")
-    print(f"{width}x{height}: hot key to full-screen PNG saved: median {statistics.median(saved):.1f} ms"
+    print(f"{layout}: hot key to full-screen PNG saved: median {statistics.median(saved):.1f} ms"
           f" (min {min(saved):.1f})")
