@@ -7,8 +7,8 @@ monitor; Esc cancels from either monitor and leaves nothing on the screen."""
 import os
 import subprocess
 
-from capture_support import (QUILLON, crop, fail, finish, frame_of, pixel_difference, settle,
-                             size_of, start_fixture, wait_for_overlay)
+from capture_support import (QUILLON, crop, fail, finish, frame_of, pixel_difference,
+                             screen_is_black, settle, size_of, start_fixture, wait_for_overlay)
 from xsession import XSession
 
 
@@ -38,20 +38,16 @@ with XSession(heads=[(1920, 1080), (1920, 1080)], window_manager=True) as s:
     root = os.path.join(s.tmp, "root.png")
     s.screenshot(root)
 
-    # One overlay over both monitors.
-    out = os.path.join(s.tmp, "second.png")
-    proc = capture(s, "region", out)
-    wait_for_overlay(s)
-    s.xdotool("mousemove", 2000, 100, "click", 1)
-    s.xdotool("mousemove", 2601, 517, "click", 1)
-    expect_saved(s, proc, out, root, (2000, 100, 2601, 517), "a region on the second monitor")
-
-    out = os.path.join(s.tmp, "spanning.png")
-    proc = capture(s, "region", out)
-    wait_for_overlay(s)
-    s.xdotool("mousemove", 2400, 700, "click", 1)
-    s.xdotool("mousemove", 1500, 333, "click", 1)
-    expect_saved(s, proc, out, root, (1500, 333, 2400, 700), "a region spanning both monitors")
+    # One overlay over both monitors: two clicks, the rectangle between them.
+    for first, second, rect, what in (
+            ((2000, 100), (2601, 517), (2000, 100, 2601, 517), "a region on the second monitor"),
+            ((2400, 700), (1500, 333), (1500, 333, 2400, 700), "a region spanning both monitors")):
+        out = os.path.join(s.tmp, "region.png")
+        proc = capture(s, "region", out)
+        wait_for_overlay(s)
+        s.xdotool("mousemove", *first, "click", 1)
+        s.xdotool("mousemove", *second, "click", 1)
+        expect_saved(s, proc, out, root, rect, what)
 
     # The window picker on the second monitor: its title bar picks the frame.
     frame, title = frame_of(s, window)
@@ -76,13 +72,7 @@ with XSession(heads=[(1920, 1080), (1920, 1080)], window_manager=True) as s:
     wait_for_overlay(s)
     s.xdotool("mousemove", 1925, 500, "key", "z")
     settle()
-    shot = os.path.join(s.tmp, "magnifier.png")
-    s.screenshot(shot)
-    edge = os.path.join(s.tmp, "edge.png")
-    crop(s, shot, (1920, 440, 2040, 441), edge)
-    black = os.path.join(s.tmp, "black.png")
-    s.run(["convert", "-size", "120x1", "xc:black", black])
-    if pixel_difference(s, edge, black) != 0:
+    if not screen_is_black(s, (1920, 440, 2040, 441)):
         fail("the magnifier at the edge between the monitors is not whole on the second one")
 
     # Esc from either monitor, in either mode: cancelled, and the screen is as

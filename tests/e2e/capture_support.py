@@ -63,6 +63,19 @@ def pixel_difference(session, a, b):
         return None
 
 
+def screen_is_black(session, rect):
+    """Whether the rectangle (left, top, right, bottom) of the screen shows
+    only black now."""
+    shot = os.path.join(session.tmp, "black-check.png")
+    session.screenshot(shot)
+    part = os.path.join(session.tmp, "black-check-part.png")
+    crop(session, shot, rect, part)
+    black = os.path.join(session.tmp, "black-check-black.png")
+    session.run(["convert", "-size", f"{rect[2] - rect[0]}x{rect[3] - rect[1]}", "xc:black",
+                 black])
+    return pixel_difference(session, part, black) == 0
+
+
 def size_of(session, path):
     out = session.output(["identify", "-format", "%w %h", path]).split()
     return int(out[0]), int(out[1])

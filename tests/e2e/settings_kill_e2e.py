@@ -7,16 +7,14 @@ import sys
 import time
 
 from quillon_session import Program, main_window, read_profile, wait_until, write_profile
-from settings_e2e import toggle_border
+from settings_e2e import start_and_toggle_border
 from xsession import XSession
 
 
 def main():
     with XSession(window_manager=True, tray=True) as x:
         write_profile(x, "[Settings]\nBorder=0\n")
-        program = Program(x)
-        wait_until(lambda: main_window(x), "the main window")
-        toggle_border(x)
+        program = start_and_toggle_border(x)
         wait_until(lambda: read_profile(x).get("Settings/Border") == "1",
                    "the changed setting in the profile", timeout=5)
         program.proc.send_signal(signal.SIGKILL)

@@ -52,17 +52,18 @@ struct Channel {
 
 ScreenGrab Refused(const char* what) { return ScreenGrab::Failed(GrabFailure::kRefused, what); }
 
+bool HasExtension(xcb_connection_t* c, xcb_extension_t* extension) {
+  const xcb_query_extension_reply_t* reply = xcb_get_extension_data(c, extension);
+  return reply && reply->present;
+}
+
 }  // namespace
 
 X11Screen::X11Screen(X11Connection& connection, Method method)
     : m_connection(connection), m_method(method) {
   if (!m_connection.ok()) return;
   m_formatKnown = FindFormat();
-  if (m_method == Method::kAuto) {
-    const xcb_query_extension_reply_t* ext =
-        xcb_get_extension_data(m_connection.get(), &xcb_shm_id);
-    m_shmAvailable = ext && ext->present;
-  }
+  if (m_method == Method::kAuto) m_shmAvailable = HasExtension(m_connection.get(), &xcb_shm_id);
   m_xwayland = ServerIsXwayland();
 }
 
@@ -227,8 +228,7 @@ ScreenGrab X11Screen::Convert(const uint8_t* data, size_t length, int w, int h) 
 std::vector<MonitorInfo> X11Screen::RandrMonitors() {
   std::vector<MonitorInfo> monitors;
   xcb_connection_t* c = m_connection.get();
-  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_randr_id);
-  if (!ext || !ext->present) return monitors;
+  if (!HasExtension(c, &xcb_randr_id)) return monitors;
   XcbReply<xcb_randr_query_version_reply_t> version(
       xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr));
   if (!version || (version->major_version == 1 && version->minor_version < 5)) return monitors;
@@ -254,8 +254,7 @@ std::vector<MonitorInfo> X11Screen::RandrMonitors() {
 std::vector<MonitorInfo> X11Screen::XineramaHeads() {
   std::vector<MonitorInfo> heads;
   xcb_connection_t* c = m_connection.get();
-  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xinerama_id);
-  if (!ext || !ext->present) return heads;
+  if (!HasExtension(c, &xcb_xinerama_id)) return heads;
   XcbReply<xcb_xinerama_is_active_reply_t> active(
       xcb_xinerama_is_active_reply(c, xcb_xinerama_is_active(c), nullptr));
   if (!active || !active->state) return heads;

@@ -3,32 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "capture/window_search.h"
+#include "support/fake_window_tree.h"
 
 namespace quillon {
 namespace {
 
-// A desktop that counts how it is asked and can change after being read.
-class LiveTree : public WindowTree {
- public:
-  std::vector<WindowNode> top;
-  std::map<uint64_t, std::vector<WindowNode>> children;
-  int batches = 0;
-  int single = 0;
-
-  std::vector<WindowNode> TopLevelWindows() override { return top; }
-  std::vector<WindowNode> ChildWindows(uint64_t id) override {
-    ++single;
-    auto it = children.find(id);
-    return it == children.end() ? std::vector<WindowNode>{} : it->second;
-  }
-  std::vector<std::vector<WindowNode>> ChildWindowsOf(const std::vector<uint64_t>& ids) override {
-    ++batches;
-    return WindowTree::ChildWindowsOf(ids);
-  }
-};
+// The live desktop, which can change after it was read.
+using LiveTree = test::FakeWindowTree;
 
 // Two programs: a dialog with a group holding a check box, an editor with a
 // tool bar; a hidden window whose children are never read.

@@ -3,25 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include "support/fake_window_tree.h"
 
 namespace quillon {
 namespace {
 
-class Desktop : public WindowTree {
- public:
-  std::vector<WindowNode> TopLevelWindows() override {
-    // A framed program window (its client lies below a title bar) and the
-    // desktop behind it.
-    return {{10, {100, 100, 500, 400}, true, {101, 120, 499, 399}, 42},
-            {20, {0, 0, 1000, 800}, true, {0, 0, 1000, 800}, 7}};
-  }
-  std::vector<WindowNode> ChildWindows(uint64_t id) override {
-    // A native child window (a video, say) inside the program's panel.
-    if (id == 10) return {{11, {300, 300, 340, 330}, true}};
-    return {};
-  }
-};
+// A framed program window (its client lies below a title bar) with a native
+// child window (a video, say) inside its panel, and the desktop behind it.
+test::FakeWindowTree Desktop() {
+  test::FakeWindowTree t;
+  t.top = {{10, {100, 100, 500, 400}, true, {101, 120, 499, 399}, 42},
+           {20, {0, 0, 1000, 800}, true, {0, 0, 1000, 800}, 7}};
+  t.children[10] = {{11, {300, 300, 340, 330}, true}};
+  return t;
+}
 
 // What the accessibility tree knows about program 10: a panel with a button.
 std::optional<AccessibleControl> Tree(const CWindowPicker::Query& q) {
@@ -32,7 +27,7 @@ std::optional<AccessibleControl> Tree(const CWindowPicker::Query& q) {
 }
 
 CWindowPicker Picker(bool accessible) {
-  Desktop live;
+  test::FakeWindowTree live = Desktop();
   return CWindowPicker(CFrozenWindowTree::Freeze(live), accessible);
 }
 
