@@ -7,7 +7,7 @@ import os
 import subprocess
 import time
 
-from capture_support import HARNESS, LineReader, fail, read_lines_until, write_profile
+from capture_support import HARNESS, LineReader, fail, overlays, read_lines_until, write_profile
 from xsession import XSession
 
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -53,6 +53,7 @@ with XSession(window_manager=True) as s:
     s.xdotool("key", "Escape")  # closes the box
     debug.wait_for(lambda line: line == "quillon: overlay painted", "the capture after the box")
     s.xdotool("key", "Escape")  # cancels the capture
+    s.wait_for(lambda: not overlays(s, "capture_window_harness"), "the overlay to go")
     time.sleep(1)
     if any(line == "quillon: overlay painted" for line in debug.lines_so_far()):
         fail("the capture ran more than once")

@@ -94,14 +94,18 @@ def window_size(session, window):
     return int(fields.get("WIDTH", 0)), int(fields.get("HEIGHT", 0))
 
 
+def overlays(session, classname="quillon"):
+    """The program's visible windows that cover the whole screen."""
+    out = session.output(["xdotool", "search", "--onlyvisible", "--classname", classname])
+    return [w for w in out.split() if window_size(session, w) == (session.width, session.height)]
+
+
 def wait_for_overlay(session, classname="quillon", timeout=15.0):
     """The id of the program's visible window that covers the whole screen."""
     found = []
 
     def visible():
-        out = session.output(["xdotool", "search", "--onlyvisible", "--classname", classname])
-        found[:] = [w for w in out.split()
-                    if window_size(session, w) == (session.width, session.height)]
+        found[:] = overlays(session, classname)
         return bool(found)
 
     session.wait_for(visible, "the overlay", timeout=timeout)
