@@ -31,7 +31,6 @@ class CAtSpiTree : public AccessibilityTree {
   CAtSpiTree(const CAtSpiTree&) = delete;
   CAtSpiTree& operator=(const CAtSpiTree&) = delete;
 
-  bool Available() const { return m_bus != nullptr; }
   std::optional<AccessibleControl> ControlAt(const WindowNode& window, Point p) override;
   void Reset() override;
 
