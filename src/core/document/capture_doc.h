@@ -29,7 +29,10 @@ struct DocumentServices {
   WaitCursor* waitCursor = nullptr;
   Clipboard* clipboard = nullptr;
   TextRasterizer* textRasterizer = nullptr;
-  std::string programFolder;
+  // The folder of the default automatic-save name "snap1.bmp".
+  std::string autoSaveFolder;
+  // The folder of the program's own files: the drag-out files.
+  std::string userFolder;
 };
 
 // A view of the document, told when the document changes.
@@ -48,6 +51,11 @@ class CQuillonCaptureDoc : public CaptureSettings {
   ~CQuillonCaptureDoc();
   CQuillonCaptureDoc(const CQuillonCaptureDoc&) = delete;
   CQuillonCaptureDoc& operator=(const CQuillonCaptureDoc&) = delete;
+
+  // The document is its settings: their members carry the profile's value
+  // names, as the stored interface has them. Settings() names the whole record.
+  CaptureSettings& Settings() { return *this; }
+  const CaptureSettings& Settings() const { return *this; }
 
   // The capture exactly as taken; never changed by an effect.
   PixelBlock m_pSource;

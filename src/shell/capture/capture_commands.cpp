@@ -61,17 +61,17 @@ void CCaptureCommands::StartTimer(int id) {
 bool CCaptureCommands::OnCommand(int id) {
   int timer = 0;
   switch (id) {
-    case kCmdCaptureRegion:
+    case cmd::kCaptureRegion:
       timer = kRegionTimer;
       break;
-    case kCmdCaptureMagnifier:
+    case cmd::kCaptureMagnifier:
       timer = kMagnifierTimer;
       break;
-    case kCmdCaptureWindow:
+    case cmd::kCaptureWindow:
       timer = kWindowTimer;
       break;
-    case kCmdCaptureRepeat:
-    case kCmdCaptureFullScreen:
+    case cmd::kCaptureRepeat:
+    case cmd::kCaptureFullScreen:
       timer = kRepeatTimer;
       break;
     default:
@@ -79,7 +79,7 @@ bool CCaptureCommands::OnCommand(int id) {
   }
   // A full-screen capture is a repeat of the whole screen, and it is stored:
   // the next repeat takes the whole screen again.
-  if (id == kCmdCaptureFullScreen) m_doc.m_rcCapture = m_routines.ScreenRect();
+  if (id == cmd::kCaptureFullScreen) m_doc.m_rcCapture = m_routines.ScreenRect();
   if (m_bCapturing || ModalLoopRunning()) {
     // The window stays while the box or dialog in the way is open (hiding it
     // would take the box along); it goes when the capture's turn comes.

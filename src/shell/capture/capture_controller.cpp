@@ -31,8 +31,7 @@ class NoHotKeys : public GlobalHotKeys {
 CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& host, Profile& profile,
                                        UserMessages& messages, CaptureMenuTexts* menu,
                                        QWidget* dialogParent)
-    : m_doc(doc),
-      m_profile(profile),
+    : m_profile(profile),
       m_messages(messages),
       m_menu(menu),
       m_dialogParent(dialogParent),
@@ -89,12 +88,12 @@ void CCaptureController::RetryRefusedHotKeys() {
 }
 
 bool CCaptureController::HandlesCommand(int id) const {
-  return id == kCmdCaptureRegion || id == kCmdCaptureMagnifier || id == kCmdCaptureWindow ||
-         id == kCmdCaptureFullScreen || id == kCmdCaptureRepeat || id == kCmdHotKeys;
+  return id == cmd::kCaptureRegion || id == cmd::kCaptureMagnifier || id == cmd::kCaptureWindow ||
+         id == cmd::kCaptureFullScreen || id == cmd::kCaptureRepeat || id == cmd::kHotKeys;
 }
 
 bool CCaptureController::OnCommand(int id) {
-  if (id == kCmdHotKeys) {
+  if (id == cmd::kHotKeys) {
     // The dialog shows each row as it is now: a holder may have let go.
     RetryRefusedHotKeys();
     CHotKeysDlg dlg(m_profile, &m_messages, m_dialogParent, &m_refused);

@@ -24,8 +24,6 @@ class GlobalHotKeys;
 class Profile;
 class UserMessages;
 
-inline constexpr int kCmdHotKeys = 32782;
-
 // Everything an image view needs for capturing, as one of its command
 // handlers: the five capture commands with their timers, the hot-keys
 // command, the screen, the window tree and the global hot keys over the
@@ -56,7 +54,6 @@ class CCaptureController : public CCommandTarget {
   CCaptureCommands& commands() { return m_commands; }
 
  private:
-  CQuillonCaptureDoc& m_doc;
   Profile& m_profile;
   UserMessages& m_messages;
   CaptureMenuTexts* m_menu;

@@ -9,17 +9,23 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/user_messages.h"
+#include "shell/qt/font_alias.h"
+#include "shell/resources/control_ids.h"
 #include "shell/settings/caption_templates.h"
 #include "shell/settings/char_map_dlg.h"
 
 namespace quillon {
+
+namespace ids = ctl::caption;
 
 namespace {
 
@@ -143,24 +149,24 @@ bool CFontComboBox::eventFilter(QObject* watched, QEvent* event) {
 
 CCaptionDlg::CCaptionDlg(UserMessages* messages, QWidget* parent)
     : CTemplateDialog(CaptionDialogTemplate(), messages, parent) {
-  m_wndFonts.Attach(Item<QComboBox>(1021));
-  const int pictures[] = {219, 23290, 23291};
+  m_wndFonts.Attach(Item<QComboBox>(ids::kFonts));
+  const int pictures[] = {ids::kLeftPicture, ids::kCentrePicture, ids::kRightPicture};
   for (int i = 0; i < 3; ++i)
     if (auto* label = Item<QLabel>(pictures[i])) label->setPixmap(AlignmentPicture(i));
-  connect(Item<QPushButton>(1065), &QPushButton::clicked, this, [this] { OnCharMap(); });
+  connect(Item<QPushButton>(ids::kCharMap), &QPushButton::clicked, this, [this] { OnCharMap(); });
 }
 
 void CCaptionDlg::DoDataExchange(CDataExchange& dx) {
-  if (auto* text = Item<QPlainTextEdit>(1028); text && !dx.failed()) {
+  if (auto* text = Item<QPlainTextEdit>(ids::kText); text && !dx.failed()) {
     if (dx.saving())
       m_strCaption = text->toPlainText();
     else
       text->setPlainText(m_strCaption);
   }
-  DDX_Check(dx, 1035, m_bItalic);
-  DDX_Text(dx, 1033, m_dSize);
-  DDX_Check(dx, 1034, m_bBold);
-  DDX_Radio(dx, 1024, m_nAlign);
+  DDX_Check(dx, ids::kItalic, m_bItalic);
+  DDX_Text(dx, ids::kSize, m_dSize);
+  DDX_Check(dx, ids::kBold, m_bBold);
+  DDX_Radio(dx, ids::kAlignLeft, m_nAlign);
 }
 
 void CCaptionDlg::OnInitDialog() {
@@ -170,6 +176,14 @@ void CCaptionDlg::OnInitDialog() {
   m_wndFonts.FillNow();
   const QString face = QString::fromStdString(m_lfFont.lfFaceName);
   int index = face.isEmpty() ? -1 : combo->findText(face, Qt::MatchStartsWith);
+  m_nSubstituteEntry = -1;
+  if (index < 0 && !face.isEmpty()) {
+    // A face drawn by a metric-compatible substitute ("Arial" by "Liberation
+    // Sans") is present: the substitute is shown, the stored name kept.
+    if (std::optional<std::string> drawn = MetricCompatibleFace(m_lfFont.lfFaceName))
+      index = m_nSubstituteEntry =
+          combo->findText(QString::fromStdString(*drawn), Qt::MatchFixedString);
+  }
   if (index < 0) {
     index = 0;
     if (UserMessages* messages = ExchangeMessages())
@@ -184,13 +198,15 @@ void CCaptionDlg::OnOK() {
   UserMessages* messages = ExchangeMessages();
   auto refuse = [&](const char* text) {
     if (messages) messages->ShowMessage(text);
-    if (auto* edit = Item<QWidget>(1033)) edit->setFocus();
+    if (auto* edit = Item<QWidget>(ids::kSize)) edit->setFocus();
   };
   // A size that is no finite number is refused like text that is no number.
   if (!std::isfinite(m_dSize)) return refuse(kNotNumberText);
   if (m_dSize >= 4000) return refuse(caption_texts::kSizeTooLarge);
   if (m_dSize < 1) return refuse(caption_texts::kSizeTooSmall);
-  m_wndFonts.GetSelectedLogFont(m_lfFont);
+  const std::string storedFace = m_lfFont.lfFaceName;
+  const int chosen = m_wndFonts.GetSelectedLogFont(m_lfFont);
+  if (chosen >= 0 && chosen == m_nSubstituteEntry) m_lfFont.lfFaceName = storedFace;
   accept();
 }
 
@@ -198,7 +214,7 @@ void CCaptionDlg::OnCharMap() {
   CCharMapDlg map(ExchangeMessages(), this);
   m_wndFonts.GetSelectedLogFont(map.m_lfFont);
   if (map.DoModal() != QDialog::Accepted) return;
-  auto* text = Item<QPlainTextEdit>(1028);
+  auto* text = Item<QPlainTextEdit>(ids::kText);
   if (!text) return;
   // Replaces the selection, or inserts at the caret when nothing is selected.
   QTextCursor cursor = text->textCursor();

@@ -39,7 +39,8 @@ void X11InputGrab::Release() {
   if (m_keyboard) xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
   if (m_pointer) xcb_ungrab_pointer(m_connection, XCB_CURRENT_TIME);
   m_keyboard = m_pointer = false;
-  xcb_flush(m_connection);
+  // A round trip: when this returns, other programs can have the input.
+  ReplyOrNull(xcb_get_input_focus_reply, m_connection, xcb_get_input_focus(m_connection));
 }
 
 }  // namespace quillon

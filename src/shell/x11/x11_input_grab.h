@@ -20,6 +20,7 @@ class X11InputGrab {
   // keyboard or the pointer (an open menu): try again a moment later.
   bool TryGrab();
   bool Held() const { return m_keyboard && m_pointer; }
+  // Lets go; once this returns the server has let go too.
   void Release();
 
  private:
