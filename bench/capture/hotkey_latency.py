@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Hot key to the overlay's first paint (Ctrl+Alt+R) and hot key to the saved
-PNG of the full screen (Ctrl+Alt+S), with "Wait" 0, on a private X server:
+"""Hot key to the overlay's first paint for a region (Ctrl+Alt+R) and for a
+window (Ctrl+Alt+W, which reads the window tree first), and hot key to the
+saved PNG of the full screen (Ctrl+Alt+S), with "Wait" 0, on a private X server:
 one Xvfb screen, or several monitors side by side (a Xephyr with one Xinerama
 head each) under openbox. The window is the capture window harness of the
 tests. Prints medians in ms.
@@ -61,7 +62,8 @@ with XSession(width=monitors[0][0], height=monitors[0][1], tray=True, window_man
     proc = s.start([harness], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out, err = lines_of(proc.stdout), lines_of(proc.stderr)
     wait_line(out, "ready")
-    overlay, saved = [], []
+    overlay = {"ctrl+alt+r": [], "ctrl+alt+w": []}
+    saved = []
     n = 1
     for _ in range(runs):
         target = os.path.join(shots, f"b{n}.png")
@@ -71,19 +73,22 @@ with XSession(width=monitors[0][0], height=monitors[0][1], tray=True, window_man
             time.sleep(0.001)
         saved.append((time.monotonic() - start) * 1000)
         n += 1
-        time.sleep(0.2)
-        start = time.monotonic()
-        s.xdotool("key", "ctrl+alt+r")
-        overlay.append((wait_line(err, "overlay painted") - start) * 1000)
-        s.xdotool("key", "Escape")
-        # The cancelled capture saves the unchanged picture again.
-        target = os.path.join(shots, f"b{n}.png")
-        while not os.path.exists(target):
-            time.sleep(0.001)
-        n += 1
+        for key, times in overlay.items():
+            time.sleep(0.2)
+            start = time.monotonic()
+            s.xdotool("key", key)
+            times.append((wait_line(err, "overlay painted") - start) * 1000)
+            s.xdotool("key", "Escape")
+            # The cancelled capture saves the unchanged picture again.
+            target = os.path.join(shots, f"b{n}.png")
+            while not os.path.exists(target):
+                time.sleep(0.001)
+            n += 1
         time.sleep(0.2)
     layout = f"{width}x{height} on {len(monitors)} monitor{'s' if several else ''}"
-    print(f"{layout}: hot key to overlay painted: median {statistics.median(overlay):.1f} ms"
-          f" (min {min(overlay):.1f})")
+    for key, what in (("ctrl+alt+r", "region"), ("ctrl+alt+w", "window")):
+        times = overlay[key]
+        print(f"{layout}: hot key to {what} overlay painted: median {statistics.median(times):.1f} ms"
+              f" (min {min(times):.1f})")
     print(f"{layout}: hot key to full-screen PNG saved: median {statistics.median(saved):.1f} ms"
           f" (min {min(saved):.1f})")

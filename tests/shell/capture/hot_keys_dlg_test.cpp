@@ -103,7 +103,7 @@ TEST_F(HotKeysDlgTest, EachRowSaysWhetherItsCombinationWorksOrIsHeld) {
         for (int id : {1068, 1069, 1070, 1071}) states.push_back(DialogItem<QLabel>(&d, id)->text());
       },
       2);
-  EXPECT_EQ(states, (std::vector<QString>{"可用", "被其他程序占用，每分钟重试", "可用", "可用"}));
+  EXPECT_EQ(states, (std::vector<QString>{"可用", "被占用，每分钟重试", "可用", "可用"}));
 }
 
 TEST_F(HotKeysDlgTest, TheControllerAnswersTheCaptureCommandsAndLabelsTheMenu) {
