@@ -33,7 +33,7 @@ with XSession(heads=[(1920, 1080), (1920, 1080)], window_manager=True, tray=True
     s.run(["import", "-window", "root", "-depth", "8", root_file])
     root = read_ppm(root_file)
 
-    load = s.start(["stress-ng", "--cpu", str(os.cpu_count() or 2), "--timeout", "300s",
+    load = s.start(["stress-ng", "--cpu", str(len(os.sched_getaffinity(0))), "--timeout", "300s",
                     "--quiet"])
     whole_screen = 0
     for n in range(1, CAPTURES + 1):
