@@ -78,12 +78,37 @@ class XSession:
             self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK" in self.output(
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]) and "not found" not in self.output(
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), "openbox")
+            self._wait_until_windows_are_managed()
         if self.tray:
             self.start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                         "--height", "24", "--SetDockType", "true", "--transparent", "false"])
             self.wait_for(lambda: self.output(["xdotool", "search", "--classname", "trayer"]).strip(),
                           "trayer")
         return self
+
+    def _wait_until_windows_are_managed(self):
+        """openbox announces itself before it manages windows, and a window
+        mapped in between is never shown. A probe window it has framed proves
+        it is ready; a probe it missed is tried again."""
+
+        def framed():
+            ids = self.output(["xdotool", "search", "--classname", "quillon-wm-probe"]).split()
+            return any("=" in self.output(["xprop", "-id", w, "_NET_FRAME_EXTENTS"]) for w in ids)
+
+        deadline = time.monotonic() + 15
+        while True:
+            probe = subprocess.Popen(["xmessage", "-name", "quillon-wm-probe", "probe"],
+                                     env=self.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+            try:
+                self.wait_for(framed, "the window manager to manage windows", timeout=1.0)
+                return
+            except TimeoutError:
+                if time.monotonic() > deadline:
+                    raise
+            finally:
+                probe.terminate()
+                probe.wait()
 
     def _start_accessibility_bus(self):
         """A session bus of the session's own and the accessibility bus on it."""
