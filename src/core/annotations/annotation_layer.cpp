@@ -128,11 +128,11 @@ void AnnotationLayer::Compose(PictureRef image, const std::vector<Rect>& damage)
     bounds.push_back(AnnotationBounds(drawings.back()));
   }
   for (const Rect& area : damage) {
-    const Rect r = Intersection(area, picture);
+    const Rect r = IntersectRect(area, picture);
     if (r.IsEmpty()) continue;
     CopyRows(image.pixels, m_base.data(), image.width, r);
     for (size_t i = 0; i < drawings.size(); ++i)
-      if (!Intersection(bounds[i], r).IsEmpty()) PaintAnnotation(canvas, r, drawings[i]);
+      if (!IntersectRect(bounds[i], r).IsEmpty()) PaintAnnotation(canvas, r, drawings[i]);
   }
 }
 

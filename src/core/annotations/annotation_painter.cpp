@@ -28,7 +28,7 @@ void NumberColour(const uint8_t disc[3], uint8_t out[3]) {
 
 void PaintInk(const AnnotationCanvas& canvas, const Rect& clip, const Rect& where,
               const TextPicture& ink, const uint8_t colour[3]) {
-  const Rect r = Intersection(where, clip);
+  const Rect r = IntersectRect(where, clip);
   for (int y = r.top; y < r.bottom; ++y) {
     uint8_t* p = canvas.pixels + (static_cast<size_t>(y) * canvas.width + r.left) * 3;
     for (int x = r.left; x < r.right; ++x, p += 3)
@@ -85,7 +85,7 @@ std::vector<Rect> AnnotationFootprint(const AnnotationDrawing& d, int width, int
     // number lies inside its disc).
     return ShapeFootprint(AnnotationShape(a, d.placement), picture, kFootprintBand);
   }
-  box = Intersection(box, picture);
+  box = IntersectRect(box, picture);
   if (box.IsEmpty()) return {};
   return {box};
 }
@@ -105,7 +105,7 @@ void PaintAnnotation(const AnnotationCanvas& canvas, const Rect& clip, const Ann
       return;
     case AnnotationKind::kRedact: {
       const Rect box =
-          Intersection(PictureBox(a, d.placement), Rect{0, 0, canvas.width, canvas.height});
+          IntersectRect(PictureBox(a, d.placement), Rect{0, 0, canvas.width, canvas.height});
       if (a.pixelate)
         PixelateRedaction(canvas.pixels, canvas.base, canvas.width, box, clip, a.seed);
       else
@@ -131,9 +131,9 @@ void PaintAnnotation(const AnnotationCanvas& canvas, const Rect& clip, const Ann
 bool AnnotationHit(const AnnotationDrawing& d, int x, int y, int tolerance) {
   const Annotation& a = *d.annotation;
   const Rect around{x - tolerance, y - tolerance, x + tolerance + 1, y + tolerance + 1};
-  if (a.kind == AnnotationKind::kText) return !Intersection(TextInkRect(d), around).IsEmpty();
+  if (a.kind == AnnotationKind::kText) return !IntersectRect(TextInkRect(d), around).IsEmpty();
   if (a.kind == AnnotationKind::kRedact)
-    return !Intersection(PictureBox(a, d.placement), around).IsEmpty();
+    return !IntersectRect(PictureBox(a, d.placement), around).IsEmpty();
   return ShapeTouches(AnnotationShape(a, d.placement), around);
 }
 

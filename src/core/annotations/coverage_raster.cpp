@@ -174,7 +174,7 @@ std::vector<Rect> ShapeFootprint(const Shape& shape, const Rect& clip, int bandR
   // Below this many pixels the box itself is cheaper than working out bands.
   constexpr int64_t kSmallShape = 128 * 128;
   const Rect all = ShapeBounds(shape);
-  const Rect bounds = Intersection(all, clip);
+  const Rect bounds = IntersectRect(all, clip);
   if (bounds.IsEmpty()) return {};
   if (int64_t{bounds.Width()} * bounds.Height() <= kSmallShape || bandRows < 1 ||
       std::holds_alternative<BoxShape>(shape.parts.front()))

@@ -41,7 +41,7 @@ int BlockNoise(uint32_t seed, int bx, int by, int k) {
 
 void FillRedaction(uint8_t* picture, int width, const Rect& box, const Rect& clip,
                    const uint8_t colour[3]) {
-  const Rect r = Intersection(box, clip);
+  const Rect r = IntersectRect(box, clip);
   if (r.IsEmpty()) return;
   for (int y = r.top; y < r.bottom; ++y) {
     uint8_t* p = picture + (static_cast<size_t>(y) * width + r.left) * 3;
@@ -51,7 +51,7 @@ void FillRedaction(uint8_t* picture, int width, const Rect& box, const Rect& cli
 
 void PixelateRedaction(uint8_t* picture, const uint8_t* base, int width, const Rect& box,
                        const Rect& clip, uint32_t seed) {
-  if (box.IsEmpty() || Intersection(box, clip).IsEmpty()) return;
+  if (box.IsEmpty() || IntersectRect(box, clip).IsEmpty()) return;
   const int side = PixelateBlockSide(box.Width(), box.Height());
   const int nx = BlockCount(box.Width(), side);
   const int ny = BlockCount(box.Height(), side);
@@ -61,7 +61,7 @@ void PixelateRedaction(uint8_t* picture, const uint8_t* base, int width, const R
       const BlockRange cols = BlockPart(box.Width(), nx, bx);
       const Rect block{box.left + cols.start, box.top + rows.start, box.left + cols.end,
                        box.top + rows.end};
-      const Rect shown = Intersection(block, clip);
+      const Rect shown = IntersectRect(block, clip);
       if (shown.IsEmpty()) continue;
       // The whole block's average, also where only part of it is redrawn.
       uint64_t sum[3] = {0, 0, 0};

@@ -21,11 +21,6 @@ Rect UnionRect(Rect a, Rect b) {
               std::max(a.bottom, b.bottom)};
 }
 
-Rect IntersectRect(Rect a, Rect b) {
-  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
 Rect ClipToScreen(Rect r, int screenWidth, int screenHeight) {
   return IntersectRect(r, Rect{0, 0, screenWidth, screenHeight});
 }

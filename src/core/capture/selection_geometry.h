@@ -17,8 +17,6 @@ Rect NormalizedRect(Point a, Point b);
 Rect InflatedRect(Rect r, int d);
 // The smallest rectangle holding both; an empty rectangle adds nothing.
 Rect UnionRect(Rect a, Rect b);
-// The part both share (empty when they do not meet).
-Rect IntersectRect(Rect a, Rect b);
 // r with right and bottom at most the screen's size and left and top at least 0.
 Rect ClipToScreen(Rect r, int screenWidth, int screenHeight);
 
