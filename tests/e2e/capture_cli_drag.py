@@ -4,16 +4,10 @@ and release just past its bottom right saves exactly the window's pixels,
 the selection's size standing beside the band while it is dragged; a release
 within 3 pixels of the press keeps the two clicks."""
 import os
-import subprocess
 
-from capture_support import (QUILLON, crop, fail, finish, pixel_difference, settle, start_fixture,
-                             wait_for_overlay)
+from capture_support import (crop, fail, finish, pixel_difference, settle, start_fixture,
+                             start_region_capture, wait_for_overlay)
 from xsession import XSession
-
-
-def start_capture(s, out):
-    return s.start([QUILLON, "capture", "region", "--delay", "0", "-o", out],
-                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 
 with XSession(width=1024, height=768) as s:
@@ -25,7 +19,7 @@ with XSession(width=1024, height=768) as s:
 
     # Press, drag in steps, release: the rectangle from the press to the release.
     out = os.path.join(s.tmp, "dragged.png")
-    proc = start_capture(s, out)
+    proc = start_region_capture(s, out)
     wait_for_overlay(s)
     s.xdotool("mousemove", 40, 60)
     s.xdotool("mousedown", 1)
@@ -50,7 +44,7 @@ with XSession(width=1024, height=768) as s:
 
     # A release within 3 pixels of the press is a click: move on and click.
     out = os.path.join(s.tmp, "clicked.png")
-    proc = start_capture(s, out)
+    proc = start_region_capture(s, out)
     wait_for_overlay(s)
     s.xdotool("mousemove", 600, 400)
     s.xdotool("mousedown", 1)
