@@ -23,6 +23,9 @@ class CaptureRoutines {
   virtual void CaptureRepeat() = 0;
   // The whole screen, which a full-screen capture stores as its rectangle.
   virtual Rect ScreenRect() = 0;
+  // Whether the last capture found no picture of the screen to choose from
+  // (reported already): then there is nothing new to save.
+  virtual bool LastGrabFailed() const { return false; }
 };
 
 // The overlay's inputs and outcome, as the routines use them.
@@ -61,6 +64,7 @@ class CCaptureRoutines : public CaptureRoutines {
   void CaptureWindow() override;
   void CaptureRepeat() override;
   Rect ScreenRect() override;
+  bool LastGrabFailed() const override { return m_bGrabFailed; }
 
  private:
   void Run(const OverlayRequest& request);
@@ -71,6 +75,7 @@ class CCaptureRoutines : public CaptureRoutines {
   CaptureOverlayRunner& m_overlay;
   UserMessages& m_messages;
   std::function<void()> m_settle;
+  bool m_bGrabFailed = false;
 };
 
 // The user's message for a grab that gave no picture.

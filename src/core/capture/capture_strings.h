@@ -13,6 +13,11 @@ inline constexpr const char* kCropHelp =
 inline constexpr const char* kGrabFailed = "无法读取屏幕画面：";
 inline constexpr const char* kGrabRefused = "显示服务器没有交出屏幕画面";
 inline constexpr const char* kGrabNoServer = "无法连接到显示服务器。";
+inline constexpr const char* kGrabNoPortal =
+    "桌面没有提供截图门户（org.freedesktop.portal.Screenshot），"
+    "在这个 Wayland 会话中无法读取屏幕。";
+inline constexpr const char* kGrabCancelled = "截图请求被取消了。";
+inline constexpr const char* kGrabPortalRefused = "桌面的截图门户没有交出屏幕画面";
 inline constexpr const char* kGrabAllBlack =
     "显示服务器只给出了全黑的画面（它可能不允许读取屏幕）。";
 

@@ -18,9 +18,8 @@
 #include "shell/capture/overlay_runner.h"
 #include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
+#include "shell/capture/capture_platform.h"
 #include "shell/x11/x11_connection.h"
-#include "shell/x11/x11_screen.h"
-#include "shell/x11/x11_window_tree.h"
 
 namespace quillon {
 
@@ -74,13 +73,22 @@ void ServeClipboard() {
 }
 
 int RunCapture(const CaptureOptions& options) {
-  X11Connection connection;
-  if (!connection.ok()) {
-    std::fprintf(stderr, "quillon: capture: %s\n", connection.error().c_str());
+  const CaptureBackendChoice choice = ChooseCaptureBackend(CurrentSessionEnvironment());
+  if (!choice.backend) {
+    std::fprintf(stderr, "quillon: capture: %s\n", choice.error.c_str());
+    return 2;
+  }
+  const bool portal = *choice.backend == CaptureBackend::kPortal;
+  // The portal needs no X display; it talks over the session bus, and the
+  // toolkit tells where the monitors lie.
+  auto connection = portal ? std::make_unique<X11Connection>(static_cast<xcb_connection_t*>(nullptr))
+                           : std::make_unique<X11Connection>();
+  if (!portal && !connection->ok()) {
+    std::fprintf(stderr, "quillon: capture: %s\n", connection->error().c_str());
     return 1;
   }
   LazyToolkit toolkit;
-  if (options.clipboard) toolkit.Start();
+  if (options.clipboard || portal) toolkit.Start();
   QSettingsProfile profile;
   StderrUserMessages messages;
   messages.SetContext("capture");
@@ -99,10 +107,9 @@ int RunCapture(const CaptureOptions& options) {
     return 2;
   }
 
-  X11Screen screen(connection);
-  X11WindowTree windows(connection);
-  LazyOverlayRunner overlay(toolkit, &windows);
-  CCaptureRoutines routines(doc, screen, overlay, messages);
+  CapturePlatform platform = MakeCapturePlatform(*choice.backend, *connection);
+  LazyOverlayRunner overlay(toolkit, platform.windows.get());
+  CCaptureRoutines routines(doc, *platform.screen, overlay, messages);
 
   const int delay = options.delay >= 0 ? options.delay : std::max(doc.Wait, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(delay));

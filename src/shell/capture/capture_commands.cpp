@@ -109,12 +109,13 @@ void CCaptureCommands::OnTimer(int id) {
       m_routines.CaptureRegion(true);
       break;
   }
-  // Everything below also runs after a cancelled capture.
+  // Everything below also runs after a cancelled capture; only a screen that
+  // could not be read (already reported) saves no file.
   if (m_doc.Restore && m_host.HasMainWindow()) m_host.ShowMainWindow();
   {
     PipelineScope scope(m_bInPipeline);
     m_doc.ApplyEffects(m_host.ClipboardOwner());
-    if (m_doc.Disk) m_doc.AutoSave("");
+    if (m_doc.Disk && !m_routines.LastGrabFailed()) m_doc.AutoSave("");
   }
   m_host.SetScrollSizes(m_doc.GetImageWidth(), m_doc.GetImageHeight());
 }

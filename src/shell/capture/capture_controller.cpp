@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -35,10 +36,9 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
       m_menu(menu),
       m_dialogParent(dialogParent),
       m_connection(X11Connection::ToolkitConnection()),
-      m_screen(m_connection),
-      m_windows(m_connection),
-      m_overlay(&m_windows),
-      m_routines(doc, m_screen, m_overlay, messages,
+      m_platform(MakeCapturePlatform(SessionCaptureBackend(), m_connection)),
+      m_overlay(m_platform.windows.get()),
+      m_routines(doc, *m_platform.screen, m_overlay, messages,
                  [this] {
                    // Let the minimised window's repaints happen before the grab.
                    QCoreApplication::processEvents();
@@ -97,6 +97,12 @@ bool CViewCaptureHost::IsMainWindowVisible() const { return MainWindow()->isVisi
 
 void CViewCaptureHost::MinimizeMainWindow() {
   QWidget* w = MainWindow();
+  // A Wayland compositor may ignore a request to minimise (sway does), and
+  // the window would be in the picture: there it is hidden until restored.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    w->hide();
+    return;
+  }
   w->setAttribute(Qt::WA_ShowWithoutActivating);
   w->showMinimized();
   w->setAttribute(Qt::WA_ShowWithoutActivating, false);

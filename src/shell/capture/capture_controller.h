@@ -6,11 +6,10 @@
 #include "capture/capture_routines.h"
 #include "capture/hot_keys.h"
 #include "shell/capture/capture_commands.h"
+#include "shell/capture/capture_platform.h"
 #include "shell/capture/overlay_runner.h"
 #include "shell/qt/command_target.h"
 #include "shell/x11/x11_connection.h"
-#include "shell/x11/x11_screen.h"
-#include "shell/x11/x11_window_tree.h"
 
 class QMenuBar;
 class QWidget;
@@ -26,9 +25,10 @@ inline constexpr int kCmdHotKeys = 32782;
 
 // Everything an image view needs for capturing, as one of its command
 // handlers: the five capture commands with their timers, the hot-keys
-// command, the screen, the window tree and the global hot keys over the
-// toolkit's X connection. Without an X server (offscreen) captures report
-// that the screen cannot be read and no hot keys are registered.
+// command, the screen and the window tree of the session's back end (X11, or
+// the desktop portal on Wayland) and the global hot keys over the toolkit's X
+// connection. Without an X server or a portal captures report that the screen
+// cannot be read; where there are no global hot keys none are registered.
 class CCaptureController : public CCommandTarget {
  public:
   CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& host, Profile& profile,
@@ -52,8 +52,7 @@ class CCaptureController : public CCommandTarget {
   CaptureMenuTexts* m_menu;
   QWidget* m_dialogParent;
   X11Connection m_connection;
-  X11Screen m_screen;
-  X11WindowTree m_windows;
+  CapturePlatform m_platform;
   COverlayDialogRunner m_overlay;
   CCaptureRoutines m_routines;
   CCaptureCommands m_commands;
