@@ -6,17 +6,7 @@ import os
 import subprocess
 
 from capture_support import QUILLON, fail, write_profile
-from wayland_session import Lines, WaylandSession
-
-FAKE_PORTAL = os.environ.get("FAKE_PORTAL", "fake_screenshot_portal")
-
-
-def start_fake_portal(s, answer):
-    proc = s.start([s.reachable(FAKE_PORTAL), answer], stdout=subprocess.PIPE)
-    if proc.stdout.readline().strip() != b"ready":
-        fail("the fake portal did not start")
-    return proc
-
+from wayland_session import Lines, WaylandSession, start_fake_portal, write_session_profile
 
 def expect_refused(s, what, message):
     out = s.path("x.png")
@@ -33,18 +23,18 @@ def expect_refused(s, what, message):
 
 with WaylandSession(portal=False) as s:
     expect_refused(s, "no portal on the bus", "桌面没有提供截图门户")
-    portal = start_fake_portal(s, "cancel")
+    portal, _ = start_fake_portal(s, "cancel")
     expect_refused(s, "a cancelled request", "截图请求被取消了")
     portal.terminate()
     portal.wait()
-    portal = start_fake_portal(s, "refuse")
+    portal, _ = start_fake_portal(s, "refuse")
     expect_refused(s, "a refused request", "桌面的截图门户没有交出屏幕画面")
     portal.terminate()
     portal.wait()
     # Someone else's file at the path the portal names is never taken.
     planted = s.path("planted.png")
     subprocess.run(["convert", "-size", "8x8", "xc:red", planted], check=True)
-    portal = start_fake_portal(s, "file:" + planted)
+    portal, _ = start_fake_portal(s, "file:" + planted)
     if os.geteuid() == 0:
         expect_refused(s, "another user's file", "belongs to another user")
         if not os.path.exists(planted):
@@ -54,14 +44,9 @@ with WaylandSession(portal=False) as s:
 
     # The window: the message box, and no automatic save.
     start_fake_portal(s, "cancel")
-    shots = s.path("shots")
-    os.makedirs(shots)
-    os.chown(shots, s.user.pw_uid, s.user.pw_gid)
-    profile = os.path.join(s.env["XDG_CONFIG_HOME"], "Quillon", "Quillon.conf")
-    s.run(["mkdir", "-p", os.path.dirname(profile)])
-    s.run(["sh", "-c", f'cat > "{profile}"'], input=(
-        "[Settings]\nWait=0\n[Send]\nDisk=1\nClipboard=0\n[Disk]\nFilename="
-        + os.path.join(shots, "shot1.png") + "\n").encode())
+    shots = s.folder("shots")
+    write_session_profile(s, "[Settings]\nWait=0\n[Send]\nDisk=1\nClipboard=0\n[Disk]\nFilename="
+                          + os.path.join(shots, "shot1.png") + "\n")
     window = s.start([s.reachable(QUILLON)], env={"QUILLON_DEBUG": "1"}, stderr=subprocess.PIPE)
     lines = Lines(window.stderr)
     lines.wait_for("quillon: ready")

@@ -310,6 +310,13 @@ class WaylandSession:
             os.chmod(folder, 0o755)
         return os.path.join(folder, name)
 
+    def folder(self, name):
+        """A folder of the session's user for the program to write into."""
+        path = self.path(name)
+        os.makedirs(path, exist_ok=True)
+        os.chown(path, self.user.pw_uid, self.user.pw_gid)
+        return path
+
     def session_tmp(self, name):
         """Where a file the session's programs write to /tmp/NAME is."""
         if self._holder:
@@ -411,6 +418,26 @@ class WaylandSession:
                 return
             time.sleep(interval)
         raise TimeoutError(f"timed out waiting for {what}")
+
+
+FAKE_PORTAL = os.environ.get("FAKE_PORTAL", "fake_desktop_portal")
+
+
+def start_fake_portal(session, *args, stdin=None):
+    """The stand-in portal (fake_desktop_portal ANSWER [--shortcuts]); its output lines."""
+    proc = session.start([session.reachable(FAKE_PORTAL), *args], stdin=stdin,
+                         stdout=subprocess.PIPE)
+    lines = Lines(proc.stdout)
+    lines.wait_for("ready")
+    return proc, lines
+
+
+def write_session_profile(session, text):
+    """The program's profile for the session's user."""
+    folder = os.path.join(session.env["XDG_CONFIG_HOME"], "Quillon")
+    session.run(["mkdir", "-p", folder])
+    session.run(["sh", "-c", 'cat > "$0"', os.path.join(folder, "Quillon.conf")],
+                input=text.encode())
 
 
 def start_pattern_window(session, fixture, name, output=None):

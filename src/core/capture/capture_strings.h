@@ -48,6 +48,27 @@ inline constexpr const char* kCtrlPart = "Ctrl + ";
 inline constexpr const char* kShiftPart = "Shift + ";
 inline constexpr const char* kWinPart = "Windows + ";
 
+// The hot-keys dialog's note where the desktop does not let a program hold
+// global hot keys (a Wayland session whose portal has no GlobalShortcuts).
+inline constexpr const char* kHotKeysUnavailable =
+    "这个桌面不允许程序自己注册全局快捷键（Wayland 会话，桌面门户也没有提供 GlobalShortcuts "
+    "接口），上面的组合键只显示在菜单中，不会生效。\n"
+    "可以在桌面的键盘快捷键设置中把组合键绑定到下面的命令：\n"
+    "  quillon capture region    捕捉选定区域\n"
+    "  quillon capture window    捕捉窗口\n"
+    "  quillon capture full      捕捉全屏幕\n"
+    "  quillon capture last      重复上次捕捉";
+// Where the portal's GlobalShortcuts hold the combinations: the desktop
+// shows and may change them; each row's trigger as the desktop reports it.
+inline constexpr const char* kHotKeysByDesktop =
+    "全局快捷键由桌面管理（GlobalShortcuts 门户），可以在桌面的设置中更改。当前：";
+inline constexpr const char* kHotKeyNotBound = "未绑定";
+// The four captures as the desktop lists them among its shortcuts.
+inline constexpr const char* kRegionShortcut = "捕捉选定区域";
+inline constexpr const char* kWindowShortcut = "捕捉窗口";
+inline constexpr const char* kFullScreenShortcut = "捕捉全屏幕";
+inline constexpr const char* kRepeatShortcut = "重复上次捕捉";
+
 // The hot-keys dialog.
 inline constexpr const char* kHotKeysTitle = "快捷键";
 inline constexpr const char* kWinKey = "Win 键";

@@ -10,7 +10,9 @@
 
 #include "capture/hot_keys.h"
 #include "shell/capture/capture_view.h"
+#include "capture/capture_strings.h"
 #include "shell/capture/hot_keys_dlg.h"
+#include "shell/portal/portal_global_shortcuts.h"
 #include "shell/x11/x11_global_hot_keys.h"
 
 namespace quillon {
@@ -47,11 +49,32 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
                          m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
                  }),
       m_commands(doc, host, m_routines) {
-  if (m_connection.ok())
-    m_hotKeys = std::make_unique<X11GlobalHotKeys>(m_connection,
-                                                   [this](int id) { m_commands.OnHotKey(id); });
-  else
+  auto activated = [this](int id) { m_commands.OnHotKey(id); };
+  if (m_connection.ok()) {
+    m_hotKeys = std::make_unique<X11GlobalHotKeys>(m_connection, activated);
+  } else if (m_platform.backend == CaptureBackend::kPortal &&
+             PortalGlobalShortcuts::Available(QDBusConnection::sessionBus())) {
+    auto portal = std::make_unique<PortalGlobalShortcuts>(QDBusConnection::sessionBus(), activated);
+    m_portalShortcuts = portal.get();
+    m_hotKeys = std::move(portal);
+  } else {
     m_hotKeys = std::make_unique<NoHotKeys>();
+    // Offscreen there is no desktop to tell about; on Wayland there is.
+    m_bHotKeysMissing = m_platform.backend == CaptureBackend::kPortal;
+  }
+}
+
+QString CCaptureController::HotKeysNotice() const {
+  if (m_bHotKeysMissing) return QString::fromUtf8(capture_text::kHotKeysUnavailable);
+  if (!m_portalShortcuts) return {};
+  QString text = QString::fromUtf8(capture_text::kHotKeysByDesktop);
+  for (const HotKeyRow& row : HotKeyRows()) {
+    const QString trigger = m_portalShortcuts->TriggerOf(row.id);
+    text += QStringLiteral("\n%1：%2").arg(
+        QString::fromUtf8(row.menuPrefix).section('\t', 0, 0),
+        trigger.isEmpty() ? QString::fromUtf8(capture_text::kHotKeyNotBound) : trigger);
+  }
+  return text;
 }
 
 CCaptureController::~CCaptureController() { UnregisterHotKeys(); }
@@ -70,6 +93,7 @@ bool CCaptureController::HandlesCommand(int id) const {
 bool CCaptureController::OnCommand(int id) {
   if (id == kCmdHotKeys) {
     CHotKeysDlg dlg(m_profile, &m_messages, m_dialogParent);
+    dlg.SetNotice(HotKeysNotice());
     if (dlg.DoModal() == QDialog::Accepted) {
       UnregisterHotKeys();
       RegisterHotKeys();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
 #include <memory>
 
 #include "capture/capture_routines.h"
@@ -18,6 +19,7 @@ namespace quillon {
 
 class CQuillonCaptureView;
 class GlobalHotKeys;
+class PortalGlobalShortcuts;
 class Profile;
 class UserMessages;
 
@@ -44,6 +46,10 @@ class CCaptureController : public CCommandTarget {
   bool HandlesCommand(int id) const override;
 
   CCaptureCommands& commands() { return m_commands; }
+  // What the hot-keys dialog adds under its rows: that the desktop holds the
+  // hot keys (and their triggers), or that there are none here and how to
+  // bind a desktop key to the command line instead; empty on X11.
+  QString HotKeysNotice() const;
 
  private:
   CQuillonCaptureDoc& m_doc;
@@ -57,6 +63,8 @@ class CCaptureController : public CCommandTarget {
   CCaptureRoutines m_routines;
   CCaptureCommands m_commands;
   std::unique_ptr<GlobalHotKeys> m_hotKeys;
+  PortalGlobalShortcuts* m_portalShortcuts = nullptr;  // m_hotKeys, where the portal holds them
+  bool m_bHotKeysMissing = false;
 };
 
 // The image view and its main window as the capture commands see them.

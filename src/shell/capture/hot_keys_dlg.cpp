@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/capture/hot_keys_dlg.h"
 
+#include <QLabel>
+
 #include "capture/capture_strings.h"
 #include "capture/hot_keys.h"
 
@@ -85,6 +87,17 @@ void CHotKeysDlg::OnInitDialog() {
     m_rows[n] = Row{keys.ctrl, keys.shift, keys.alt, keys.win, QString::fromStdString(keys.key)};
   }
   CTemplateDialog::OnInitDialog();
+  if (m_strNotice.isEmpty()) return;
+  // Below the buttons, as wide as the dialog; the dialog grows to hold it.
+  auto* notice = new QLabel(m_strNotice, this);
+  notice->setObjectName(QStringLiteral("notice"));
+  notice->setWordWrap(true);
+  notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  const int margin = 8;
+  const int width = this->width() - 2 * margin;
+  const int height = notice->heightForWidth(width);
+  notice->setGeometry(margin, this->height(), width, height);
+  setFixedSize(this->width(), this->height() + height + margin);
 }
 
 void CHotKeysDlg::OnOK() {

@@ -19,6 +19,10 @@ class CHotKeysDlg : public CTemplateDialog {
  public:
   CHotKeysDlg(Profile& profile, UserMessages* messages, QWidget* parent = nullptr);
 
+  // A note shown under the rows: where the combinations do not work as
+  // global hot keys here, what the user can do instead.
+  void SetNotice(const QString& text) { m_strNotice = text; }
+
   struct Row {
     int m_bCtrl = 0;
     int m_bShift = 0;
@@ -35,6 +39,7 @@ class CHotKeysDlg : public CTemplateDialog {
 
  private:
   Profile& m_profile;
+  QString m_strNotice;
 };
 
 // The dialog's template.
