@@ -8,7 +8,9 @@ namespace quillon {
 OverlayOutcome COverlayDialogRunner::RunOverlay(const OverlayRequest& request, Bitmap frozen) {
   CCaptureOverlayDlg dlg(nullptr, m_windows);
   dlg.m_rcResult = request.preset;
-  dlg.m_bWindowMode = request.windowMode;
+  // Without a window tree (the desktop portal gives none) there is no window
+  // to pick: the user chooses the window's rectangle as a region instead.
+  dlg.m_bWindowMode = request.windowMode && m_windows;
   dlg.m_bMagnifier = request.magnifier;
   dlg.m_bMask = request.mask;
   dlg.SetFrozenPicture(std::move(frozen));
