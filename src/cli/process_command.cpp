@@ -206,7 +206,7 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
   ds.textRasterizer = rasterizer;
   ds.programFolder = services.programFolder;
   CQuillonCaptureDoc doc(ds);
-  static_cast<CaptureSettings&>(doc) = plan.settings;
+  doc.Settings() = plan.settings;
   doc.ReplaceSource(std::move(read.picture));
   for (const AccentOption& a : plan.accents) doc.AddAccent(a.x, a.y, a.path);
   if (!caption.empty()) {

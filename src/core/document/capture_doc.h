@@ -49,6 +49,11 @@ class CQuillonCaptureDoc : public CaptureSettings {
   CQuillonCaptureDoc(const CQuillonCaptureDoc&) = delete;
   CQuillonCaptureDoc& operator=(const CQuillonCaptureDoc&) = delete;
 
+  // The document is its settings: their members carry the profile's value
+  // names, as the stored interface has them. Settings() names the whole record.
+  CaptureSettings& Settings() { return *this; }
+  const CaptureSettings& Settings() const { return *this; }
+
   // The capture exactly as taken; never changed by an effect.
   PixelBlock m_pSource;
   int m_nSourceWidth = 0;

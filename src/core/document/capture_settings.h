@@ -41,7 +41,7 @@ struct CaptureSettings {
   std::string Filename;
   int JPG{};
   int Border{};
-  int Butonize{};
+  int Butonize{};  // spelt so on purpose: the profile value and preset field are named so
   int Feather{};
   int Shadow{};
   int Sharpen{};

@@ -39,6 +39,7 @@ PixelBlock CopyOfPixels(const uint8_t* pixels, size_t bytes) {
 }  // namespace
 
 void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
+  CaptureSettings& settings = Settings();
   if (!m_pSource) return;
   ScopedWaitCursor wait(m_services.waitCursor);
   m_nWidth = m_nSourceWidth;
@@ -47,13 +48,14 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   // Size stage: the only allocation besides the shadow's canvas that is guarded.
   m_pImage.reset();
   try {
-    if (Resize) {
+    if (settings.Resize) {
       const ResizeTarget target =
-          ResizeTargetSize(m_nSourceWidth, m_nSourceHeight, Type, Percent, Width, Height);
+          ResizeTargetSize(m_nSourceWidth, m_nSourceHeight, settings.Type, settings.Percent,
+                           settings.Width, settings.Height);
       m_nWidth = target.width;
       m_nHeight = target.height;
       m_pImage = ResizePicture(m_pSource.get(), m_nSourceWidth, m_nSourceHeight, m_nWidth,
-                               m_nHeight, ResampleFilterFor(Filter))
+                               m_nHeight, ResampleFilterFor(settings.Filter))
                      .pixels;
     } else {
       const size_t bytes = ImageBytes(m_nWidth, m_nHeight, 3);
@@ -67,34 +69,35 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   }
   uint8_t* image = m_pImage.get();
 
-  if (Sharpen && Value > 0) {
+  if (settings.Sharpen && settings.Value > 0) {
     const size_t bytes = ImageBytes(m_nWidth, m_nHeight, 3);
     PixelBlock sharpened = CopyOfPixels(image, bytes);
-    SharpenRgb(image, sharpened.get(), m_nWidth, m_nHeight, static_cast<int>(Value * 0.5));
+    SharpenRgb(image, sharpened.get(), m_nWidth, m_nHeight,
+               static_cast<int>(settings.Value * 0.5));
     // The sharpened copy becomes the image (the same bytes a copy back would give).
     m_pImage.swap(sharpened);
     image = m_pImage.get();
   }
 
-  if (PhotoFilter) {
-    if (AutoLevel) AutoLevels(image, m_nWidth, m_nHeight, 0.0);
-    if (Gamma) {
+  if (settings.PhotoFilter) {
+    if (settings.AutoLevel) AutoLevels(image, m_nWidth, m_nHeight, 0.0);
+    if (settings.Gamma) {
       // The clamped value is kept, so the profile stores what was applied.
-      DGamma = ClampedGamma(DGamma);
-      if (DGamma != 0.0) ApplyGamma(image, m_nWidth, m_nHeight, DGamma);
+      settings.DGamma = ClampedGamma(settings.DGamma);
+      if (settings.DGamma != 0.0) ApplyGamma(image, m_nWidth, m_nHeight, settings.DGamma);
     }
-    if (BW) ConvertToGrey(image, m_nWidth, m_nHeight);
-    if (Boost) ColourBoost(image, m_nWidth, m_nHeight, IBoost);
-    if (Contrast || Bright)
-      ApplyBrightnessContrast(image, m_nWidth, m_nHeight, Bright ? IBright : 0,
-                              Contrast ? IContrast : 0);
+    if (settings.BW) ConvertToGrey(image, m_nWidth, m_nHeight);
+    if (settings.Boost) ColourBoost(image, m_nWidth, m_nHeight, settings.IBoost);
+    if (settings.Contrast || settings.Bright)
+      ApplyBrightnessContrast(image, m_nWidth, m_nHeight, settings.Bright ? settings.IBright : 0,
+                              settings.Contrast ? settings.IContrast : 0);
   }
 
-  const uint32_t backColor = static_cast<uint32_t>(BackColor);
-  if (Feather) quillon::Feather(image, m_nWidth, m_nHeight, backColor);
-  if (Butonize && !Feather) Buttonize(image, m_nWidth, m_nHeight);
-  if (Border) quillon::Border(image, m_nWidth, m_nHeight);
-  if (Shadow && !Feather) {
+  const uint32_t backColor = static_cast<uint32_t>(settings.BackColor);
+  if (settings.Feather) quillon::Feather(image, m_nWidth, m_nHeight, backColor);
+  if (settings.Butonize && !settings.Feather) Buttonize(image, m_nWidth, m_nHeight);
+  if (settings.Border) quillon::Border(image, m_nWidth, m_nHeight);
+  if (settings.Shadow && !settings.Feather) {
     try {
       RgbBuffer canvas = DropShadow(image, m_nWidth, m_nHeight, backColor);
       m_pImage = std::move(canvas.pixels);
@@ -109,7 +112,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
 
   m_nBaseHeight = m_nHeight;
   ReapplyOverlays();
-  if (Clipboard && clipboardOwner) CopyToClipboard(clipboardOwner);
+  if (settings.Clipboard && clipboardOwner) CopyToClipboard(clipboardOwner);
   UpdateAllViews(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "shell/app/hyper_link.h"
+#include "shell/resources/control_ids.h"
 #include "shell/resources/toolbar_icons.h"
 #include "shell/settings/dialog_resources.h"
 
@@ -15,7 +16,7 @@ CAboutDlg::CAboutDlg(UserMessages* messages, QWidget* parent)
   if (auto* icon = findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
     icon->setPixmap(ProgramIcon().pixmap(32, 32));
   m_pLink->m_pMessages = messages;
-  m_pLink->Attach(Item<QLabel>(1063));
+  m_pLink->Attach(Item<QLabel>(ctl::about::kLink));
 }
 
 }  // namespace quillon

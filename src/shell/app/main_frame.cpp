@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/app/main_frame.h"
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,15 +14,14 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
-#include <xcb/xcb.h>
 
 #include "shell/app/command_table.h"
 #include "shell/app/system_tray.h"
 #include "shell/capture/capture_view.h"
 #include "shell/resources/command_ids.h"
+#include "shell/resources/control_ids.h"
 #include "shell/resources/toolbar_icons.h"
 #include "shell/settings/dialog_builder.h"
 #include "shell/settings/settings_pane.h"
@@ -189,7 +190,8 @@ void CMainFrame::CreateClient() {
   m_pSettingsView->OnInitialUpdate();
   m_pCaptureView->OnInitialUpdate();
   // As a form does when it becomes active: the focus on its first control.
-  if (auto* first = DialogItem<QWidget>(m_pSettingsView->form(), 1000)) first->setFocus();
+  if (auto* first = DialogItem<QWidget>(m_pSettingsView->form(), ctl::pane::kRestore))
+    first->setFocus();
 }
 
 void CMainFrame::CreateTray() {

@@ -59,17 +59,17 @@ void CCaptureCommands::StartTimer(int id) {
 bool CCaptureCommands::OnCommand(int id) {
   int timer = 0;
   switch (id) {
-    case kCmdCaptureRegion:
+    case cmd::kCaptureRegion:
       timer = kRegionTimer;
       break;
-    case kCmdCaptureMagnifier:
+    case cmd::kCaptureMagnifier:
       timer = kMagnifierTimer;
       break;
-    case kCmdCaptureWindow:
+    case cmd::kCaptureWindow:
       timer = kWindowTimer;
       break;
-    case kCmdCaptureRepeat:
-    case kCmdCaptureFullScreen:
+    case cmd::kCaptureRepeat:
+    case cmd::kCaptureFullScreen:
       timer = kRepeatTimer;
       break;
     default:
@@ -78,7 +78,7 @@ bool CCaptureCommands::OnCommand(int id) {
   HideForCapture();
   // A full-screen capture is a repeat of the whole screen, and it is stored:
   // the next repeat takes the whole screen again.
-  if (id == kCmdCaptureFullScreen) m_doc.m_rcCapture = m_routines.ScreenRect();
+  if (id == cmd::kCaptureFullScreen) m_doc.m_rcCapture = m_routines.ScreenRect();
   StartTimer(timer);
   return true;
 }

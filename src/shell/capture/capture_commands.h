@@ -5,18 +5,13 @@
 #include <QTimer>
 #include <array>
 
+#include "shell/resources/command_ids.h"
+
 namespace quillon {
 
 class CDocumentObserver;
 class CQuillonCaptureDoc;
 class CaptureRoutines;
-
-// The capture command ids and the hot keys that run them.
-inline constexpr int kCmdCaptureRegion = 32771;
-inline constexpr int kCmdCaptureMagnifier = 32788;
-inline constexpr int kCmdCaptureWindow = 32772;
-inline constexpr int kCmdCaptureFullScreen = 32775;
-inline constexpr int kCmdCaptureRepeat = 32777;
 
 // What the image view lends the capture commands: the main window, its own
 // scroll area and itself as the clipboard owner.

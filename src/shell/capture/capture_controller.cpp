@@ -86,12 +86,12 @@ bool CCaptureController::RegisterHotKeys() {
 void CCaptureController::UnregisterHotKeys() { quillon::UnregisterHotKeys(*m_hotKeys); }
 
 bool CCaptureController::HandlesCommand(int id) const {
-  return id == kCmdCaptureRegion || id == kCmdCaptureMagnifier || id == kCmdCaptureWindow ||
-         id == kCmdCaptureFullScreen || id == kCmdCaptureRepeat || id == kCmdHotKeys;
+  return id == cmd::kCaptureRegion || id == cmd::kCaptureMagnifier || id == cmd::kCaptureWindow ||
+         id == cmd::kCaptureFullScreen || id == cmd::kCaptureRepeat || id == cmd::kHotKeys;
 }
 
 bool CCaptureController::OnCommand(int id) {
-  if (id == kCmdHotKeys) {
+  if (id == cmd::kHotKeys) {
     CHotKeysDlg dlg(m_profile, &m_messages, m_dialogParent);
     dlg.SetNotice(HotKeysNotice());
     if (dlg.DoModal() == QDialog::Accepted) {

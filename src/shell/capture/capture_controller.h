@@ -23,8 +23,6 @@ class PortalGlobalShortcuts;
 class Profile;
 class UserMessages;
 
-inline constexpr int kCmdHotKeys = 32782;
-
 // Everything an image view needs for capturing, as one of its command
 // handlers: the five capture commands with their timers, the hot-keys
 // command, the screen and the window tree of the session's back end (X11, or

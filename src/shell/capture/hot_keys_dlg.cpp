@@ -5,6 +5,7 @@
 
 #include "capture/capture_strings.h"
 #include "capture/hot_keys.h"
+#include "shell/resources/control_ids.h"
 
 namespace quillon {
 
@@ -12,14 +13,7 @@ namespace {
 
 namespace t = capture_text;
 
-// Control ids per row: CTRL, SHIFT, ALT, Win and the key's edit box.
-struct RowIds {
-  int ctrl, shift, alt, win, key;
-};
-constexpr std::array<RowIds, 4> kRowIds{{{1037, 1038, 1039, 1053, 1040},
-                                         {1041, 1042, 1043, 1054, 1044},
-                                         {1045, 1046, 1047, 1055, 1048},
-                                         {1049, 1050, 1051, 1056, 1052}}};
+using ctl::hot_keys::kRows;
 
 constexpr int kRowTop = 20;
 constexpr int kRowStep = 18;
@@ -27,36 +21,38 @@ constexpr int Row(int n) { return kRowTop + n * kRowStep; }
 
 constexpr ControlTemplate kControls[] = {
     // The pictures of the modifier keys above the columns.
-    {138, ControlKind::kStatic, t::kCtrlColumn, 64, 6, 26, 10, kAlignCentre},
-    {139, ControlKind::kStatic, t::kShiftColumn, 92, 6, 26, 10, kAlignCentre},
-    {140, ControlKind::kStatic, t::kAltColumn, 120, 6, 26, 10, kAlignCentre},
-    {141, ControlKind::kStatic, t::kWinColumn, 148, 6, 36, 10, kAlignCentre},
+    {ctl::hot_keys::kCtrlPicture, ControlKind::kStatic, t::kCtrlColumn, 64, 6, 26, 10,
+     kAlignCentre},
+    {ctl::hot_keys::kShiftPicture, ControlKind::kStatic, t::kShiftColumn, 92, 6, 26, 10,
+     kAlignCentre},
+    {ctl::hot_keys::kAltPicture, ControlKind::kStatic, t::kAltColumn, 120, 6, 26, 10, kAlignCentre},
+    {ctl::hot_keys::kWinPicture, ControlKind::kStatic, t::kWinColumn, 148, 6, 36, 10, kAlignCentre},
     {-1, ControlKind::kStatic, t::kRegionRow, 7, Row(0) + 2, 54, 10},
-    {1037, ControlKind::kCheckBox, "", 72, Row(0), 12, 12, kStartsGroup},
-    {1038, ControlKind::kCheckBox, "", 100, Row(0), 12, 12},
-    {1039, ControlKind::kCheckBox, "", 128, Row(0), 12, 12},
-    {1053, ControlKind::kCheckBox, t::kWinKey, 150, Row(0), 36, 12},
-    {1040, ControlKind::kEdit, "", 190, Row(0), 44, 13},
+    {kRows[0].ctrl, ControlKind::kCheckBox, "", 72, Row(0), 12, 12, kStartsGroup},
+    {kRows[0].shift, ControlKind::kCheckBox, "", 100, Row(0), 12, 12},
+    {kRows[0].alt, ControlKind::kCheckBox, "", 128, Row(0), 12, 12},
+    {kRows[0].win, ControlKind::kCheckBox, t::kWinKey, 150, Row(0), 36, 12},
+    {kRows[0].key, ControlKind::kEdit, "", 190, Row(0), 44, 13},
     {-1, ControlKind::kStatic, t::kWindowRow, 7, Row(1) + 2, 54, 10},
-    {1041, ControlKind::kCheckBox, "", 72, Row(1), 12, 12},
-    {1042, ControlKind::kCheckBox, "", 100, Row(1), 12, 12},
-    {1043, ControlKind::kCheckBox, "", 128, Row(1), 12, 12},
-    {1054, ControlKind::kCheckBox, t::kWinKey, 150, Row(1), 36, 12},
-    {1044, ControlKind::kEdit, "", 190, Row(1), 44, 13},
+    {kRows[1].ctrl, ControlKind::kCheckBox, "", 72, Row(1), 12, 12},
+    {kRows[1].shift, ControlKind::kCheckBox, "", 100, Row(1), 12, 12},
+    {kRows[1].alt, ControlKind::kCheckBox, "", 128, Row(1), 12, 12},
+    {kRows[1].win, ControlKind::kCheckBox, t::kWinKey, 150, Row(1), 36, 12},
+    {kRows[1].key, ControlKind::kEdit, "", 190, Row(1), 44, 13},
     {-1, ControlKind::kStatic, t::kFullScreenRow, 7, Row(2) + 2, 54, 10},
-    {1045, ControlKind::kCheckBox, "", 72, Row(2), 12, 12},
-    {1046, ControlKind::kCheckBox, "", 100, Row(2), 12, 12},
-    {1047, ControlKind::kCheckBox, "", 128, Row(2), 12, 12},
-    {1055, ControlKind::kCheckBox, t::kWinKey, 150, Row(2), 36, 12},
-    {1048, ControlKind::kEdit, "", 190, Row(2), 44, 13},
+    {kRows[2].ctrl, ControlKind::kCheckBox, "", 72, Row(2), 12, 12},
+    {kRows[2].shift, ControlKind::kCheckBox, "", 100, Row(2), 12, 12},
+    {kRows[2].alt, ControlKind::kCheckBox, "", 128, Row(2), 12, 12},
+    {kRows[2].win, ControlKind::kCheckBox, t::kWinKey, 150, Row(2), 36, 12},
+    {kRows[2].key, ControlKind::kEdit, "", 190, Row(2), 44, 13},
     {-1, ControlKind::kStatic, t::kRepeatRow, 7, Row(3) + 2, 54, 10},
-    {1049, ControlKind::kCheckBox, "", 72, Row(3), 12, 12},
-    {1050, ControlKind::kCheckBox, "", 100, Row(3), 12, 12},
-    {1051, ControlKind::kCheckBox, "", 128, Row(3), 12, 12},
-    {1056, ControlKind::kCheckBox, t::kWinKey, 150, Row(3), 36, 12},
-    {1052, ControlKind::kEdit, "", 190, Row(3), 44, 13},
-    {1, ControlKind::kDefaultButton, t::kOk, 128, Row(4) + 4, 50, 14, kStartsGroup},
-    {2, ControlKind::kPushButton, t::kCancel, 184, Row(4) + 4, 50, 14},
+    {kRows[3].ctrl, ControlKind::kCheckBox, "", 72, Row(3), 12, 12},
+    {kRows[3].shift, ControlKind::kCheckBox, "", 100, Row(3), 12, 12},
+    {kRows[3].alt, ControlKind::kCheckBox, "", 128, Row(3), 12, 12},
+    {kRows[3].win, ControlKind::kCheckBox, t::kWinKey, 150, Row(3), 36, 12},
+    {kRows[3].key, ControlKind::kEdit, "", 190, Row(3), 44, 13},
+    {ctl::kOk, ControlKind::kDefaultButton, t::kOk, 128, Row(4) + 4, 50, 14, kStartsGroup},
+    {ctl::kCancel, ControlKind::kPushButton, t::kCancel, 184, Row(4) + 4, 50, 14},
 };
 
 constexpr DialogTemplate kTemplate{136, t::kHotKeysTitle, 242, Row(4) + 24, kControls};
@@ -70,7 +66,7 @@ CHotKeysDlg::CHotKeysDlg(Profile& profile, UserMessages* messages, QWidget* pare
 
 void CHotKeysDlg::DoDataExchange(CDataExchange& dx) {
   for (size_t n = 0; n < m_rows.size(); ++n) {
-    const RowIds& ids = kRowIds[n];
+    const ctl::hot_keys::RowIds& ids = kRows[n];
     Row& row = m_rows[n];
     DDX_Check(dx, ids.ctrl, row.m_bCtrl);
     DDX_Check(dx, ids.shift, row.m_bShift);

@@ -10,6 +10,7 @@
 
 #include "codecs/bmp_reader.h"
 #include "platform/profile.h"
+#include "shell/resources/control_ids.h"
 #include "shell/settings/caption_templates.h"
 
 namespace quillon {
@@ -117,7 +118,7 @@ CAccentDlg::CAccentDlg(Profile* profile, std::vector<std::string> folders,
     : CTemplateDialog(AccentDialogTemplate(), messages, parent),
       m_pProfile(profile),
       m_folders(std::move(folders)) {
-  m_wndList.Attach(Item<QListWidget>(1062));
+  m_wndList.Attach(Item<QListWidget>(ctl::accent::kList));
   WrapStaticTexts(this, AccentDialogTemplate());
 }
 

@@ -16,10 +16,13 @@
 #include <cmath>
 
 #include "platform/user_messages.h"
+#include "shell/resources/control_ids.h"
 #include "shell/settings/caption_templates.h"
 #include "shell/settings/char_map_dlg.h"
 
 namespace quillon {
+
+namespace ids = ctl::caption;
 
 namespace {
 
@@ -143,24 +146,24 @@ bool CFontComboBox::eventFilter(QObject* watched, QEvent* event) {
 
 CCaptionDlg::CCaptionDlg(UserMessages* messages, QWidget* parent)
     : CTemplateDialog(CaptionDialogTemplate(), messages, parent) {
-  m_wndFonts.Attach(Item<QComboBox>(1021));
-  const int pictures[] = {219, 23290, 23291};
+  m_wndFonts.Attach(Item<QComboBox>(ids::kFonts));
+  const int pictures[] = {ids::kLeftPicture, ids::kCentrePicture, ids::kRightPicture};
   for (int i = 0; i < 3; ++i)
     if (auto* label = Item<QLabel>(pictures[i])) label->setPixmap(AlignmentPicture(i));
-  connect(Item<QPushButton>(1065), &QPushButton::clicked, this, [this] { OnCharMap(); });
+  connect(Item<QPushButton>(ids::kCharMap), &QPushButton::clicked, this, [this] { OnCharMap(); });
 }
 
 void CCaptionDlg::DoDataExchange(CDataExchange& dx) {
-  if (auto* text = Item<QPlainTextEdit>(1028); text && !dx.failed()) {
+  if (auto* text = Item<QPlainTextEdit>(ids::kText); text && !dx.failed()) {
     if (dx.saving())
       m_strCaption = text->toPlainText();
     else
       text->setPlainText(m_strCaption);
   }
-  DDX_Check(dx, 1035, m_bItalic);
-  DDX_Text(dx, 1033, m_dSize);
-  DDX_Check(dx, 1034, m_bBold);
-  DDX_Radio(dx, 1024, m_nAlign);
+  DDX_Check(dx, ids::kItalic, m_bItalic);
+  DDX_Text(dx, ids::kSize, m_dSize);
+  DDX_Check(dx, ids::kBold, m_bBold);
+  DDX_Radio(dx, ids::kAlignLeft, m_nAlign);
 }
 
 void CCaptionDlg::OnInitDialog() {
@@ -184,7 +187,7 @@ void CCaptionDlg::OnOK() {
   UserMessages* messages = ExchangeMessages();
   auto refuse = [&](const char* text) {
     if (messages) messages->ShowMessage(text);
-    if (auto* edit = Item<QWidget>(1033)) edit->setFocus();
+    if (auto* edit = Item<QWidget>(ids::kSize)) edit->setFocus();
   };
   // A size that is no finite number is refused like text that is no number.
   if (!std::isfinite(m_dSize)) return refuse(kNotNumberText);
@@ -198,7 +201,7 @@ void CCaptionDlg::OnCharMap() {
   CCharMapDlg map(ExchangeMessages(), this);
   m_wndFonts.GetSelectedLogFont(map.m_lfFont);
   if (map.DoModal() != QDialog::Accepted) return;
-  auto* text = Item<QPlainTextEdit>(1028);
+  auto* text = Item<QPlainTextEdit>(ids::kText);
   if (!text) return;
   // Replaces the selection, or inserts at the caret when nothing is selected.
   QTextCursor cursor = text->textCursor();

@@ -3,6 +3,8 @@
 
 #include <QLabel>
 
+#include "shell/resources/control_ids.h"
+
 namespace quillon {
 
 namespace {
@@ -10,41 +12,41 @@ namespace {
 using K = ControlKind;
 
 constexpr ControlTemplate kAccentDialog[] = {
-    {1, K::kDefaultButton, "使用", 97, 7, 50, 16},
-    {2, K::kPushButton, "取消", 97, 28, 50, 16},
-    {1062, K::kListBox, nullptr, 7, 7, 74, 147},
+    {ctl::kOk, K::kDefaultButton, "使用", 97, 7, 50, 16},
+    {ctl::kCancel, K::kPushButton, "取消", 97, 28, 50, 16},
+    {ctl::accent::kList, K::kListBox, nullptr, 7, 7, 74, 147},
     {-1, K::kStatic, "选择图案然后单击『使用』，接下来在捕捉的图像上单击想放置的位置。", 93, 54,
      65, 42},
 };
 
 constexpr ControlTemplate kCaptionDialog[] = {
-    {1021, K::kComboList, nullptr, 7, 2, 93, 174},
-    {1065, K::kPushButton, "字  符\n映射表", 103, 2, 32, 21},
-    {1033, K::kEdit, nullptr, 138, 7, 25, 14},
-    {1034, K::kCheckBox, "粗体", 187, 7, 30, 10},
-    {1035, K::kCheckBox, "斜体", 187, 17, 31, 10},
+    {ctl::caption::kFonts, K::kComboList, nullptr, 7, 2, 93, 174},
+    {ctl::caption::kCharMap, K::kPushButton, "字  符\n映射表", 103, 2, 32, 21},
+    {ctl::caption::kSize, K::kEdit, nullptr, 138, 7, 25, 14},
+    {ctl::caption::kBold, K::kCheckBox, "粗体", 187, 7, 30, 10},
+    {ctl::caption::kItalic, K::kCheckBox, "斜体", 187, 17, 31, 10},
     {-1, K::kGroupBox, "对齐", 221, 2, 112, 25},
-    {1024, K::kRadio, nullptr, 233, 13, 9, 8, kStartsGroup},
-    {1025, K::kRadio, nullptr, 267, 13, 10, 8},
-    {1026, K::kRadio, nullptr, 301, 13, 10, 8},
+    {ctl::caption::kAlignLeft, K::kRadio, nullptr, 233, 13, 9, 8, kStartsGroup},
+    {ctl::caption::kAlignCentre, K::kRadio, nullptr, 267, 13, 10, 8},
+    {ctl::caption::kAlignRight, K::kRadio, nullptr, 301, 13, 10, 8},
     // The left, centre and right alignment pictures beside the radios.
-    {219, K::kStatic, nullptr, 243, 11, 20, 12},
-    {23290, K::kStatic, nullptr, 277, 11, 20, 12},
-    {23291, K::kStatic, nullptr, 311, 11, 20, 12},
-    {1028, K::kMultiLineEdit, nullptr, 7, 33, 326, 124},
-    {1, K::kDefaultButton, "确定", 113, 165, 50, 16},
-    {2, K::kPushButton, "取消", 178, 165, 50, 16},
+    {ctl::caption::kLeftPicture, K::kStatic, nullptr, 243, 11, 20, 12},
+    {ctl::caption::kCentrePicture, K::kStatic, nullptr, 277, 11, 20, 12},
+    {ctl::caption::kRightPicture, K::kStatic, nullptr, 311, 11, 20, 12},
+    {ctl::caption::kText, K::kMultiLineEdit, nullptr, 7, 33, 326, 124},
+    {ctl::kOk, K::kDefaultButton, "确定", 113, 165, 50, 16},
+    {ctl::kCancel, K::kPushButton, "取消", 178, 165, 50, 16},
 };
 
 constexpr ControlTemplate kCharMapDialog[] = {
-    {1, K::kDefaultButton, "确定", 366, 176, 50, 16},
-    {2, K::kPushButton, "取消", 366, 196, 50, 16},
-    {1064, K::kStatic, nullptr, 7, 7, 409, 164},
-    {1066, K::kStatic, nullptr, 7, 174, 127, 37},
+    {ctl::kOk, K::kDefaultButton, "确定", 366, 176, 50, 16},
+    {ctl::kCancel, K::kPushButton, "取消", 366, 196, 50, 16},
+    {ctl::char_map::kGrid, K::kStatic, nullptr, 7, 7, 409, 164},
+    {ctl::char_map::kPreview, K::kStatic, nullptr, 7, 174, 127, 37},
     {-1, K::kGroupBox, "缩放", 139, 171, 38, 40},
-    {1024, K::kRadio, "1x", 144, 180, 23, 10, kStartsGroup},
-    {1025, K::kRadio, "2x", 144, 190, 23, 10},
-    {1026, K::kRadio, "4x", 144, 200, 23, 10},
+    {ctl::char_map::kZoom1, K::kRadio, "1x", 144, 180, 23, 10, kStartsGroup},
+    {ctl::char_map::kZoom2, K::kRadio, "2x", 144, 190, 23, 10},
+    {ctl::char_map::kZoom4, K::kRadio, "4x", 144, 200, 23, 10},
 };
 
 constexpr DialogTemplate kAccentDialogTemplate{142, "图案", 165, 161, kAccentDialog};

@@ -9,9 +9,12 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "shell/resources/control_ids.h"
 #include "shell/settings/caption_templates.h"
 
 namespace quillon {
+
+namespace ids = ctl::char_map;
 
 namespace {
 
@@ -45,17 +48,17 @@ int CharMapCodeAt(int x, int y, int cell) {
 
 CCharMapDlg::CCharMapDlg(UserMessages* messages, QWidget* parent)
     : CTemplateDialog(CharMapDialogTemplate(), messages, parent) {
-  for (int id : {1064, 1066})
+  for (int id : {ids::kGrid, ids::kPreview})
     if (auto* frame = Item<QLabel>(id)) frame->installEventFilter(this);
-  for (int id = 1024; id <= 1026; ++id)
+  for (int id = ids::kZoom1; id <= ids::kZoom4; ++id)
     connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, [this] {
       UpdateData(true);
       update();
-      Item<QLabel>(1066)->update();
+      Item<QLabel>(ids::kPreview)->update();
     });
 }
 
-void CCharMapDlg::DoDataExchange(CDataExchange& dx) { DDX_Radio(dx, 1024, m_nZoom); }
+void CCharMapDlg::DoDataExchange(CDataExchange& dx) { DDX_Radio(dx, ids::kZoom1, m_nZoom); }
 
 void CCharMapDlg::OnInitDialog() {
   m_nCellSize = 26;
@@ -65,8 +68,8 @@ void CCharMapDlg::OnInitDialog() {
 bool CCharMapDlg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Paint) return false;
   auto* widget = static_cast<QWidget*>(watched);
-  if (widget == Item<QLabel>(1064)) PaintGrid(widget);
-  if (widget == Item<QLabel>(1066)) PaintPreview(widget);
+  if (widget == Item<QLabel>(ids::kGrid)) PaintGrid(widget);
+  if (widget == Item<QLabel>(ids::kPreview)) PaintPreview(widget);
   return true;
 }
 
@@ -82,8 +85,9 @@ void CCharMapDlg::PaintGrid(QWidget* grid) {
       const int code = kFirstCode + kColumns * r + c;
       if (code > kLastCode) break;
       if (code == m_nSelected)
-        painter.fillRect(QRect(QPoint(cell * c + 1, cell * r + 1), QPoint(cell * c + 24, cell * r + 24)),
-                         QColor(0xFF, 0x80, 0x80));
+        painter.fillRect(
+            QRect(QPoint(cell * c + 1, cell * r + 1), QPoint(cell * c + 24, cell * r + 24)),
+            QColor(0xFF, 0x80, 0x80));
       // Centred on the cell's middle, the top of the text at the cell's top.
       painter.drawText(QRect(cell * c, cell * r, cell, cell), Qt::AlignHCenter | Qt::AlignTop,
                        CodeText(code));
@@ -104,7 +108,7 @@ void CCharMapDlg::PaintPreview(QWidget* preview) {
 }
 
 void CCharMapDlg::mousePressEvent(QMouseEvent* event) {
-  const QLabel* grid = Item<QLabel>(1064);
+  const QLabel* grid = Item<QLabel>(ids::kGrid);
   const QPoint p = event->position().toPoint() - grid->geometry().topLeft();
   // Only clicks on the grid choose; the frame's part right of the last column
   // still counts as that row's next cell.
@@ -113,8 +117,8 @@ void CCharMapDlg::mousePressEvent(QMouseEvent* event) {
       m_nSelected = code;
       m_strResult = CodeText(code);
       update();
-      Item<QLabel>(1064)->update();
-      Item<QLabel>(1066)->update();
+      Item<QLabel>(ids::kGrid)->update();
+      Item<QLabel>(ids::kPreview)->update();
     }
   }
   CTemplateDialog::mousePressEvent(event);

@@ -13,19 +13,19 @@
 #include "library/ansi_names.h"
 #include "library/library_file.h"
 #include "platform/user_messages.h"
+#include "shell/resources/control_ids.h"
 #include "shell/settings/dialog_resources.h"
 #include "shell/settings/preset_combo.h"
 
 namespace quillon {
+
+namespace ids = ctl::filter;
 
 namespace {
 
 // A hair above the stored value, so a gamma such as 0.29 (28.999... x 100)
 // keeps its position and opening the dialog never drifts it.
 constexpr double kScaleEpsilon = 1e-9;
-
-constexpr int kGammaSlider = 1061, kBoostSlider = 1018, kBrightSlider = 1017,
-              kContrastSlider = 1016;
 
 }  // namespace
 
@@ -54,14 +54,14 @@ CFilterDlg::CFilterDlg(CQuillonCaptureDoc* document, UserMessages* messages, QWi
       m_pDocument(document),
       m_strLibraryReadPath(LibraryFileReadPath(kFiltersLibraryName)),
       m_strLibrarySavePath(LibraryFileSavePath(kFiltersLibraryName)) {
-  for (int id : {1054, 1055, 1059, 1058, 1060})
+  for (int id : {ids::kContrast, ids::kBright, ids::kBoost, ids::kAutoLevel, ids::kBW})
     connect(Item<QCheckBox>(id), &QCheckBox::clicked, this, [this] { PushToDocument(); });
-  connect(Item<QCheckBox>(1056), &QCheckBox::clicked, this, [this] {
+  connect(Item<QCheckBox>(ids::kGamma), &QCheckBox::clicked, this, [this] {
     UpdateData(true);
-    Item<QLineEdit>(1057)->setEnabled(m_bGamma);
+    Item<QLineEdit>(ids::kGammaValue)->setEnabled(m_bGamma);
     PushToDocument();
   });
-  for (int id : {kGammaSlider, kBoostSlider, kBrightSlider, kContrastSlider}) {
+  for (int id : {ids::kGammaSlider, ids::kBoostSlider, ids::kBrightSlider, ids::kContrastSlider}) {
     QSlider* slider = Slider(id);
     // Dragging changes nothing until the button is released; keyboard, page
     // and wheel steps end their own "tracking" at once.
@@ -71,22 +71,24 @@ CFilterDlg::CFilterDlg(CQuillonCaptureDoc* document, UserMessages* messages, QWi
     });
   }
   connect(Presets(), &QComboBox::activated, this, [this] { OnPresetSelected(); });
-  connect(Item<QPushButton>(1022), &QPushButton::clicked, this, [this] { OnAddPreset(); });
-  connect(Item<QPushButton>(1023), &QPushButton::clicked, this, [this] { OnDeletePreset(); });
+  connect(Item<QPushButton>(ids::kAddPreset), &QPushButton::clicked, this,
+          [this] { OnAddPreset(); });
+  connect(Item<QPushButton>(ids::kDeletePreset), &QPushButton::clicked, this,
+          [this] { OnDeletePreset(); });
 }
 
-QComboBox* CFilterDlg::Presets() const { return Item<QComboBox>(1021); }
+QComboBox* CFilterDlg::Presets() const { return Item<QComboBox>(ids::kPresets); }
 QSlider* CFilterDlg::Slider(int id) const { return Item<QSlider>(id); }
 
 void CFilterDlg::DoDataExchange(CDataExchange& dx) {
-  DDX_CBIndex(dx, 1021, m_nPreset);
-  DDX_Check(dx, 1054, m_bContrast);
-  DDX_Check(dx, 1055, m_bBright);
-  DDX_Check(dx, 1059, m_bBoost);
-  DDX_Check(dx, 1056, m_bGamma);
-  DDX_Text(dx, 1057, m_dGamma);
-  DDX_Check(dx, 1058, m_bAutoLevel);
-  DDX_Check(dx, 1060, m_bBW);
+  DDX_CBIndex(dx, ids::kPresets, m_nPreset);
+  DDX_Check(dx, ids::kContrast, m_bContrast);
+  DDX_Check(dx, ids::kBright, m_bBright);
+  DDX_Check(dx, ids::kBoost, m_bBoost);
+  DDX_Check(dx, ids::kGamma, m_bGamma);
+  DDX_Text(dx, ids::kGammaValue, m_dGamma);
+  DDX_Check(dx, ids::kAutoLevel, m_bAutoLevel);
+  DDX_Check(dx, ids::kBW, m_bBW);
 }
 
 FilterPreset CFilterDlg::Values(std::string storedName) const {
@@ -126,36 +128,36 @@ void CFilterDlg::OnInitDialog() {
   if (!load.message.empty() && ExchangeMessages()) ExchangeMessages()->ShowMessage(load.message);
 
   m_bSettingSliders = true;
-  Slider(kBrightSlider)->setRange(0, 254);
-  Slider(kContrastSlider)->setRange(0, 254);
-  Slider(kBoostSlider)->setRange(0, 255);
-  Slider(kGammaSlider)->setRange(0, 200);
-  for (int id : {kBrightSlider, kContrastSlider, kBoostSlider}) {
+  Slider(ids::kBrightSlider)->setRange(0, 254);
+  Slider(ids::kContrastSlider)->setRange(0, 254);
+  Slider(ids::kBoostSlider)->setRange(0, 255);
+  Slider(ids::kGammaSlider)->setRange(0, 200);
+  for (int id : {ids::kBrightSlider, ids::kContrastSlider, ids::kBoostSlider}) {
     Slider(id)->setTickInterval(64);
     Slider(id)->setPageStep(64);
   }
-  Slider(kGammaSlider)->setTickInterval(100);
-  Slider(kGammaSlider)->setPageStep(10);
+  Slider(ids::kGammaSlider)->setTickInterval(100);
+  Slider(ids::kGammaSlider)->setPageStep(10);
   m_bSettingSliders = false;
   SetSliders();
-  Item<QLineEdit>(1057)->setEnabled(m_bGamma);
+  Item<QLineEdit>(ids::kGammaValue)->setEnabled(m_bGamma);
 }
 
 void CFilterDlg::SetSliders() {
   m_bSettingSliders = true;
-  Slider(kBrightSlider)->setValue(m_nBright + 127);
-  Slider(kContrastSlider)->setValue(m_nContrast + 127);
-  Slider(kBoostSlider)->setValue(m_nBoost);
-  Slider(kGammaSlider)->setValue(GammaToSliderPosition(m_dGamma));
+  Slider(ids::kBrightSlider)->setValue(m_nBright + 127);
+  Slider(ids::kContrastSlider)->setValue(m_nContrast + 127);
+  Slider(ids::kBoostSlider)->setValue(m_nBoost);
+  Slider(ids::kGammaSlider)->setValue(GammaToSliderPosition(m_dGamma));
   m_bSettingSliders = false;
 }
 
 void CFilterDlg::OnSliderEnd() {
-  m_nBright = Slider(kBrightSlider)->value() - 127;
-  m_nContrast = Slider(kContrastSlider)->value() - 127;
-  m_nBoost = Slider(kBoostSlider)->value();
+  m_nBright = Slider(ids::kBrightSlider)->value() - 127;
+  m_nContrast = Slider(ids::kContrastSlider)->value() - 127;
+  m_nBoost = Slider(ids::kBoostSlider)->value();
   UpdateData(true);
-  m_dGamma = SliderPositionToGamma(Slider(kGammaSlider)->value());
+  m_dGamma = SliderPositionToGamma(Slider(ids::kGammaSlider)->value());
   UpdateData(false);
   PushToDocument();
 }
@@ -177,7 +179,7 @@ void CFilterDlg::OnPresetSelected() {
   SetValues(*preset);
   UpdateData(false);
   SetSliders();
-  Item<QLineEdit>(1057)->setEnabled(m_bGamma);
+  Item<QLineEdit>(ids::kGammaValue)->setEnabled(m_bGamma);
   PushToDocument();
 }
 

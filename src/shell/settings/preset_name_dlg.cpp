@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/settings/preset_name_dlg.h"
 
+#include "shell/resources/control_ids.h"
 #include "shell/settings/dialog_resources.h"
 
 namespace quillon {
@@ -8,6 +9,8 @@ namespace quillon {
 CPresetNameDlg::CPresetNameDlg(UserMessages* messages, QWidget* parent)
     : CTemplateDialog(PresetNameTemplate(), messages, parent) {}
 
-void CPresetNameDlg::DoDataExchange(CDataExchange& dx) { DDX_Text(dx, 1057, m_strName); }
+void CPresetNameDlg::DoDataExchange(CDataExchange& dx) {
+  DDX_Text(dx, ctl::preset_name::kName, m_strName);
+}
 
 }  // namespace quillon

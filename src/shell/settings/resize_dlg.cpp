@@ -4,22 +4,25 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "shell/resources/control_ids.h"
 #include "shell/settings/dialog_resources.h"
 
 namespace quillon {
 
+namespace ids = ctl::resize;
+
 CResizeDlg::CResizeDlg(UserMessages* messages, QWidget* parent)
     : CTemplateDialog(ResizeDialogTemplate(), messages, parent) {
-  for (int id = 1024; id <= 1028; ++id)
+  for (int id = ids::kFirstType; id <= ids::kLastType; ++id)
     connect(Item<QRadioButton>(id), &QRadioButton::clicked, this, [this] { OnRuleClicked(); });
 }
 
 void CResizeDlg::DoDataExchange(CDataExchange& dx) {
-  DDX_Radio(dx, 1024, m_nType);
-  DDX_Text(dx, 1029, m_nPercent);
-  DDX_Text(dx, 1032, m_nWidth);
-  DDX_Text(dx, 1030, m_nHeight);
-  DDX_Radio(dx, 1033, m_nFilter);
+  DDX_Radio(dx, ids::kFirstType, m_nType);
+  DDX_Text(dx, ids::kPercent, m_nPercent);
+  DDX_Text(dx, ids::kWidth, m_nWidth);
+  DDX_Text(dx, ids::kHeight, m_nHeight);
+  DDX_Radio(dx, ids::kBilinear, m_nFilter);
 }
 
 void CResizeDlg::OnInitDialog() {
@@ -36,9 +39,9 @@ void CResizeDlg::OnRuleClicked() {
 }
 
 void CResizeDlg::EnableLimits() {
-  Item<QLineEdit>(1029)->setEnabled(m_nType == 0);
-  Item<QLineEdit>(1032)->setEnabled(m_nType == 1 || m_nType == 3 || m_nType == 4);
-  Item<QLineEdit>(1030)->setEnabled(m_nType == 2 || m_nType == 3 || m_nType == 4);
+  Item<QLineEdit>(ids::kPercent)->setEnabled(m_nType == 0);
+  Item<QLineEdit>(ids::kWidth)->setEnabled(m_nType == 1 || m_nType == 3 || m_nType == 4);
+  Item<QLineEdit>(ids::kHeight)->setEnabled(m_nType == 2 || m_nType == 3 || m_nType == 4);
 }
 
 }  // namespace quillon

@@ -5,9 +5,12 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "shell/resources/control_ids.h"
 #include "shell/settings/dialog_resources.h"
 
 namespace quillon {
+
+namespace ids = ctl::settings;
 
 QColor ColorRefToQColor(int colorRef) {
   const unsigned c = static_cast<unsigned>(colorRef);
@@ -22,9 +25,11 @@ int QColorToColorRef(const QColor& colour) {
 
 CSettingsDlg::CSettingsDlg(UserMessages* messages, QWidget* parent)
     : CTemplateDialog(SettingsDialogTemplate(), messages, parent) {
-  Item<QComboBox>(1021)->addItems(
-      {QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("PNG"), QStringLiteral("GIF")});
-  connect(Item<QPushButton>(1036), &QPushButton::clicked, this, [this] { OnBackColour(); });
+  Item<QComboBox>(ids::kDragType)
+      ->addItems({QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("PNG"),
+                  QStringLiteral("GIF")});
+  connect(Item<QPushButton>(ids::kBackColor), &QPushButton::clicked, this,
+          [this] { OnBackColour(); });
   m_chooseColour = [this](int initial) -> std::optional<int> {
     QColorDialog dialog(ColorRefToQColor(initial), this);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -33,11 +38,11 @@ CSettingsDlg::CSettingsDlg(UserMessages* messages, QWidget* parent)
 }
 
 void CSettingsDlg::DoDataExchange(CDataExchange& dx) {
-  DDX_Text(dx, 1035, m_nJpegQuality);
-  DDX_CBIndex(dx, 1021, m_nDragType);
-  DDX_Check(dx, 1053, m_bStartTray);
-  DDX_Text(dx, 1067, m_nWait);
-  DDX_Check(dx, 1065, m_bShade);
+  DDX_Text(dx, ids::kJpegQuality, m_nJpegQuality);
+  DDX_CBIndex(dx, ids::kDragType, m_nDragType);
+  DDX_Check(dx, ids::kStartTray, m_bStartTray);
+  DDX_Text(dx, ids::kWait, m_nWait);
+  DDX_Check(dx, ids::kShade, m_bShade);
 }
 
 void CSettingsDlg::OnBackColour() {

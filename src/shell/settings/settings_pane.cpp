@@ -14,6 +14,7 @@
 #include "platform/profile.h"
 #include "platform/user_messages.h"
 #include "shell/resources/command_ids.h"
+#include "shell/resources/control_ids.h"
 #include "shell/settings/dialog_resources.h"
 #include "shell/settings/filter_dlg.h"
 #include "shell/settings/preset_combo.h"
@@ -22,12 +23,55 @@
 
 namespace quillon {
 
+namespace ids = ctl::pane;
+
+// One check box of the pane: the pane's member it is exchanged with, the
+// document setting it edits, the value "reset to defaults" gives it, and
+// whether a change runs the pipeline again. In the controls' exchange order.
+struct PaneCheckBox {
+  int id;
+  int CSetingsView::*member;
+  int CaptureSettings::*setting;
+  int reset;
+  bool runsPipeline;
+};
+
 namespace {
 
-constexpr int kCheckBoxes[] = {1000, 1001, 1002, 1020, 1007, 1006, 1008, 1009, 1014, 1017, 1015};
 constexpr const char* kChooseFileTitle = "将文件按递增顺序保存为 ";
 constexpr const char* kChooseFileFilter =
     "JPG 文件 (*.jpg);;PNG 文件 (*.png);;BMP (*.bmp);;非 LZW gif (*.gif)";
+
+constexpr int kKept = -1;  // reset leaves the setting as it is
+constexpr PaneCheckBox kCheckBoxes[] = {
+    {ids::kRestore, &CSetingsView::m_bRestore, &CaptureSettings::Restore, kKept, false},
+    {ids::kClipboard, &CSetingsView::m_bClipboard, &CaptureSettings::Clipboard, 1, false},
+    {ids::kDisk, &CSetingsView::m_bDisk, &CaptureSettings::Disk, kKept, false},
+    {ids::kBorder, &CSetingsView::m_bBorder, &CaptureSettings::Border, 0, true},
+    {ids::kShadow, &CSetingsView::m_bShadow, &CaptureSettings::Shadow, 0, true},
+    {ids::kSharpen, &CSetingsView::m_bSharpen, &CaptureSettings::Sharpen, 0, true},
+    {ids::kResize, &CSetingsView::m_bResize, &CaptureSettings::Resize, 0, true},
+    {ids::kDrag, &CSetingsView::m_bDrag, &CaptureSettings::Drag, 1, false},
+    {ids::kPhotoFilter, &CSetingsView::m_bPhotoFilter, &CaptureSettings::PhotoFilter, 0, true},
+    {ids::kButonize, &CSetingsView::m_bButonize, &CaptureSettings::Butonize, 0, true},
+    {ids::kFeather, &CSetingsView::m_bFeather, &CaptureSettings::Feather, 0, true},
+};
+
+// The controls a check box greys: the file name and its button follow "Disk",
+// the settings buttons their effect, and feather greys buttonize and shadow.
+struct PaneEnabling {
+  int id;
+  int CSetingsView::*member;
+  bool whenChecked;
+};
+constexpr PaneEnabling kEnabling[] = {
+    {ids::kFileName, &CSetingsView::m_bDisk, true},
+    {ids::kChooseFile, &CSetingsView::m_bDisk, true},
+    {ids::kResizeSettings, &CSetingsView::m_bResize, true},
+    {ids::kFilterSettings, &CSetingsView::m_bPhotoFilter, true},
+    {ids::kButonize, &CSetingsView::m_bFeather, false},
+    {ids::kShadow, &CSetingsView::m_bFeather, false},
+};
 
 int ToInt(unsigned value) { return static_cast<int>(std::min<unsigned>(value, INT_MAX)); }
 unsigned ToUnsigned(int value) { return static_cast<unsigned>(value); }
@@ -64,8 +108,8 @@ CSetingsView::CSetingsView(CQuillonCaptureDoc* document, QWidget* parent)
   setWidget(m_pForm);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_cbPresets = DialogItem<QComboBox>(m_pForm, 1021);
-  m_sliderSharpen = DialogItem<QSlider>(m_pForm, 1016);
+  m_cbPresets = DialogItem<QComboBox>(m_pForm, ids::kPresets);
+  m_sliderSharpen = DialogItem<QSlider>(m_pForm, ids::kSharpenSlider);
   m_chooseFile = [this](const QString& folder) -> std::optional<QString> {
     QFileDialog dialog(this, QString::fromUtf8(kChooseFileTitle), folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -87,8 +131,9 @@ int CSetingsView::FormHeight() const { return m_pForm->height(); }
 UserMessages* CSetingsView::ExchangeMessages() { return m_pDocument->services().messages; }
 
 void CSetingsView::Connect() {
-  for (int id : kCheckBoxes)
-    connect(DialogItem<QCheckBox>(m_pForm, id), &QCheckBox::clicked, this, [this, id] { OnCheck(id); });
+  for (const PaneCheckBox& box : kCheckBoxes)
+    connect(DialogItem<QCheckBox>(m_pForm, box.id), &QCheckBox::clicked, this,
+            [this, &box] { OnCheck(box); });
   // Dragging changes nothing until the button is released; keyboard, page and
   // wheel steps act at once.
   connect(m_sliderSharpen, &QSlider::sliderReleased, this, [this] { OnSharpenScroll(); });
@@ -99,40 +144,24 @@ void CSetingsView::Connect() {
     connect(DialogItem<QPushButton>(m_pForm, id), &QPushButton::clicked, this,
             [this, handler] { (this->*handler)(); });
   };
-  button(1003, &CSetingsView::OnChooseFile);
-  button(1018, &CSetingsView::OnResizeSettings);
-  button(1023, &CSetingsView::OnFilterSettings);
-  button(1022, &CSetingsView::OnAdvancedSettings);
+  button(ids::kChooseFile, &CSetingsView::OnChooseFile);
+  button(ids::kResizeSettings, &CSetingsView::OnResizeSettings);
+  button(ids::kFilterSettings, &CSetingsView::OnFilterSettings);
+  button(ids::kAdvancedSettings, &CSetingsView::OnAdvancedSettings);
   connect(m_cbPresets, &QComboBox::activated, this, [this] { OnPresetSelected(); });
 }
 
 void CSetingsView::DoDataExchange(CDataExchange& dx) {
-  DDX_Check(dx, 1000, m_bRestore);
-  DDX_Check(dx, 1001, m_bClipboard);
-  DDX_Check(dx, 1002, m_bDisk);
-  DDX_Text(dx, 1005, m_strFileName);
-  DDX_Check(dx, 1007, m_bBorder);
-  DDX_Check(dx, 1006, m_bShadow);
-  DDX_Check(dx, 1014, m_bSharpen);
-  DDX_Check(dx, 1017, m_bResize);
-  DDX_Check(dx, 1020, m_bDrag);
-  DDX_Check(dx, 1015, m_bPhotoFilter);
-  DDX_Check(dx, 1008, m_bButonize);
-  DDX_Check(dx, 1009, m_bFeather);
+  for (const PaneCheckBox& box : kCheckBoxes) DDX_Check(dx, box.id, this->*box.member);
+  DDX_Text(dx, ids::kFileName, m_strFileName);
 }
 
 void CSetingsView::Enable(int id, bool on) {
   if (auto* control = DialogItem<QWidget>(m_pForm, id)) control->setEnabled(on);
 }
 
-void CSetingsView::EnableDisk() {
-  Enable(1005, m_bDisk);
-  Enable(1003, m_bDisk);
-}
-
-void CSetingsView::EnableFeather(bool feather) {
-  Enable(1008, !feather);
-  Enable(1006, !feather);
+void CSetingsView::EnableControls() {
+  for (const PaneEnabling& e : kEnabling) Enable(e.id, (this->*e.member != 0) == e.whenChecked);
 }
 
 void CSetingsView::SetSharpenPosition(int value) {
@@ -144,19 +173,8 @@ void CSetingsView::SetSharpenPosition(int value) {
 void CSetingsView::ApplyEffects() { m_pDocument->ApplyEffects(this); }
 
 void CSetingsView::MembersFromDocument() {
-  const CQuillonCaptureDoc& d = *m_pDocument;
-  m_bRestore = d.Restore;
-  m_bClipboard = d.Clipboard;
-  m_bDisk = d.Disk;
-  m_strFileName = DisplayedFileName(QString::fromStdString(d.Filename));
-  m_bBorder = d.Border;
-  m_bButonize = d.Butonize;
-  m_bFeather = d.Feather;
-  m_bShadow = d.Shadow;
-  m_bSharpen = d.Sharpen;
-  m_bResize = d.Resize;
-  m_bDrag = d.Drag;
-  m_bPhotoFilter = d.PhotoFilter;
+  for (const PaneCheckBox& box : kCheckBoxes) this->*box.member = m_pDocument->*box.setting;
+  m_strFileName = DisplayedFileName(QString::fromStdString(m_pDocument->Filename));
 }
 
 void CSetingsView::OnInitialUpdate() {
@@ -173,11 +191,8 @@ void CSetingsView::OnInitialUpdate() {
 
 void CSetingsView::ShowDocumentSettings() {
   MembersFromDocument();
-  Enable(1023, m_bPhotoFilter);
-  Enable(1018, m_bResize);
   SetSharpenPosition(m_pDocument->Value);
-  EnableDisk();
-  EnableFeather(m_bFeather);
+  EnableControls();
   UpdateData(false);
 }
 
@@ -187,37 +202,14 @@ void CSetingsView::OnUpdate(CDocumentObserver* /*sender*/) {
   UpdateData(false);
 }
 
-void CSetingsView::OnCheck(int id) {
+void CSetingsView::OnCheck(const PaneCheckBox& box) {
   UpdateData(true);
   CQuillonCaptureDoc& d = *m_pDocument;
-  switch (id) {
-    case 1000: d.Restore = m_bRestore; return;
-    case 1001: d.Clipboard = m_bClipboard; return;
-    case 1002:
-      d.Disk = m_bDisk;
-      EnableDisk();
-      return;
-    case 1020: d.Drag = m_bDrag; return;
-    case 1007: d.Border = m_bBorder; break;
-    case 1006: d.Shadow = m_bShadow; break;
-    case 1008: d.Butonize = m_bButonize; break;
-    case 1009:
-      EnableFeather(m_bFeather);
-      d.Feather = m_bFeather;
-      break;
-    case 1014: d.Sharpen = m_bSharpen; break;
-    case 1017:
-      Enable(1018, m_bResize);
-      d.Resize = m_bResize;
-      d.ClearAccents(true);  // the accents' places no longer fit; the caption stays
-      break;
-    case 1015:
-      Enable(1023, m_bPhotoFilter);
-      d.PhotoFilter = m_bPhotoFilter;
-      break;
-    default: return;
-  }
-  ApplyEffects();
+  d.*box.setting = this->*box.member;
+  EnableControls();
+  // After a resize change the accents' places no longer fit; the caption stays.
+  if (box.id == ids::kResize) d.ClearAccents(true);
+  if (box.runsPipeline) ApplyEffects();
 }
 
 void CSetingsView::OnSharpenScroll() {
@@ -296,19 +288,9 @@ void CSetingsView::OnPresetSelected() {
 
 void CSetingsView::OnReset() {
   UpdateData(true);
-  CQuillonCaptureDoc& d = *m_pDocument;
-  d.Clipboard = m_bClipboard = 1;
-  d.Border = m_bBorder = 0;
-  d.Butonize = m_bButonize = 0;
-  d.Feather = m_bFeather = 0;
-  d.Shadow = m_bShadow = 0;
-  d.Sharpen = m_bSharpen = 0;
-  d.Resize = m_bResize = 0;
-  d.Drag = m_bDrag = 1;
-  d.PhotoFilter = m_bPhotoFilter = 0;
-  EnableFeather(false);
-  Enable(1023, false);
-  Enable(1018, false);
+  for (const PaneCheckBox& box : kCheckBoxes)
+    if (box.reset != kKept) m_pDocument->*box.setting = this->*box.member = box.reset;
+  EnableControls();
   UpdateData(false);
   ApplyEffects();
 }

@@ -17,6 +17,8 @@ class QSlider;
 
 namespace quillon {
 
+struct PaneCheckBox;
+
 // The automatic-save name for a path chosen in the file dialog: ".jpg",
 // ".bmp", ".png" and ".gif" in any case become lower case; a path whose
 // fourth-last character is not a dot gets ".bmp". Any other extension is kept
@@ -27,7 +29,8 @@ QString DisplayedFileName(const QString& path);
 // The part before the last separator (empty when none).
 QString FolderOfPath(const QString& path);
 
-// The left pane: the automatic-capture settings as check boxes, a slider and
+// The left pane ("Setings" is spelt so on purpose: the name is kept from the
+// stored interface): the automatic-capture settings as check boxes, a slider and
 // buttons, each change written straight into the document, and the list of
 // named presets kept in presets.lib.
 class CSetingsView : public QScrollArea,
@@ -80,7 +83,7 @@ class CSetingsView : public QScrollArea,
 
  private:
   void Connect();
-  void OnCheck(int id);
+  void OnCheck(const PaneCheckBox& box);
   void OnSharpenScroll();
   void OnChooseFile();
   void OnResizeSettings();
@@ -93,8 +96,8 @@ class CSetingsView : public QScrollArea,
   void MembersFromDocument();
   // The controls from the document's settings, their enabling included.
   void ShowDocumentSettings();
-  void EnableDisk();
-  void EnableFeather(bool feather);
+  // Greys the controls whose check box is off (or on, for feather).
+  void EnableControls();
   void Enable(int id, bool on);
   void SetSharpenPosition(int value);
   void SavePresets();

@@ -112,11 +112,11 @@ class CaptureCommandsTest : public ::testing::Test {
 };
 
 TEST_F(CaptureCommandsTest, EachCommandHidesTheWindowAndStartsItsTimer) {
-  const std::pair<int, int> cases[] = {{kCmdCaptureRegion, 1},
-                                       {kCmdCaptureMagnifier, 4},
-                                       {kCmdCaptureWindow, 2},
-                                       {kCmdCaptureFullScreen, 3},
-                                       {kCmdCaptureRepeat, 3}};
+  const std::pair<int, int> cases[] = {{cmd::kCaptureRegion, 1},
+                                       {cmd::kCaptureMagnifier, 4},
+                                       {cmd::kCaptureWindow, 2},
+                                       {cmd::kCaptureFullScreen, 3},
+                                       {cmd::kCaptureRepeat, 3}};
   for (auto [command, timer] : cases) {
     log.clear();
     EXPECT_TRUE(commands->OnCommand(command));
@@ -129,17 +129,17 @@ TEST_F(CaptureCommandsTest, EachCommandHidesTheWindowAndStartsItsTimer) {
 
 TEST_F(CaptureCommandsTest, AWindowInTheTrayOrNoWindowIsLeftAlone) {
   host->visible = false;
-  commands->OnCommand(kCmdCaptureRegion);
+  commands->OnCommand(cmd::kCaptureRegion);
   host->hasWindow = false;
-  commands->OnCommand(kCmdCaptureWindow);
+  commands->OnCommand(cmd::kCaptureWindow);
   EXPECT_TRUE(log.empty());
 }
 
 TEST_F(CaptureCommandsTest, FullScreenStoresTheWholeScreenBeforeTheDelay) {
   doc->m_rcCapture = Rect{5, 5, 50, 50};
-  commands->OnCommand(kCmdCaptureFullScreen);
+  commands->OnCommand(cmd::kCaptureFullScreen);
   EXPECT_EQ(doc->m_rcCapture, (Rect{0, 0, 1024, 768}));
-  commands->OnCommand(kCmdCaptureRepeat);
+  commands->OnCommand(cmd::kCaptureRepeat);
   EXPECT_EQ(doc->m_rcCapture, (Rect{0, 0, 1024, 768}));
 }
 
@@ -161,7 +161,7 @@ TEST_F(CaptureCommandsTest, WaitIsLimitedToWhatATimerHolds) {
   const std::pair<int, int> cases[] = {{0, 0}, {-20, 0}, {INT_MAX, INT_MAX}, {1500, 1500}};
   for (auto [wait, interval] : cases) {
     doc->Wait = wait;
-    commands->OnCommand(kCmdCaptureRegion);
+    commands->OnCommand(cmd::kCaptureRegion);
     EXPECT_EQ(commands->TimerInterval(1), interval);
   }
   EXPECT_EQ(doc->Wait, 1500);
@@ -170,7 +170,7 @@ TEST_F(CaptureCommandsTest, WaitIsLimitedToWhatATimerHolds) {
 TEST_F(CaptureCommandsTest, DispatchRunsCaptureRestorePipelineSaveAndScrollInOrder) {
   doc->Restore = 1;
   doc->Disk = 1;
-  commands->OnCommand(kCmdCaptureWindow);
+  commands->OnCommand(cmd::kCaptureWindow);
   const std::string first = doc->Filename;
   // SetSourceImage and ApplyEffects each update the views; AutoSave updates
   // them again after the name advanced.
