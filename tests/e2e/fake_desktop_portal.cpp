@@ -25,24 +25,8 @@
 #include <QUrl>
 #include <cstdio>
 
-struct WireShortcut {
-  QString id;
-  QVariantMap properties;
-};
-Q_DECLARE_METATYPE(WireShortcut)
+#include "shell/portal/portal_shortcut.h"
 
-QDBusArgument& operator<<(QDBusArgument& arg, const WireShortcut& s) {
-  arg.beginStructure();
-  arg << s.id << s.properties;
-  arg.endStructure();
-  return arg;
-}
-const QDBusArgument& operator>>(const QDBusArgument& arg, WireShortcut& s) {
-  arg.beginStructure();
-  arg >> s.id >> s.properties;
-  arg.endStructure();
-  return arg;
-}
 
 namespace {
 
@@ -130,13 +114,13 @@ class ShortcutsAdaptor : public QDBusAbstractAdaptor {
     Respond(m_portal->message(), path, 0, {{QStringLiteral("session_handle"), m_portal->session}});
     return QDBusObjectPath(path);
   }
-  QDBusObjectPath BindShortcuts(const QDBusObjectPath&, const QList<WireShortcut>& asked,
+  QDBusObjectPath BindShortcuts(const QDBusObjectPath&, const QList<quillon::PortalShortcut>& asked,
                                 const QString&, const QVariantMap& options) {
-    QList<WireShortcut> given;
+    QList<quillon::PortalShortcut> given;
     QStringList printed;
-    for (const WireShortcut& s : asked) {
+    for (const quillon::PortalShortcut& s : asked) {
       const QString trigger = s.properties.value(QStringLiteral("preferred_trigger")).toString();
-      given << WireShortcut{s.id, {{QStringLiteral("description"), s.properties.value(QStringLiteral("description"))},
+      given << quillon::PortalShortcut{s.id, {{QStringLiteral("description"), s.properties.value(QStringLiteral("description"))},
                                    {QStringLiteral("trigger_description"), trigger}}};
       printed << s.id + QLatin1Char('=') + trigger;
     }
@@ -156,8 +140,8 @@ class ShortcutsAdaptor : public QDBusAbstractAdaptor {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc < 2) return 2;
-  qDBusRegisterMetaType<WireShortcut>();
-  qDBusRegisterMetaType<QList<WireShortcut>>();
+  qDBusRegisterMetaType<quillon::PortalShortcut>();
+  qDBusRegisterMetaType<QList<quillon::PortalShortcut>>();
   Portal portal;
   new ScreenshotAdaptor(&portal, QString::fromLocal8Bit(argv[1]));
   const bool shortcuts = argc > 2 && QByteArray(argv[2]) == "--shortcuts";

@@ -27,6 +27,8 @@ import tempfile
 import threading
 import time
 
+from xsession import XSession
+
 TEST_USER = "quillon-e2e"
 SKIP = 77  # the exit status CTest reports as "skipped"
 
@@ -410,14 +412,7 @@ class WaylandSession:
         walk(tree)
         return found
 
-    @staticmethod
-    def wait_for(predicate, what, timeout=15.0, interval=0.02):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if predicate():
-                return
-            time.sleep(interval)
-        raise TimeoutError(f"timed out waiting for {what}")
+    wait_for = staticmethod(XSession.wait_for)
 
 
 FAKE_PORTAL = os.environ.get("FAKE_PORTAL", "fake_desktop_portal")

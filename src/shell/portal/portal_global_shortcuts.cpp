@@ -11,6 +11,7 @@
 #include "capture/capture_strings.h"
 #include "capture/hot_keys.h"
 #include "shell/portal/portal_request.h"
+#include "shell/portal/portal_shortcut.h"
 
 namespace quillon {
 
@@ -44,38 +45,8 @@ const Shortcut* ShortcutNamed(const QString& name) {
   return nullptr;
 }
 
-// One shortcut on the wire: (s a{sv}).
-struct WireShortcut {
-  QString id;
-  QVariantMap properties;
-};
-
-}  // namespace
-
-}  // namespace quillon
-
-Q_DECLARE_METATYPE(quillon::WireShortcut)
-
-namespace quillon {
-
-namespace {
-
-QDBusArgument& operator<<(QDBusArgument& arg, const WireShortcut& s) {
-  arg.beginStructure();
-  arg << s.id << s.properties;
-  arg.endStructure();
-  return arg;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& arg, WireShortcut& s) {
-  arg.beginStructure();
-  arg >> s.id >> s.properties;
-  arg.endStructure();
-  return arg;
-}
-
-QList<WireShortcut> ShortcutsIn(const QVariant& value) {
-  QList<WireShortcut> list;
+QList<PortalShortcut> ShortcutsIn(const QVariant& value) {
+  QList<PortalShortcut> list;
   if (value.canConvert<QDBusArgument>()) value.value<QDBusArgument>() >> list;
   return list;
 }
@@ -85,8 +56,8 @@ QList<WireShortcut> ShortcutsIn(const QVariant& value) {
 PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus,
                                              std::function<void(int)> activated)
     : m_bus(std::move(bus)), m_activated(std::move(activated)) {
-  qDBusRegisterMetaType<WireShortcut>();
-  qDBusRegisterMetaType<QList<WireShortcut>>();
+  qDBusRegisterMetaType<PortalShortcut>();
+  qDBusRegisterMetaType<QList<PortalShortcut>>();
   m_bus.connect(kPortalService, kPortalObject, kInterface, QStringLiteral("Activated"), this,
                 SLOT(OnActivated(QDBusMessage)));
 }
@@ -145,12 +116,12 @@ bool PortalGlobalShortcuts::EnsureSession() {
 bool PortalGlobalShortcuts::BindNow() {
   m_bindQueued = false;
   if (m_wanted.empty() || !EnsureSession()) return false;
-  QList<WireShortcut> shortcuts;
+  QList<PortalShortcut> shortcuts;
   for (const auto& [id, trigger] : m_wanted) {
     const Shortcut* s = ShortcutOf(id);
     QVariantMap properties{{QStringLiteral("description"), QString::fromUtf8(s->description)}};
     if (!trigger.isEmpty()) properties.insert(QStringLiteral("preferred_trigger"), trigger);
-    shortcuts << WireShortcut{QString::fromLatin1(s->name), properties};
+    shortcuts << PortalShortcut{QString::fromLatin1(s->name), properties};
   }
   const PortalResponse answer = CPortalRequest::Call(
       m_bus, QString::fromLatin1(kInterface), QStringLiteral("BindShortcuts"),
@@ -158,7 +129,7 @@ bool PortalGlobalShortcuts::BindNow() {
       {}, kTimeoutMs);
   if (!answer.succeeded()) return false;
   m_bound.clear();
-  for (const WireShortcut& s : ShortcutsIn(answer.results.value(QStringLiteral("shortcuts"))))
+  for (const PortalShortcut& s : ShortcutsIn(answer.results.value(QStringLiteral("shortcuts"))))
     if (const Shortcut* known = ShortcutNamed(s.id))
       m_bound[known->id] = s.properties.value(QStringLiteral("trigger_description")).toString();
   return true;
