@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """On a Wayland desktop (headless sway) the screen is read through the
 desktop's screenshot portal: `quillon capture full` equals grim's picture of
-the same moment, on one output and across two, and the file the portal wrote
+the same moment, on one output (also scaled twice: device pixels) and across
+two, and the file the portal wrote
 (/tmp/out.png for the wlroots portal) is gone afterwards."""
 import os
 
@@ -30,6 +31,10 @@ def check_full(s, name):
 with WaylandSession(outputs=[(1280, 800)]) as s:
     start_pattern_window(s, FIXTURE, "a")
     check_full(s, "one")
+
+with WaylandSession(outputs=[(1280, 800, 2)]) as s:
+    start_pattern_window(s, FIXTURE, "a")
+    check_full(s, "scaled")
 
 with WaylandSession(outputs=[(1280, 800), (1024, 768)]) as s:
     start_pattern_window(s, FIXTURE, "a", output="HEADLESS-1")

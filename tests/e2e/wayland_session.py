@@ -89,6 +89,7 @@ class WaylandSession:
     """with WaylandSession(outputs=[(1920, 1080)], portal=True) as s: ..."""
 
     def __init__(self, outputs=((1280, 800),), portal=True, pointer_device=None):
+        """outputs: (width, height) in device pixels, or (width, height, scale)."""
         self.outputs = [tuple(o) for o in outputs]
         self.pointer_device = pointer_device or os.environ.get("WAYLAND_POINTER_DEVICE")
         self.portal = portal
@@ -193,9 +194,10 @@ class WaylandSession:
 
     def _start_sway(self):
         outputs, x = [], 0
-        for i, (w, h) in enumerate(self.outputs, start=1):
-            outputs.append(f"output HEADLESS-{i} mode {w}x{h} position {x} 0 scale 1")
-            x += w
+        for i, (w, h, *scale) in enumerate(self.outputs, start=1):
+            factor = scale[0] if scale else 1
+            outputs.append(f"output HEADLESS-{i} mode {w}x{h} position {x} 0 scale {factor}")
+            x += w // factor  # the layout is in logical pixels
         ready = os.path.join(self.env["XDG_RUNTIME_DIR"], "sway-ready")
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:
@@ -364,11 +366,12 @@ class WaylandSession:
 
     @property
     def width(self):
-        return sum(w for w, _ in self.outputs)
+        """The desktop's width in device pixels (outputs of one scale)."""
+        return sum(o[0] for o in self.outputs)
 
     @property
     def height(self):
-        return max(h for _, h in self.outputs)
+        return max(o[1] for o in self.outputs)
 
     def grim(self, path, rect=None):
         """The compositor's own picture of the desktop (or of a rectangle) in a PNG file."""

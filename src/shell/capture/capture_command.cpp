@@ -122,6 +122,9 @@ int RunCapture(const CaptureOptions& options) {
   } else if (options.kind == "region") {
     routines.CaptureRegion(false);
   } else {
+    if (!platform.windows)
+      std::fprintf(stderr, "quillon: capture: this desktop lists no windows to pick from; "
+                           "choose the window's rectangle as a region\n");
     routines.CaptureWindow();
   }
   if (!doc.m_pSource) {
