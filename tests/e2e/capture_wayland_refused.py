@@ -51,8 +51,7 @@ with WaylandSession(portal=False) as s:
     lines = Lines(window.stderr)
     lines.wait_for("quillon: ready")
     s.wait_for(lambda: any(w[1] == "Quillon" for w in s.windows()), "the main window")
-    s.pointer(366, 35)  # the toolbar's whole-screen button (32775)
-    s.click()
+    s.click_in_window("Quillon", 366, 35)  # the toolbar's whole-screen button (32775)
     line = lines.wait_for("quillon: message:")
     if "截图请求被取消了" not in line:
         fail("the window's message: " + line)

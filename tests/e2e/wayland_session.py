@@ -391,6 +391,15 @@ class WaylandSession:
         self.swaymsg("seat", "seat0", "cursor", "press", f"button{button}")
         self.swaymsg("seat", "seat0", "cursor", "release", f"button{button}")
 
+    def click_in_window(self, title, x, y):
+        """A left click at (x, y) inside the window with that title (sway tiles windows)."""
+        found = [w for w in self.windows() if w[1] == title]
+        if not found:
+            raise RuntimeError(f"no window {title!r}: {self.windows()}")
+        _, _, left, top, _, _ = found[0]
+        self.pointer(left + x, top + y)
+        self.click()
+
     def keys(self, *args):
         """wtype arguments: text, or -k KEYNAME, -M ctrl … -m ctrl.
 

@@ -30,7 +30,15 @@ CSingleInstance::~CSingleInstance() = default;
 
 QString CSingleInstance::DefaultName() {
   QString display = QGuiApplication::platformName();
-  if (display == QLatin1String("xcb")) display = qEnvironmentVariable("DISPLAY");
+  if (display == QLatin1String("xcb")) {
+    display = qEnvironmentVariable("DISPLAY");
+  } else if (display.startsWith(QLatin1String("wayland"))) {
+    // A Wayland display's name ("wayland-0") is only unique within its runtime
+    // folder: the socket's path tells two sessions of one user apart.
+    display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    if (!display.startsWith('/'))
+      display = qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + display;
+  }
   display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._]")), QStringLiteral("_"));
   return QStringLiteral("quillon-%1-%2").arg(getuid()).arg(display);
 }

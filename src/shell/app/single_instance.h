@@ -20,7 +20,7 @@ class CSingleInstance : public QObject {
   explicit CSingleInstance(QString name = DefaultName());
   ~CSingleInstance() override;
 
-  // "quillon-<uid>-<display>".
+  // "quillon-<uid>-<display>": the X display, or the Wayland socket's path.
   static QString DefaultName();
 
   // Sends commandId to a running instance and returns kForwarded, or starts
