@@ -13,6 +13,7 @@ every screenshot to the one path /tmp/out.png.
 Every process started is recorded and killed, by its id, when the session
 ends; the session's folder is removed.
 """
+import ctypes
 import fcntl
 import glob
 import json
@@ -70,6 +71,22 @@ def missing_programs(names):
     return [n for n in names if not (shutil.which(n) or (os.path.isabs(n) and os.access(n, os.X_OK)))]
 
 
+def _die_with_parent():
+    """In a started process: end when the test ends, even when it is killed."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def _sweep_stale_sessions():
+    """Folders of sessions whose test was killed an hour or more ago."""
+    for folder in glob.glob(os.path.join(tempfile.gettempdir(), "quillon-wl-*")):
+        try:
+            if time.time() - os.path.getmtime(folder) > 3600:
+                shutil.rmtree(folder, ignore_errors=True)
+        except OSError:
+            pass
+
+
 def _ensure_user():
     """The unprivileged user the session runs as (made once, then reused)."""
     try:
@@ -119,6 +136,7 @@ class WaylandSession:
     def _start(self):
         root = os.geteuid() == 0
         self.user = _ensure_user() if root else pwd.getpwuid(os.geteuid())
+        _sweep_stale_sessions()
         self.tmp = tempfile.mkdtemp(prefix="quillon-wl-")
         os.chmod(self.tmp, 0o755)  # root's tests read what the session writes
         self.home = self._folder("home", 0o700)
@@ -150,9 +168,11 @@ class WaylandSession:
             f.write(_BUS_CONFIG.format(dir=bus_dir))
         # The bus lives as long as this one child of dbus-run-session waits on
         # its standard input; every other process joins the bus by address.
+        # It ends when that input closes, also when the test is killed:
+        # dbus-run-session then ends its bus itself.
         bus = self.start(["dbus-run-session", "--config-file=" + os.path.join(self.tmp, "bus.conf"),
                           "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat >/dev/null'],
-                         stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, die_with_test=False)
         address = bus.stdout.readline().decode().strip()
         if not address:
             raise RuntimeError("the session bus did not start")
@@ -186,7 +206,8 @@ class WaylandSession:
         holder = subprocess.Popen(
             ["unshare", "--mount", "--propagation", "private", "--", "sh", "-c", script, "sh",
              self.tmp, folder, inside or ""],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True,
+            preexec_fn=_die_with_parent)
         if holder.stdout.readline().strip() == b"ready":
             self._holder = holder
         else:  # no namespaces here: the session shares the machine's /tmp
@@ -270,24 +291,27 @@ class WaylandSession:
 
     # -- running things in the session ------------------------------------------
 
-    def command(self, argv, env=None):
+    def command(self, argv, env=None, die_with_test=True):
         """The argument list that runs argv as the session's user in its namespace."""
         merged = dict(self.env)
         if env:
             merged.update(env)
         inner = ["env", "-i", *[f"{k}={v}" for k, v in merged.items()], *[str(a) for a in argv]]
         if os.geteuid() == 0:
+            # A test killed outright (a CTest timeout) takes its session along.
             inner = ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}",
-                     "--clear-groups", *inner]
+                     "--clear-groups", *(["--pdeathsig=KILL"] if die_with_test else []), *inner]
         if self._holder:
             inner = ["nsenter", f"--target={self._holder.pid}", "--mount", *inner]
         return inner
 
-    def start(self, argv, env=None, **kwargs):
-        """Starts a process in the session; it is killed when the session ends."""
+    def start(self, argv, env=None, die_with_test=True, **kwargs):
+        """Starts a process in the session; it is killed when the session ends,
+        and, unless told otherwise, when the test is killed."""
         kwargs.setdefault("stdout", subprocess.DEVNULL)
         kwargs.setdefault("stderr", subprocess.DEVNULL)
-        proc = subprocess.Popen(self.command(argv, env), start_new_session=True, **kwargs)
+        proc = subprocess.Popen(self.command(argv, env, die_with_test), start_new_session=True,
+                                preexec_fn=_die_with_parent if die_with_test else None, **kwargs)
         self.procs.append(proc)
         return proc
 
