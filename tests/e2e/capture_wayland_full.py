@@ -31,6 +31,12 @@ def check_full(s, name):
 with WaylandSession(outputs=[(1280, 800)]) as s:
     start_pattern_window(s, FIXTURE, "a")
     check_full(s, "one")
+    # The command line cannot set a Wayland clipboard: said at once, nothing captured.
+    clip = s.path("clip.png")
+    result = s.run([s.reachable(QUILLON), "capture", "full", "--delay", "0", "-o", clip,
+                    "--clipboard"], check=False, capture_output=True)
+    if result.returncode != 2 or "--clipboard" not in result.stderr.decode() or os.path.exists(clip):
+        fail(f"--clipboard on Wayland: status {result.returncode}: {result.stderr.decode()}")
 
 with WaylandSession(outputs=[(1280, 800, 2)]) as s:
     start_pattern_window(s, FIXTURE, "a")

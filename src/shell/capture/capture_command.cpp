@@ -89,6 +89,15 @@ int RunCapture(const CaptureOptions& options) {
   }
   LazyToolkit toolkit;
   if (options.clipboard || portal) toolkit.Start();
+  // A Wayland compositor takes the clipboard only from a window that has the
+  // keyboard focus: from here the picture would never arrive, and the
+  // command would wait for ever for another program to take it over.
+  if (options.clipboard && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    std::fprintf(stderr, "quillon: capture: --clipboard: on a Wayland desktop only a focused "
+                         "window may set the clipboard; the program's window can (its "
+                         "clipboard setting)\n");
+    return 2;
+  }
   QSettingsProfile profile;
   StderrUserMessages messages;
   messages.SetContext("capture");
