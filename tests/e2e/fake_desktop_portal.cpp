@@ -27,7 +27,6 @@
 
 #include "shell/portal/portal_shortcut.h"
 
-
 namespace {
 
 // The caller's unique name as portals put it in object paths.
@@ -39,7 +38,8 @@ QString SenderPart(const QDBusMessage& call) {
 
 // The Request object's path for the caller's token, as the portal derives it.
 QString RequestPath(const QDBusMessage& call, const QString& token) {
-  return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(SenderPart(call), token);
+  return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+      .arg(SenderPart(call), token);
 }
 
 void Respond(const QDBusMessage& call, const QString& path, uint code, const QVariantMap& results) {
@@ -65,12 +65,14 @@ class ScreenshotAdaptor : public QDBusAbstractAdaptor {
   Q_PROPERTY(uint version READ version)
 
  public:
-  ScreenshotAdaptor(Portal* portal, QString answer) : QDBusAbstractAdaptor(portal), m_portal(portal), m_answer(std::move(answer)) {}
+  ScreenshotAdaptor(Portal* portal, QString answer)
+      : QDBusAbstractAdaptor(portal), m_portal(portal), m_answer(std::move(answer)) {}
   uint version() const { return 2; }
 
  public slots:
   QDBusObjectPath Screenshot(const QString&, const QVariantMap& options) {
-    const QString path = RequestPath(m_portal->message(), options.value(QStringLiteral("handle_token")).toString());
+    const QString path =
+        RequestPath(m_portal->message(), options.value(QStringLiteral("handle_token")).toString());
     uint code = 2;
     QVariantMap results;
     if (m_answer == QLatin1String("cancel")) {
@@ -107,7 +109,8 @@ class ShortcutsAdaptor : public QDBusAbstractAdaptor {
 
  public slots:
   QDBusObjectPath CreateSession(const QVariantMap& options) {
-    const QString path = RequestPath(m_portal->message(), options.value(QStringLiteral("handle_token")).toString());
+    const QString path =
+        RequestPath(m_portal->message(), options.value(QStringLiteral("handle_token")).toString());
     m_portal->session = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
                             .arg(SenderPart(m_portal->message()),
                                  options.value(QStringLiteral("session_handle_token")).toString());
@@ -120,12 +123,16 @@ class ShortcutsAdaptor : public QDBusAbstractAdaptor {
     QStringList printed;
     for (const quillon::PortalShortcut& s : asked) {
       const QString trigger = s.properties.value(QStringLiteral("preferred_trigger")).toString();
-      given << quillon::PortalShortcut{s.id, {{QStringLiteral("description"), s.properties.value(QStringLiteral("description"))},
-                                   {QStringLiteral("trigger_description"), trigger}}};
+      given << quillon::PortalShortcut{
+          s.id,
+          {{QStringLiteral("description"), s.properties.value(QStringLiteral("description"))},
+           {QStringLiteral("trigger_description"), trigger}}};
       printed << s.id + QLatin1Char('=') + trigger;
     }
-    const QString path = RequestPath(m_portal->message(), options.value(QStringLiteral("handle_token")).toString());
-    Respond(m_portal->message(), path, 0, {{QStringLiteral("shortcuts"), QVariant::fromValue(given)}});
+    const QString path =
+        RequestPath(m_portal->message(), options.value(QStringLiteral("handle_token")).toString());
+    Respond(m_portal->message(), path, 0,
+            {{QStringLiteral("shortcuts"), QVariant::fromValue(given)}});
     std::printf("bound %s\n", qPrintable(printed.join(' ')));
     std::fflush(stdout);
     return QDBusObjectPath(path);

@@ -19,8 +19,8 @@ extern const wl_interface kVirtualPointer;
 const wl_interface* kCreateTypes[] = {&wl_seat_interface, &kVirtualPointer};
 const wl_message kManagerRequests[] = {{"create_virtual_pointer", "?on", kCreateTypes},
                                        {"destroy", "", nullptr}};
-const wl_interface kManager = {"zwlr_virtual_pointer_manager_v1", 1, 2, kManagerRequests, 0,
-                               nullptr};
+const wl_interface kManager = {
+    "zwlr_virtual_pointer_manager_v1", 1, 2, kManagerRequests, 0, nullptr};
 const wl_interface kVirtualPointer = {"zwlr_virtual_pointer_v1", 1, 0, nullptr, 0, nullptr};
 
 struct Globals {

@@ -18,8 +18,8 @@ CaptureBackendChoice ChooseCaptureBackend(const SessionEnvironment& session) {
   if (session.override == "x11") return {CaptureBackend::kX11, {}};
   if (session.override == "portal") return {CaptureBackend::kPortal, {}};
   if (!session.override.empty())
-    return {std::nullopt, std::string(kCaptureBackendVariable) + "=" + session.override +
-                              ": use x11 or portal"};
+    return {std::nullopt,
+            std::string(kCaptureBackendVariable) + "=" + session.override + ": use x11 or portal"};
   if (session.sessionType == "wayland") return {CaptureBackend::kPortal, {}};
   if (session.sessionType == "x11") return {CaptureBackend::kX11, {}};
   // No session type (a plain terminal, a test): judge by the displays.

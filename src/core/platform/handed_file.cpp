@@ -43,7 +43,8 @@ HandedFile TakeHandedFile(const std::string& path, size_t maxBytes) {
   if (!S_ISREG(st.st_mode)) return Refused(path + ": not a regular file");
   // Someone else's file at a shared path is not the answer to our request.
   if (st.st_uid != geteuid()) return Refused(path + ": the file belongs to another user");
-  if (static_cast<uint64_t>(st.st_size) > maxBytes) return Refused(path + ": the file is too large");
+  if (static_cast<uint64_t>(st.st_size) > maxBytes)
+    return Refused(path + ": the file is too large");
 
   HandedFile file;
   file.bytes.resize(static_cast<size_t>(st.st_size));

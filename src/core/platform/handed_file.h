@@ -13,7 +13,7 @@ namespace quillon {
 // user (/tmp/out.png): its bytes, or why they were not taken.
 struct HandedFile {
   std::vector<uint8_t> bytes;
-  std::string error;   // empty when the bytes were read
+  std::string error;  // empty when the bytes were read
   bool removed = false;
 
   bool ok() const { return error.empty(); }

@@ -16,37 +16,37 @@ struct NamedKey {
   const char* name;
 };
 constexpr std::array<NamedKey, 31> kNamedKeys{{
-    {0x08, 0xff08, "BackSpace"},  // backspace
-    {0x09, 0xff09, "Tab"},  // tab
-    {0x0D, 0xff0d, "Return"},  // return
-    {0x13, 0xff13, "Pause"},  // pause
-    {0x1B, 0xff1b, "Escape"},  // escape
-    {0x20, 0x0020, "space"},  // space
-    {0x21, 0xff55, "Prior"},  // page up
-    {0x22, 0xff56, "Next"},  // page down
-    {0x23, 0xff57, "End"},  // end
-    {0x24, 0xff50, "Home"},  // home
-    {0x25, 0xff51, "Left"},  // left
-    {0x26, 0xff52, "Up"},  // up
-    {0x27, 0xff53, "Right"},  // right
-    {0x28, 0xff54, "Down"},  // down
-    {0x29, 0xff60, "Select"},  // select
-    {0x2A, 0xff61, "Print"},  // print
-    {0x2B, 0xff62, "Execute"},  // execute
-    {0x2C, 0xff61, "Print"},  // print screen
-    {0x2D, 0xff63, "Insert"},  // insert
-    {0x2E, 0xffff, "Delete"},  // delete
-    {0x2F, 0xff6a, "Help"},  // help
-    {0x5B, 0xffeb, "Super_L"},  // left Windows key
-    {0x5C, 0xffec, "Super_R"},  // right Windows key
-    {0x5D, 0xff67, "Menu"},  // menu
-    {0x6A, 0xffaa, "KP_Multiply"},  // keypad *
-    {0x6B, 0xffab, "KP_Add"},  // keypad +
+    {0x08, 0xff08, "BackSpace"},     // backspace
+    {0x09, 0xff09, "Tab"},           // tab
+    {0x0D, 0xff0d, "Return"},        // return
+    {0x13, 0xff13, "Pause"},         // pause
+    {0x1B, 0xff1b, "Escape"},        // escape
+    {0x20, 0x0020, "space"},         // space
+    {0x21, 0xff55, "Prior"},         // page up
+    {0x22, 0xff56, "Next"},          // page down
+    {0x23, 0xff57, "End"},           // end
+    {0x24, 0xff50, "Home"},          // home
+    {0x25, 0xff51, "Left"},          // left
+    {0x26, 0xff52, "Up"},            // up
+    {0x27, 0xff53, "Right"},         // right
+    {0x28, 0xff54, "Down"},          // down
+    {0x29, 0xff60, "Select"},        // select
+    {0x2A, 0xff61, "Print"},         // print
+    {0x2B, 0xff62, "Execute"},       // execute
+    {0x2C, 0xff61, "Print"},         // print screen
+    {0x2D, 0xff63, "Insert"},        // insert
+    {0x2E, 0xffff, "Delete"},        // delete
+    {0x2F, 0xff6a, "Help"},          // help
+    {0x5B, 0xffeb, "Super_L"},       // left Windows key
+    {0x5C, 0xffec, "Super_R"},       // right Windows key
+    {0x5D, 0xff67, "Menu"},          // menu
+    {0x6A, 0xffaa, "KP_Multiply"},   // keypad *
+    {0x6B, 0xffab, "KP_Add"},        // keypad +
     {0x6C, 0xffac, "KP_Separator"},  // keypad separator
-    {0x6D, 0xffad, "KP_Subtract"},  // keypad -
-    {0x6E, 0xffae, "KP_Decimal"},  // keypad .
-    {0x6F, 0xffaf, "KP_Divide"},  // keypad /
-    {0x90, 0xff7f, "Num_Lock"},  // num lock
+    {0x6D, 0xffad, "KP_Subtract"},   // keypad -
+    {0x6E, 0xffae, "KP_Decimal"},    // keypad .
+    {0x6F, 0xffaf, "KP_Divide"},     // keypad /
+    {0x90, 0xff7f, "Num_Lock"},      // num lock
 }};
 
 }  // namespace

@@ -15,10 +15,10 @@
 #include "exchange/export_image.h"
 #include "platform/program_folder.h"
 #include "platform/stderr_user_messages.h"
+#include "shell/capture/capture_platform.h"
 #include "shell/capture/overlay_runner.h"
 #include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
-#include "shell/capture/capture_platform.h"
 #include "shell/x11/x11_connection.h"
 
 namespace quillon {
@@ -81,8 +81,9 @@ int RunCapture(const CaptureOptions& options) {
   const bool portal = *choice.backend == CaptureBackend::kPortal;
   // The portal needs no X display; it talks over the session bus, and the
   // toolkit tells where the monitors lie.
-  auto connection = portal ? std::make_unique<X11Connection>(static_cast<xcb_connection_t*>(nullptr))
-                           : std::make_unique<X11Connection>();
+  auto connection = portal
+                        ? std::make_unique<X11Connection>(static_cast<xcb_connection_t*>(nullptr))
+                        : std::make_unique<X11Connection>();
   if (!portal && !connection->ok()) {
     std::fprintf(stderr, "quillon: capture: %s\n", connection->error().c_str());
     return 1;
@@ -93,9 +94,10 @@ int RunCapture(const CaptureOptions& options) {
   // keyboard focus: from here the picture would never arrive, and the
   // command would wait for ever for another program to take it over.
   if (options.clipboard && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    std::fprintf(stderr, "quillon: capture: --clipboard: on a Wayland desktop only a focused "
-                         "window may set the clipboard; the program's window can (its "
-                         "clipboard setting)\n");
+    std::fprintf(stderr,
+                 "quillon: capture: --clipboard: on a Wayland desktop only a focused "
+                 "window may set the clipboard; the program's window can (its "
+                 "clipboard setting)\n");
     return 2;
   }
   QSettingsProfile profile;
@@ -132,8 +134,9 @@ int RunCapture(const CaptureOptions& options) {
     routines.CaptureRegion(false);
   } else {
     if (!platform.windows)
-      std::fprintf(stderr, "quillon: capture: this desktop lists no windows to pick from; "
-                           "choose the window's rectangle as a region\n");
+      std::fprintf(stderr,
+                   "quillon: capture: this desktop lists no windows to pick from; "
+                   "choose the window's rectangle as a region\n");
     routines.CaptureWindow();
   }
   if (!doc.m_pSource) {
@@ -168,6 +171,5 @@ void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
                 "takes the clipboard over");
   cmd->callback([&options, &status] { status = RunCapture(options); });
 }
-
 
 }  // namespace quillon

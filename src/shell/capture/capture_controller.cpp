@@ -8,9 +8,9 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include "capture/capture_strings.h"
 #include "capture/hot_keys.h"
 #include "shell/capture/capture_view.h"
-#include "capture/capture_strings.h"
 #include "shell/capture/hot_keys_dlg.h"
 #include "shell/portal/portal_global_shortcuts.h"
 #include "shell/x11/x11_global_hot_keys.h"
@@ -70,9 +70,10 @@ QString CCaptureController::HotKeysNotice() const {
   QString text = QString::fromUtf8(capture_text::kHotKeysByDesktop);
   for (const HotKeyRow& row : HotKeyRows()) {
     const QString trigger = m_portalShortcuts->TriggerOf(row.id);
-    text += QStringLiteral("\n%1：%2").arg(
-        QString::fromUtf8(row.menuPrefix).section('\t', 0, 0),
-        trigger.isEmpty() ? QString::fromUtf8(capture_text::kHotKeyNotBound) : trigger);
+    text +=
+        QStringLiteral("\n%1：%2")
+            .arg(QString::fromUtf8(row.menuPrefix).section('\t', 0, 0),
+                 trigger.isEmpty() ? QString::fromUtf8(capture_text::kHotKeyNotBound) : trigger);
   }
   return text;
 }

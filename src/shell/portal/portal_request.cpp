@@ -79,7 +79,8 @@ PortalResponse CPortalRequest::Call(const QDBusConnection& bus, const QString& i
   request.Listen(expected);
   options.insert(QStringLiteral("handle_token"), token);
   arguments << options;
-  QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalObject, interface, method);
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kPortalService, kPortalObject, interface, method);
   call.setArguments(arguments);
   QDBusPendingCallWatcher watcher(bus.asyncCall(call, timeoutMs));
   QString handle;

@@ -39,9 +39,7 @@ ScreenGrab FromImage(const QImage& decoded) {
   return grab;
 }
 
-int Scaled(int logical, double scale) {
-  return static_cast<int>(std::lround(logical * scale));
-}
+int Scaled(int logical, double scale) { return static_cast<int>(std::lround(logical * scale)); }
 
 }  // namespace
 
@@ -59,11 +57,11 @@ std::vector<MonitorInfo> ToolkitMonitors(double scale) {
   const QScreen* primary = QGuiApplication::primaryScreen();
   for (const QScreen* s : QGuiApplication::screens()) {
     const QRect g = s->geometry().translated(-desktop.topLeft());
-    monitors.push_back(MonitorInfo{
-        s->name().toStdString(),
-        Rect{Scaled(g.left(), scale), Scaled(g.top(), scale), Scaled(g.left() + g.width(), scale),
-             Scaled(g.top() + g.height(), scale)},
-        s == primary});
+    monitors.push_back(
+        MonitorInfo{s->name().toStdString(),
+                    Rect{Scaled(g.left(), scale), Scaled(g.top(), scale),
+                         Scaled(g.left() + g.width(), scale), Scaled(g.top() + g.height(), scale)},
+                    s == primary});
   }
   return monitors;
 }
@@ -73,7 +71,8 @@ double PortalScreen::Scale() const {
   if (m_lastWidth > 0 && desktop.width() > 0)
     return static_cast<double>(m_lastWidth) / desktop.width();
   double scale = 1.0;
-  for (const QScreen* s : QGuiApplication::screens()) scale = std::max(scale, s->devicePixelRatio());
+  for (const QScreen* s : QGuiApplication::screens())
+    scale = std::max(scale, s->devicePixelRatio());
   return scale;
 }
 
@@ -87,15 +86,16 @@ int PortalScreen::Height() const {
 
 std::vector<MonitorInfo> PortalScreen::Monitors() {
   std::vector<MonitorInfo> monitors = ToolkitMonitors(Scale());
-  if (monitors.empty()) monitors.push_back(MonitorInfo{"screen", Rect{0, 0, Width(), Height()}, true});
+  if (monitors.empty())
+    monitors.push_back(MonitorInfo{"screen", Rect{0, 0, Width(), Height()}, true});
   return monitors;
 }
 
 ScreenGrab PortalScreen::Grab() {
   const PortalResponse answer = CPortalRequest::Call(
       m_bus, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"),
-      {QString()},
-      {{QStringLiteral("interactive"), false}, {QStringLiteral("modal"), false}}, kTimeoutMs);
+      {QString()}, {{QStringLiteral("interactive"), false}, {QStringLiteral("modal"), false}},
+      kTimeoutMs);
   switch (answer.status) {
     case PortalResponse::Status::kNoPortal:
       return ScreenGrab::Failed(GrabFailure::kNoPortal, answer.error.toStdString());
@@ -106,7 +106,8 @@ ScreenGrab PortalScreen::Grab() {
       break;
   }
   if (answer.code == 1) return ScreenGrab::Failed(GrabFailure::kCancelled, "cancelled");
-  if (answer.code != 0) return Refused(QStringLiteral("the request ended with %1").arg(answer.code));
+  if (answer.code != 0)
+    return Refused(QStringLiteral("the request ended with %1").arg(answer.code));
   const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
   if (!uri.isLocalFile()) return Refused(QStringLiteral("no file: ") + uri.toString());
   const HandedFile file = TakeHandedFile(uri.toLocalFile().toStdString(), kMaxFileBytes);

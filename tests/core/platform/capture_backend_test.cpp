@@ -16,9 +16,11 @@ TEST(CaptureBackendTest, TheSessionDecidesUnlessOverridden) {
   const Case cases[] = {
       {"an X11 session", {"x11", "", ":0", ""}, CaptureBackend::kX11},
       {"a Wayland session", {"wayland", "wayland-0", "", ""}, CaptureBackend::kPortal},
-      {"a Wayland session with Xwayland", {"wayland", "wayland-0", ":0", ""},
+      {"a Wayland session with Xwayland",
+       {"wayland", "wayland-0", ":0", ""},
        CaptureBackend::kPortal},
-      {"an X11 session with a nested compositor", {"x11", "wayland-1", ":0", ""},
+      {"an X11 session with a nested compositor",
+       {"x11", "wayland-1", ":0", ""},
        CaptureBackend::kX11},
       {"no session type, only Wayland", {"", "wayland-0", "", ""}, CaptureBackend::kPortal},
       {"no session type, both displays", {"", "wayland-0", ":0", ""}, CaptureBackend::kX11},

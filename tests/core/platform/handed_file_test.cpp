@@ -17,7 +17,9 @@ void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string Text(const HandedFile& file) { return std::string(file.bytes.begin(), file.bytes.end()); }
+std::string Text(const HandedFile& file) {
+  return std::string(file.bytes.begin(), file.bytes.end());
+}
 
 TEST(HandedFileTest, ReadsTheFileAndRemovesIt) {
   TempDir dir;
