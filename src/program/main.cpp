@@ -8,6 +8,7 @@
 #include "platform/program_folder.h"
 #include "shell/app/quillon_app.h"
 #include "shell/capture/capture_command.h"
+#include "shell/qt/pictures_folder.h"
 #include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_text_rasterizer.h"
 
@@ -19,11 +20,12 @@ int main(int argc, char** argv) {
   CommandLineServices services;
   services.openProfile = [] { return std::make_unique<QSettingsProfile>(); };
   services.makeTextRasterizer = [] { return std::make_unique<QtTextRasterizer>(); };
-  services.programFolder = ProgramFolder();
+  const ProgramPlaces places = CurrentProgramPlaces();
+  services.autoSaveFolder = DefaultAutoSaveFolder(places);
   services.presetsReadPath = LibraryFileReadPath(kPresetsLibraryName);
   services.presetsSavePath = LibraryFileSavePath(kPresetsLibraryName);
   services.filtersReadPath = LibraryFileReadPath(kFiltersLibraryName);
-  services.accentFolders = AccentFolders();
+  services.accentFolders = AccentFolders(places);
   CaptureOptions capture;
   services.addToolkitCommands = [&capture](CLI::App& app, int& status) {
     AddCaptureCommand(app, capture, status);

@@ -50,7 +50,6 @@ class CCaptureController : public CCommandTarget {
   QString HotKeysNotice() const;
 
  private:
-  CQuillonCaptureDoc& m_doc;
   Profile& m_profile;
   UserMessages& m_messages;
   CaptureMenuTexts* m_menu;
