@@ -28,7 +28,7 @@ import tempfile
 import threading
 import time
 
-from xsession import XSession
+from xsession import XSession, end_processes
 
 TEST_USER = "quillon-e2e"
 SKIP = 77  # the exit status CTest reports as "skipped"
@@ -263,17 +263,7 @@ class WaylandSession:
     # -- tear-down ------------------------------------------------------------
 
     def __exit__(self, *exc):
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                if proc.stdin:
-                    proc.stdin.close()
-                proc.terminate()
-        for proc in reversed(self.procs):
-            try:
-                proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+        end_processes(self.procs)
         # A started program's own children share its process group: end those too.
         for proc in self.procs:
             try:
