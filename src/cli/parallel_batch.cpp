@@ -25,4 +25,6 @@ void RunParallel(size_t count, unsigned jobs, const std::function<void(size_t)>&
 
 unsigned DefaultJobCount() { return std::max(std::thread::hardware_concurrency(), 1u); }
 
+unsigned MaxJobCount() { return 2 * DefaultJobCount(); }
+
 }  // namespace quillon

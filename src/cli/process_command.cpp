@@ -257,7 +257,8 @@ void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServic
                   "Stamp an accent (a name in the Accents folder, or a path) centred on X,Y "
                   "(repeatable)")
       ->allow_extra_args(false);
-  cmd->add_option("-j,--jobs", o.jobs, "Pictures processed at once (default: the number of cores)")
+  cmd->add_option("-j,--jobs", o.jobs,
+                  "Pictures processed at once (default: the number of cores; at most twice that)")
       ->check(CLI::PositiveNumber);
   cmd->callback([&o, &services, &status] { status = RunProcess(o, services); });
 }
@@ -288,7 +289,8 @@ int RunProcess(const ProcessOptions& o, const CommandLineServices& services) {
 
   std::vector<char> ok(o.inputs.size(), 0);
   ProgressCount progress(services.err, o.inputs.size());
-  RunParallel(o.inputs.size(), o.jobs ? o.jobs : DefaultJobCount(), [&](size_t i) {
+  const unsigned jobs = std::min(o.jobs ? o.jobs : DefaultJobCount(), MaxJobCount());
+  RunParallel(o.inputs.size(), jobs, [&](size_t i) {
     // A failure the document does not catch itself ends this input, not the batch.
     try {
       ok[i] = ProcessOne(o.inputs[i], plan.outputs[i], plan, o.caption, rasterizer.get(),

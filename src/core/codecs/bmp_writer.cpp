@@ -53,7 +53,7 @@ int WriteBmp(const std::string& path, const uint8_t* rows, int w, int h, int bit
   if (fileSize > 0xFFFFFFFFu) return kCodecBadParam;
 
   FileHandle file = OpenFile(path, "wb");
-  if (!file) return kCodecOpenFailed;
+  if (!file) return WithSystemReason(kCodecOpenFailed);
   std::FILE* f = file.get();
 
   std::vector<uint8_t> head(offset, 0);
@@ -82,13 +82,13 @@ int WriteBmp(const std::string& path, const uint8_t* rows, int w, int h, int bit
     else
       PackIndices(src, w, bits, row.data());
     size_t n = std::fwrite(row.data(), 1, row.size(), f);
-    if (n != row.size()) return kCodecWriteFailed;
+    if (n != row.size()) return WithSystemReason(kCodecWriteFailed);
     written += n;
   }
-  if (std::fflush(f) != 0) return kCodecWriteFailed;
+  if (std::fflush(f) != 0) return WithSystemReason(kCodecWriteFailed);
   if (written != fileSize) return kCodecWriteFailed;
   FILE* raw = file.release();
-  if (std::fclose(raw) != 0) return kCodecWriteFailed;
+  if (std::fclose(raw) != 0) return WithSystemReason(kCodecWriteFailed);
   return kCodecOk;
 }
 
@@ -100,7 +100,7 @@ bool RgbToBmpFile(const std::string& path, const uint8_t* rgb, int w, int h) {
   if (!rgb || bytes == 0) return call.Fail(kCodecBadParam);
   PixelBlock copy;
   try {
-    copy = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+    copy = AllocateUninitialisedPixels(bytes);
   } catch (const std::bad_alloc&) {
     return call.Fail(kCodecNoMemory);
   }
@@ -119,7 +119,7 @@ bool IndexedToBmpFile(const std::string& path, const uint8_t* idx, int w, int h,
   if (bits != 1 && bits != 4 && bits != 8) return call.Fail(kCodecBadParam);
   PixelBlock copy;
   try {
-    copy = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+    copy = AllocateUninitialisedPixels(bytes);
   } catch (const std::bad_alloc&) {
     return call.Fail(kCodecNoMemory);
   }

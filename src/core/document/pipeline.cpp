@@ -31,7 +31,7 @@ double ClampedGamma(double gamma) {
 
 // A copy of `bytes` bytes; the block is not zero-filled first, as every byte is copied.
 PixelBlock CopyOfPixels(const uint8_t* pixels, size_t bytes) {
-  PixelBlock copy = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+  PixelBlock copy = AllocateUninitialisedPixels(bytes);
   std::memcpy(copy.get(), pixels, bytes);
   return copy;
 }

@@ -69,12 +69,24 @@ bool WriteIndexed(int choice, const std::string& path, const IndexBuffer& indice
 }
 
 // Writes through a temporary file; a failed replacement the writer did not
-// report itself is a write failure.
+// report itself is a write failure, with the system's reason.
 bool ReplaceWithCodecWriter(const std::string& path,
                             const std::function<bool(const std::string&)>& write) {
   const auto failure = ReplaceFileWith(path, write);
-  if (failure && !failure->empty()) SetCodecError(kCodecWriteFailed);
+  if (failure && !failure->empty()) {
+    SetCodecError(kCodecWriteFailed);
+    GetCodecThreadState().systemReason = *failure;
+  }
   return !failure;
+}
+
+// The codec's text for the failed write and, on a new line, the file and the
+// system's reason when there is one ("出错于打开文件\n/x/a.png: Permission denied").
+std::string WriteFailureText(const std::string& path) {
+  std::string text = FormatCodecError(GetLastCodecError());
+  const std::string& reason = GetCodecThreadState().systemReason;
+  if (!reason.empty()) text += "\n" + path + ": " + reason;
+  return text;
 }
 
 }  // namespace
@@ -106,7 +118,7 @@ ExportOutcome ExportPicture(const std::string& path, int choice, const uint8_t* 
     });
   }
   if (written) return ExportOutcome::kWritten;
-  messages.ShowMessage(FormatCodecError(GetLastCodecError()));
+  messages.ShowMessage(WriteFailureText(path));
   return ExportOutcome::kWriteFailed;
 }
 

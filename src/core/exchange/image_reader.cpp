@@ -45,6 +45,7 @@ ImageReadResult ReadImageFile(const std::string& path) {
   if (result.picture.empty()) {
     result.error = exchange_texts::kLoadError;
     result.codecError = GetLastCodecError();
+    result.systemReason = GetCodecThreadState().systemReason;
   }
   return result;
 }

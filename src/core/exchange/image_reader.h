@@ -12,6 +12,7 @@ struct ImageReadResult {
   RgbBuffer picture;
   std::string error;  // empty on success
   int codecError = 0;  // the reader's codec error code, when it left one
+  std::string systemReason;  // why the file could not be opened, when it could not
 };
 
 // Reads a picture file, choosing the reader by the last four characters of its

@@ -142,7 +142,7 @@ int RunCapture(const CaptureOptions& options) {
   LazyOverlayRunner overlay(toolkit, platform.windows.get());
   CCaptureRoutines routines(doc, *platform.screen, overlay, messages);
 
-  const int delay = options.delay >= 0 ? options.delay : std::max(doc.Wait, 0);
+  const int delay = options.delay >= 0 ? options.delay : CaptureDelayMs(doc.Wait);
   std::this_thread::sleep_for(std::chrono::milliseconds(delay));
   if (options.kind == "full") {
     doc.m_rcCapture = routines.ScreenRect();

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shell/capture/capture_commands.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "capture/capture_routines.h"
 #include "capture/hot_keys.h"
 #include "document/capture_doc.h"
@@ -50,10 +47,7 @@ void CCaptureCommands::HideForCapture() {
 }
 
 void CCaptureCommands::StartTimer(int id) {
-  // A negative or huge "Wait" is limited to what a timer can hold; the stored
-  // value is left as it is.
-  const int wait = std::clamp(m_doc.Wait, 0, std::numeric_limits<int>::max());
-  Timer(id).start(wait);  // restarts a running timer
+  Timer(id).start(CaptureDelayMs(m_doc.Wait));  // restarts a running timer
 }
 
 bool CCaptureCommands::OnCommand(int id) {

@@ -157,8 +157,9 @@ TEST_F(CaptureCommandsTest, HotKeysRunTheirCommands) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(CaptureCommandsTest, WaitIsLimitedToWhatATimerHolds) {
-  const std::pair<int, int> cases[] = {{0, 0}, {-20, 0}, {INT_MAX, INT_MAX}, {1500, 1500}};
+TEST_F(CaptureCommandsTest, WaitIsLimitedToWhatTheDialogAllows) {
+  const std::pair<int, int> cases[] = {{0, 0},         {-20, 0},       {INT_MAX, 10000},
+                                       {10001, 10000}, {10000, 10000}, {1500, 1500}};
   for (auto [wait, interval] : cases) {
     doc->Wait = wait;
     commands->OnCommand(cmd::kCaptureRegion);
