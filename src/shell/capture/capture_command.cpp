@@ -18,7 +18,9 @@
 #include "exchange/picture_streams.h"
 #include "platform/program_folder.h"
 #include "platform/stderr_user_messages.h"
+#include "shell/app/single_instance.h"
 #include "shell/capture/capture_platform.h"
+#include "shell/resources/command_ids.h"
 #include "shell/capture/overlay_runner.h"
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qsettings_profile.h"
@@ -76,7 +78,21 @@ void ServeClipboard() {
   QCoreApplication::exec();
 }
 
+// Hands the capture to a running program of this user, when the options ask
+// for nothing it cannot give (a file of our own, the clipboard, another delay).
+bool HandedToRunningProgram(const CaptureOptions& options) {
+  if (!options.output.empty() || !options.format.empty() || options.clipboard ||
+      options.delay >= 0)
+    return false;
+  CSingleInstance channel(CSingleInstance::DefaultName(), CSingleInstance::PrivateRuntimeFolder());
+  if (!channel.Deliver(QByteArray(kCaptureMessage) + ' ' + QByteArray::fromStdString(options.kind)))
+    return false;
+  std::fprintf(stderr, "quillon: capture: handed to the running program\n");
+  return true;
+}
+
 int RunCapture(const CaptureOptions& options) {
+  if (HandedToRunningProgram(options)) return 0;
   const CaptureBackendChoice backend = ChooseCaptureBackend(CurrentSessionEnvironment());
   if (!backend.backend) {
     std::fprintf(stderr, "quillon: capture: %s\n", backend.error.c_str());
@@ -181,6 +197,14 @@ int RunCapture(const CaptureOptions& options) {
 }
 
 }  // namespace
+
+int CaptureKindCommand(std::string_view kind) {
+  if (kind == "region") return cmd::kCaptureRegion;
+  if (kind == "window") return cmd::kCaptureWindow;
+  if (kind == "full") return cmd::kCaptureFullScreen;
+  if (kind == "last") return cmd::kCaptureRepeat;
+  return 0;
+}
 
 void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
   CLI::App* cmd = app.add_subcommand(
