@@ -86,8 +86,7 @@ QString CSingleInstance::Address() const {
   return m_folder.isEmpty() ? m_name : QDir(m_folder).filePath(m_name);
 }
 
-CSingleInstance::Running CSingleInstance::SendToRunning(const QByteArray& message,
-                                                        bool* accepted) {
+CSingleInstance::Running CSingleInstance::SendToRunning(const QByteArray& message, bool* accepted) {
   QLocalSocket socket;
   if (m_folder.isEmpty()) socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
   socket.connectToServer(Address());

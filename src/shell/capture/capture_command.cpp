@@ -20,11 +20,11 @@
 #include "platform/stderr_user_messages.h"
 #include "shell/app/single_instance.h"
 #include "shell/capture/capture_platform.h"
-#include "shell/resources/command_ids.h"
 #include "shell/capture/overlay_runner.h"
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
+#include "shell/resources/command_ids.h"
 #include "shell/x11/x11_connection.h"
 
 namespace quillon {
@@ -81,8 +81,7 @@ void ServeClipboard() {
 // Hands the capture to a running program of this user, when the options ask
 // for nothing it cannot give (a file of our own, the clipboard, another delay).
 bool HandedToRunningProgram(const CaptureOptions& options) {
-  if (!options.output.empty() || !options.format.empty() || options.clipboard ||
-      options.delay >= 0)
+  if (!options.output.empty() || !options.format.empty() || options.clipboard || options.delay >= 0)
     return false;
   CSingleInstance channel(CSingleInstance::DefaultName(), CSingleInstance::PrivateRuntimeFolder());
   if (!channel.Deliver(QByteArray(kCaptureMessage) + ' ' + QByteArray::fromStdString(options.kind)))
