@@ -28,6 +28,7 @@ struct LogFont {
   uint8_t lfQuality = 0;
   uint8_t lfPitchAndFamily = 0;
   std::string lfFaceName;  // at most kMaxFaceNameChars characters
+  bool operator==(const LogFont&) const = default;
 };
 
 inline constexpr size_t kMaxFaceNameChars = 31;
@@ -74,6 +75,8 @@ struct CaptureSettings {
   int m_bCaptionItalic{};
   double m_dCaptionSize{};
   int m_nCaptionAlign{};  // 0 left, 1 centre, 2 right
+
+  bool operator==(const CaptureSettings&) const = default;
 };
 
 // "Wait" as a capture uses it: the stored value limited to what the settings

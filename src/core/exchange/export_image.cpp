@@ -68,10 +68,11 @@ bool WriteIndexed(int choice, const std::string& path, const IndexBuffer& indice
   }
 }
 
+using CodecWriter = std::function<bool(const std::string&)>;
+
 // Writes through a temporary file; a failed replacement the writer did not
 // report itself is a write failure, with the system's reason.
-bool ReplaceWithCodecWriter(const std::string& path,
-                            const std::function<bool(const std::string&)>& write) {
+bool ReplaceWithCodecWriter(const std::string& path, const CodecWriter& write) {
   const auto failure = ReplaceFileWith(path, write);
   if (failure && !failure->empty()) {
     SetCodecError(kCodecWriteFailed);
@@ -89,14 +90,17 @@ std::string WriteFailureText(const std::string& path) {
   return text;
 }
 
-}  // namespace
+bool WriteInPlace(const std::string& path, const CodecWriter& write) { return write(path); }
 
-ExportOutcome ExportPicture(const std::string& path, int choice, const uint8_t* rgb, int w, int h,
+// Quantises when the choice asks for it and writes through `place`, which
+// runs the codec writer on the file that becomes `path`.
+ExportOutcome ExportThrough(bool (*place)(const std::string&, const CodecWriter&),
+                            const std::string& path, int choice, const uint8_t* rgb, int w, int h,
                             int jpegQuality, UserMessages& messages) {
   const ChoiceRow& row = RowOf(choice);
   bool written = false;
   if (row.colours == 0) {
-    written = ReplaceWithCodecWriter(path, [&](const std::string& file) {
+    written = place(path, [&](const std::string& file) {
       return WriteRgb(row.choice, file, rgb, w, h, jpegQuality);
     });
   } else {
@@ -113,13 +117,25 @@ ExportOutcome ExportPicture(const std::string& path, int choice, const uint8_t* 
       messages.ShowMessage(FormatCodecError(GetLastCodecError()));
       return ExportOutcome::kNotQuantized;
     }
-    written = ReplaceWithCodecWriter(path, [&](const std::string& file) {
+    written = place(path, [&](const std::string& file) {
       return WriteIndexed(row.choice, file, indices, row.colours, palette);
     });
   }
   if (written) return ExportOutcome::kWritten;
   messages.ShowMessage(WriteFailureText(path));
   return ExportOutcome::kWriteFailed;
+}
+
+}  // namespace
+
+ExportOutcome ExportPicture(const std::string& path, int choice, const uint8_t* rgb, int w, int h,
+                            int jpegQuality, UserMessages& messages) {
+  return ExportThrough(ReplaceWithCodecWriter, path, choice, rgb, w, h, jpegQuality, messages);
+}
+
+ExportOutcome ExportPictureInPlace(const std::string& path, int choice, const uint8_t* rgb, int w,
+                                   int h, int jpegQuality, UserMessages& messages) {
+  return ExportThrough(WriteInPlace, path, choice, rgb, w, h, jpegQuality, messages);
 }
 
 int ExportChoiceFromName(std::string_view name) {

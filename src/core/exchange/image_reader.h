@@ -19,5 +19,8 @@ struct ImageReadResult {
 // name as opening a file does (".bmp", ".jpg", ".gif", ".pcx", ".png", ".tif",
 // in any case). Other endings and failed reads give the load error message.
 ImageReadResult ReadImageFile(const std::string& path);
+// Reads a picture file with the reader of `ending` (as ReadImageFile would for
+// a name that ends so), whatever the file is called.
+ImageReadResult ReadImageFileAs(const std::string& path, const std::string& ending);
 
 }  // namespace quillon

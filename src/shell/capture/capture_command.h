@@ -11,14 +11,15 @@ class App;
 namespace quillon {
 
 struct CaptureOptions {
-  std::string kind;  // full, last, region, window
+  std::string kind;  // full, monitor, last, region, window
   int delay = -1;    // milliseconds; negative: the saved "Wait"
   std::string output;
   std::string format;  // an export format name; only with an output
   bool clipboard = false;
 };
 
-// `quillon capture full|last|region|window [--delay MS] [-o FILE|-] [--format F] [--clipboard]`.
+// `quillon capture full|monitor|last|region|window [--delay MS] [-o FILE|-] [--format F]
+// [--clipboard]`.
 // Without -o, --format, --clipboard and --delay a running program of this
 // user does the capture, with its settings, pipeline and automatic saving,
 // as with its own hot key; otherwise, and where none runs, this process does.
