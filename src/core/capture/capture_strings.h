@@ -9,6 +9,11 @@ inline constexpr const char* kOverlayTitle = "Capture";
 inline constexpr const char* kCropHelp =
     "右击或按 Z 键 - 缩放开/关    微调 - 使用箭头键/回车     Esc - 取消";
 
+// The overlay's foot line where window capture has no window list to pick
+// from (a Wayland desktop gives none): what the user gets instead.
+inline constexpr const char* kNoWindowList =
+    "这个桌面不提供窗口列表，无法自动选取窗口：请框选窗口所在的区域    Esc - 取消";
+
 // A screen grab that did not work.
 inline constexpr const char* kGrabFailed = "无法读取屏幕画面：";
 inline constexpr const char* kGrabRefused = "显示服务器没有交出屏幕画面";
