@@ -21,6 +21,8 @@ class CaptureRoutines {
   virtual void CaptureRegion(bool magnifier) = 0;
   virtual void CaptureWindow() = 0;
   virtual void CaptureRepeat() = 0;
+  // The monitor under the pointer, silently.
+  virtual void CaptureMonitor() = 0;
   // The whole screen, which a full-screen capture stores as its rectangle.
   virtual Rect ScreenRect() = 0;
   // Whether the last capture found no picture of the screen to choose from
@@ -67,7 +69,7 @@ class CCaptureRoutines : public CaptureRoutines {
   Rect ScreenRect() override;
   // The monitor under the pointer (the primary one when the pointer cannot
   // be found), silently; stored as the last rectangle like the whole screen.
-  void CaptureMonitor();
+  void CaptureMonitor() override;
   bool LastGrabFailed() const override { return m_bGrabFailed; }
 
  private:

@@ -210,6 +210,7 @@ int CaptureKindCommand(std::string_view kind) {
   if (kind == "window") return cmd::kCaptureWindow;
   if (kind == "full") return cmd::kCaptureFullScreen;
   if (kind == "last") return cmd::kCaptureRepeat;
+  if (kind == "monitor") return cmd::kCaptureMonitor;
   return 0;
 }
 

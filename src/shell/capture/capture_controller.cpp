@@ -114,7 +114,8 @@ void CCaptureController::RetryRefusedHotKeys() {
 
 bool CCaptureController::HandlesCommand(int id) const {
   return id == cmd::kCaptureRegion || id == cmd::kCaptureMagnifier || id == cmd::kCaptureWindow ||
-         id == cmd::kCaptureFullScreen || id == cmd::kCaptureRepeat || id == cmd::kHotKeys;
+         id == cmd::kCaptureFullScreen || id == cmd::kCaptureRepeat || id == cmd::kCaptureMonitor ||
+         id == cmd::kHotKeys;
 }
 
 bool CCaptureController::OnCommand(int id) {
