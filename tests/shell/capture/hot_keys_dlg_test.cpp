@@ -34,6 +34,14 @@ class HotKeysDlgTest : public ::testing::Test {
     return dlg.DoModal();
   }
 
+  // A document over this fixture's profile and messages.
+  DocumentServices Services() {
+    DocumentServices services;
+    services.profile = &profile;
+    services.messages = &messages;
+    return services;
+  }
+
   MemoryProfile profile;
   RecordingUserMessages messages;
 };
@@ -107,10 +115,7 @@ TEST_F(HotKeysDlgTest, EachRowSaysWhetherItsCombinationWorksOrIsHeld) {
 }
 
 TEST_F(HotKeysDlgTest, TheControllerAnswersTheCaptureCommandsAndLabelsTheMenu) {
-  DocumentServices services;
-  services.profile = &profile;
-  services.messages = &messages;
-  CQuillonCaptureDoc doc(services);
+  CQuillonCaptureDoc doc(Services());
   NullHost host;
   QMenuBar bar;
   for (const char* title : {"文件", "编辑", "查看", "捕捉"}) bar.addMenu(title);
@@ -134,10 +139,7 @@ TEST_F(HotKeysDlgTest, TheControllerAnswersTheCaptureCommandsAndLabelsTheMenu) {
 // portal at all), the dialog says so under its rows and names the commands to
 // bind a desktop key to; on X11 it has no such note.
 TEST_F(HotKeysDlgTest, WithoutGlobalShortcutsTheDialogSaysHowToBindADesktopKey) {
-  DocumentServices services;
-  services.profile = &profile;
-  services.messages = &messages;
-  CQuillonCaptureDoc doc(services);
+  CQuillonCaptureDoc doc(Services());
   NullHost host;
   const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
   qunsetenv("DBUS_SESSION_BUS_ADDRESS");
