@@ -2,6 +2,7 @@
 #include "shell/capture/capture_overlay_dlg.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -145,19 +146,24 @@ class CCaptureOverlayDlg::Pane : public QWidget {
     m_overlay->PaintPart(this, event->rect(), m_origin);
   }
   void mouseMoveEvent(QMouseEvent* event) override {
-    m_overlay->PointerMoved(ToDevice(event->position(), devicePixelRatioF(), m_origin));
+    m_overlay->PointerMoved(Device(event), event->buttons() & Qt::LeftButton);
   }
   void mousePressEvent(QMouseEvent* event) override {
-    m_overlay->Pressed(event->button(), false,
-                       ToDevice(event->position(), devicePixelRatioF(), m_origin));
+    m_overlay->Pressed(event->button(), false, Device(event));
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    m_overlay->Released(event->button(), Device(event));
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
-    m_overlay->Pressed(event->button(), true,
-                       ToDevice(event->position(), devicePixelRatioF(), m_origin));
+    m_overlay->Pressed(event->button(), true, Device(event));
   }
   void keyPressEvent(QKeyEvent* event) override { m_overlay->keyPressEvent(event); }
 
  private:
+  Point Device(const QMouseEvent* event) const {
+    return ToDevice(event->position(), devicePixelRatioF(), m_origin);
+  }
+
   CCaptureOverlayDlg* m_overlay;
   Point m_origin;
 };
@@ -238,6 +244,11 @@ int CCaptureOverlayDlg::DoModal() {
     m_selection->SetMagnifier(m_bMagnifier);
     m_selection->SetMonitors(m_monitors);
     if (m_bClamp) m_selection->SetClamp(m_rcClamp);
+    // Room for the widest size a desktop can have.
+    const QFontMetrics metrics(SizeLabelFont());
+    m_selection->SetSizeLabel(
+        metrics.horizontalAdvance(QString::fromUtf8("00000 \u00d7 00000")) + 2 * kSizeLabelGap,
+        metrics.height() + kSizeLabelGap);
     SyncCorners();
   }
   OpenOnScreen();
@@ -377,6 +388,7 @@ void CCaptureOverlayDlg::PaintPart(QWidget* window, QRect logical, Point origin)
   for (size_t i = 3; i < piece.pixels.size(); i += 4) piece.pixels[i] = 0xFF;
   QImage image(piece.pixels.data(), piece.width, piece.height,
                static_cast<qsizetype>(piece.stride()), QImage::Format_RGB32);
+  if (m_selection) PaintSizeLabel(image, area);
   const QString help = m_pPicture ? QString::fromUtf8(capture_text::kCropHelp) : m_strNotice;
   if (!help.isEmpty()) {
     QPainter text(&image);
@@ -397,11 +409,29 @@ void CCaptureOverlayDlg::PaintPart(QWidget* window, QRect logical, Point origin)
   }
 }
 
-void CCaptureOverlayDlg::mouseMoveEvent(QMouseEvent* event) {
-  PointerMoved(DevicePoint(event->position()));
+QFont CCaptureOverlayDlg::SizeLabelFont() const {
+  QFont f = font();
+  f.setPixelSize(static_cast<int>(std::lround(13 * devicePixelRatioF())));
+  return f;
 }
 
-void CCaptureOverlayDlg::PointerMoved(Point p) {
+void CCaptureOverlayDlg::PaintSizeLabel(QImage& image, Rect area) const {
+  const Rect box = m_selection->SizeLabelBox();
+  if (box.IsEmpty()) return;
+  QPainter painter(&image);
+  const QRect r(box.left - area.left, box.top - area.top, box.Width(), box.Height());
+  painter.fillRect(r, QColor(32, 32, 32));
+  painter.setPen(Qt::white);
+  painter.setFont(SizeLabelFont());
+  painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine,
+                   QString::fromStdString(m_selection->SizeText()));
+}
+
+void CCaptureOverlayDlg::mouseMoveEvent(QMouseEvent* event) {
+  PointerMoved(DevicePoint(event->position()), event->buttons() & Qt::LeftButton);
+}
+
+void CCaptureOverlayDlg::PointerMoved(Point p, bool buttonHeld) {
   // A window that has just appeared may miss the first pointer events (a
   // Wayland compositor's): tests move the pointer until this is said.
   if (!m_bPointerSeen) {
@@ -413,7 +443,7 @@ void CCaptureOverlayDlg::PointerMoved(Point p) {
     return;
   }
   if (!m_selection) return;
-  UpdateDevice(m_selection->MovePointer(p));
+  UpdateDevice(m_selection->MovePointer(p, buttonHeld));
   SyncCorners();
 }
 
@@ -452,9 +482,23 @@ void CCaptureOverlayDlg::Pressed(Qt::MouseButton button, bool doubleClick, Point
   if (button == Qt::RightButton) {
     ToggleMagnifier();
   } else if (button == Qt::LeftButton) {
-    PointerMoved(device);
-    ConfirmSelection(doubleClick);
+    PointerMoved(device, true);
+    if (doubleClick)
+      ConfirmSelection(&CRegionSelection::ConfirmDoubleClick);
+    else
+      ConfirmSelection(&CRegionSelection::Press);
   }
+}
+
+void CCaptureOverlayDlg::mouseReleaseEvent(QMouseEvent* event) {
+  Released(event->button(), DevicePoint(event->position()));
+}
+
+void CCaptureOverlayDlg::Released(Qt::MouseButton button, Point device) {
+  // Letting go after a drag ends the selection there; a release near the
+  // press leaves the two clicks.
+  if (m_bWindowMode || !m_selection || button != Qt::LeftButton) return;
+  ConfirmSelection([device](CRegionSelection& s) { return s.Release(device); });
 }
 
 void CCaptureOverlayDlg::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -470,9 +514,10 @@ void CCaptureOverlayDlg::ToggleMagnifier() {
   UpdateAll();
 }
 
-void CCaptureOverlayDlg::ConfirmSelection(bool doubleClick) {
+void CCaptureOverlayDlg::ConfirmSelection(const std::function<bool(CRegionSelection&)>& step) {
   const Rect before = m_selection->MarkArea();
-  if (doubleClick ? m_selection->ConfirmDoubleClick() : m_selection->Confirm()) {
+  if (step(*m_selection)) {
+    SyncCorners();
     Finish();
     return;
   }
@@ -503,7 +548,7 @@ void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      ConfirmSelection(false);
+      ConfirmSelection(&CRegionSelection::Confirm);
       return;
     case Qt::Key_Z:
       ToggleMagnifier();
