@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// `--annotate` SPECs, one per line, parsed and drawn on a small picture under a
+// `--annotate` ANNOTATIONs, one per line, parsed and drawn on a small picture under a
 // placement that scales and moves them, then hit-tested and changed again.
 #include <cstdint>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "annotations/annotation_geometry.h"
 #include "annotations/annotation_layer.h"
-#include "cli/annotation_spec.h"
+#include "cli/annotation_syntax.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t end = std::min(input.find('\n', start), input.size());
     Annotation a;
     bool seedGiven = false;
-    if (!ParseAnnotationSpec(input.substr(start, end - start), a, seedGiven))
+    if (!ParseAnnotation(input.substr(start, end - start), a, seedGiven))
       layer.Insert(InSourceCoordinates(a, layer.placement()), picture);
     start = end + 1;
   }

@@ -15,7 +15,7 @@
 #include <stdexcept>
 
 #include "annotations/annotation_geometry.h"
-#include "cli/annotation_spec.h"
+#include "cli/annotation_syntax.h"
 #include "cli/cli_messages.h"
 #include "cli/cli_texts.h"
 #include "cli/library_listing.h"
@@ -203,7 +203,7 @@ std::optional<std::string> MakePlan(const ProcessOptions& o, const CommandLineSe
   for (const std::string& text : o.annotations) {
     Annotation a;
     bool seedGiven = false;
-    if (auto error = ParseAnnotationSpec(text, a, seedGiven)) return error;
+    if (auto error = ParseAnnotation(text, a, seedGiven)) return error;
     if (a.pixelate && !seedGiven) a.seed = random();
     plan.needsText = plan.needsText || a.kind == AnnotationKind::kText ||
                      a.kind == AnnotationKind::kStep;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// `quillon process … --annotate SPEC`.
+// `quillon process … --annotate ANNOTATION`.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "annotations/annotation_geometry.h"
-#include "cli/annotation_spec.h"
+#include "cli/annotation_syntax.h"
 #include "cli_fixture.h"
 #include "document/capture_doc.h"
 #include "exchange/image_reader.h"
@@ -60,7 +60,7 @@ TEST(AnnotateOption, EachFormDrawsWhatTheToolsWouldDrawAtThosePixels) {
   pixelated.pixelate = true;
   pixelated.seed = 99;
   const struct {
-    std::vector<std::string> specs;
+    std::vector<std::string> texts;
     std::vector<Annotation> expected;
   } cases[] = {
       {{"rect 10,12,30,20 color=#FF0000 width=3", "ellipse 5,5,60,40 color=#00ff80"},
@@ -80,15 +80,15 @@ TEST(AnnotateOption, EachFormDrawsWhatTheToolsWouldDrawAtThosePixels) {
         Made(AnnotationKind::kHighlighter, {{5.5, 60.5}, {90.5, 60.5}}, 0x0000FF, 4)}},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(c.specs.size(), c.expected.size());
-    for (size_t i = 0; i < c.specs.size(); ++i) {
+    ASSERT_EQ(c.texts.size(), c.expected.size());
+    for (size_t i = 0; i < c.texts.size(); ++i) {
       Annotation parsed;
       bool seedGiven = false;
-      EXPECT_FALSE(ParseAnnotationSpec(c.specs[i], parsed, seedGiven));
+      EXPECT_FALSE(ParseAnnotation(c.texts[i], parsed, seedGiven));
       Annotation expected = c.expected[i];
       if (expected.kind == AnnotationKind::kText && expected.font.pixelHeight == 0)
         expected.font.pixelHeight = 8 * expected.width;
-      EXPECT_EQ(parsed, expected) << c.specs[i];
+      EXPECT_EQ(parsed, expected) << c.texts[i];
     }
   }
   for (const bool shadow : {false, true}) {
@@ -98,10 +98,10 @@ TEST(AnnotateOption, EachFormDrawsWhatTheToolsWouldDrawAtThosePixels) {
       std::vector<std::string> args = {
           "process",           input,   "-o",
           cli.File("out.bmp"), "--set", shadow ? "Settings/Shadow=1" : "Settings/Shadow=0"};
-      for (const std::string& spec : c.specs) args.insert(args.end(), {"--annotate", spec});
-      ASSERT_EQ(cli.Run(args), 0) << c.specs.front() << cli.err();
+      for (const std::string& text : c.texts) args.insert(args.end(), {"--annotate", text});
+      ASSERT_EQ(cli.Run(args), 0) << c.texts.front() << cli.err();
       EXPECT_EQ(test::PixelsOf(Read(cli.File("out.bmp"))), InDocument(input, c.expected, shadow))
-          << c.specs.front() << " shadow " << shadow;
+          << c.texts.front() << " shadow " << shadow;
     }
   }
 }
@@ -125,9 +125,9 @@ TEST(AnnotateOption, ARedactedRegionIsTheDefaultFillAndTheRestIsTheOutputWithout
     }
 }
 
-TEST(AnnotateOption, AMalformedSpecIsBadUsageNamingThePartNotRead) {
+TEST(AnnotateOption, AMalformedAnnotationIsBadUsageNamingThePartNotRead) {
   const struct {
-    const char* spec;
+    const char* text;
     const char* named;
   } cases[] = {
       {"", "\"\""},
@@ -150,9 +150,9 @@ TEST(AnnotateOption, AMalformedSpecIsBadUsageNamingThePartNotRead) {
   for (const auto& c : cases) {
     CliFixture cli;
     const std::string input = cli.WritePicture("in.bmp", test::SolidPicture(9, 9, 1, 2, 3));
-    EXPECT_EQ(cli.Run({"process", input, "-o", cli.File("o.png"), "--annotate", c.spec}), 2)
-        << c.spec;
-    EXPECT_NE(cli.err().find(c.named), std::string::npos) << c.spec << ": " << cli.err();
+    EXPECT_EQ(cli.Run({"process", input, "-o", cli.File("o.png"), "--annotate", c.text}), 2)
+        << c.text;
+    EXPECT_NE(cli.err().find(c.named), std::string::npos) << c.text << ": " << cli.err();
     EXPECT_FALSE(std::filesystem::exists(cli.File("o.png")));
   }
 }

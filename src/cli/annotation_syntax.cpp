@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/annotation_spec.h"
+#include "cli/annotation_syntax.h"
 
 #include <charconv>
 #include <string_view>
@@ -42,27 +42,27 @@ struct Token {
 // Splits at blanks; a double-quoted run (with \" and \\ inside) may hold blanks,
 // also after a key (font="Noto Sans"). A token that starts with a quote is a
 // text. Returns where a quote that is never closed opens, or npos.
-size_t Tokenize(const std::string& spec, std::vector<Token>& tokens) {
+size_t Tokenize(const std::string& text, std::vector<Token>& tokens) {
   size_t i = 0;
-  while (i < spec.size()) {
-    if (spec[i] == ' ' || spec[i] == '\t') {
+  while (i < text.size()) {
+    if (text[i] == ' ' || text[i] == '\t') {
       ++i;
       continue;
     }
     Token token;
-    token.quoted = spec[i] == '"';
-    while (i < spec.size() && spec[i] != ' ' && spec[i] != '\t') {
-      if (spec[i] != '"') {
-        token.text += spec[i++];
+    token.quoted = text[i] == '"';
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t') {
+      if (text[i] != '"') {
+        token.text += text[i++];
         continue;
       }
       const size_t open = i;
       for (++i;; ++i) {
-        if (i >= spec.size()) return open;
-        if (spec[i] == '"') break;
-        if (spec[i] == '\\' && i + 1 < spec.size() && (spec[i + 1] == '"' || spec[i + 1] == '\\'))
+        if (i >= text.size()) return open;
+        if (text[i] == '"') break;
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\'))
           ++i;
-        token.text += spec[i];
+        token.text += text[i];
       }
       ++i;
     }
@@ -126,35 +126,35 @@ bool ReadPlace(const KindName& kind, std::string_view text, Annotation& a) {
   return false;
 }
 
-std::string Problem(const std::string& spec, const std::string& part, const std::string& what) {
-  return "--annotate \"" + spec + "\": cannot read \"" + part + "\": " + what;
+std::string Problem(const std::string& text, const std::string& part, const std::string& what) {
+  return "--annotate \"" + text + "\": cannot read \"" + part + "\": " + what;
 }
 
 }  // namespace
 
-std::optional<std::string> ParseAnnotationSpec(const std::string& spec, Annotation& out,
+std::optional<std::string> ParseAnnotation(const std::string& text, Annotation& out,
                                                bool& seedGiven) {
   std::vector<Token> tokens;
-  const size_t unclosed = Tokenize(spec, tokens);
+  const size_t unclosed = Tokenize(text, tokens);
   if (unclosed != std::string::npos)
-    return Problem(spec, spec.substr(unclosed), cli_texts::kAnnotateUnclosedQuote);
-  if (tokens.empty()) return Problem(spec, spec, cli_texts::kAnnotateKinds);
+    return Problem(text, text.substr(unclosed), cli_texts::kAnnotateUnclosedQuote);
+  if (tokens.empty()) return Problem(text, text, cli_texts::kAnnotateKinds);
   const KindName* kind = nullptr;
   for (const KindName& k : kKinds)
     if (!tokens[0].quoted && tokens[0].text == k.name) kind = &k;
-  if (!kind) return Problem(spec, tokens[0].text, cli_texts::kAnnotateKinds);
+  if (!kind) return Problem(text, tokens[0].text, cli_texts::kAnnotateKinds);
 
   Annotation a;
   a.kind = kind->kind;
   a.colour = a.kind == AnnotationKind::kRedact ? kDefaultRedactColour : kDefaultAnnotationColour;
   if (tokens.size() < 2 || !ReadPlace(*kind, tokens[1].text, a))
-    return Problem(spec, tokens.size() < 2 ? spec : tokens[1].text,
+    return Problem(text, tokens.size() < 2 ? text : tokens[1].text,
                    std::string(kind->name) + " " + cli_texts::kAnnotateWants + " " + kind->place +
                        (kind->form == Form::kBox ? cli_texts::kAnnotatePositiveSize : ""));
   size_t next = 2;
   if (a.kind == AnnotationKind::kText) {
     if (tokens.size() < 3 || !tokens[2].quoted || tokens[2].text.empty())
-      return Problem(spec, tokens.size() < 3 ? spec : tokens[2].text, cli_texts::kAnnotateWords);
+      return Problem(text, tokens.size() < 3 ? text : tokens[2].text, cli_texts::kAnnotateWords);
     a.text = tokens[2].text;
     next = 3;
   }
@@ -169,14 +169,14 @@ std::optional<std::string> ParseAnnotationSpec(const std::string& spec, Annotati
         eq == std::string::npos ? std::string_view() : std::string_view(t).substr(eq + 1);
     int number = 0;
     if (key == "color" && eq != std::string::npos) {
-      if (!ReadColour(value, a.colour)) return Problem(spec, t, cli_texts::kAnnotateColour);
+      if (!ReadColour(value, a.colour)) return Problem(text, t, cli_texts::kAnnotateColour);
     } else if (key == "width" && eq != std::string::npos) {
       if (!ReadInt(value, number) || number < kMinAnnotationWidth || number > kMaxAnnotationWidth)
-        return Problem(spec, t, cli_texts::kAnnotateWidth);
+        return Problem(text, t, cli_texts::kAnnotateWidth);
       a.width = number;
     } else if (key == "size" && eq != std::string::npos && a.kind == AnnotationKind::kText) {
       if (!ReadInt(value, size) || size < 1 || size > 1000)
-        return Problem(spec, t, cli_texts::kAnnotateSize);
+        return Problem(text, t, cli_texts::kAnnotateSize);
     } else if (key == "font" && eq != std::string::npos && a.kind == AnnotationKind::kText) {
       a.font.faceName = std::string(value);
     } else if ((t == "bold" || t == "italic") && a.kind == AnnotationKind::kText &&
@@ -191,11 +191,11 @@ std::optional<std::string> ParseAnnotationSpec(const std::string& spec, Annotati
       unsigned seed = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
       if (value.empty() || ec != std::errc() || end != value.data() + value.size())
-        return Problem(spec, t, cli_texts::kAnnotateSeed);
+        return Problem(text, t, cli_texts::kAnnotateSeed);
       a.seed = seed;
       seedGiven = true;
     } else {
-      return Problem(spec, t,
+      return Problem(text, t,
                      std::string(cli_texts::kAnnotateOptions) + " " + std::string(kind->name) +
                          cli_texts::kAnnotateSeeHelp);
     }

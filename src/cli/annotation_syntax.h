@@ -8,7 +8,7 @@
 
 namespace quillon {
 
-// One `--annotate` SPEC: a kind, its place in finished-picture pixels, then
+// One `--annotate` ANNOTATION: a kind, its place in finished-picture pixels, then
 // options, separated by blanks (a text in double quotes, \" and \\ inside):
 //   rect X,Y,W,H   ellipse X,Y,W,H   line X1,Y1,X2,Y2   arrow X1,Y1,X2,Y2
 //   pen X1,Y1,X2,Y2,…   highlight X1,Y1,X2,Y2,…   text X,Y "words"   step X,Y
@@ -19,7 +19,7 @@ namespace quillon {
 // pixel's centre, boxes and text at its top-left corner). An empty text font
 // face means the caption's face. Returns the error line naming the part that
 // could not be read, or nothing.
-std::optional<std::string> ParseAnnotationSpec(const std::string& spec, Annotation& out,
+std::optional<std::string> ParseAnnotation(const std::string& text, Annotation& out,
                                                bool& seedGiven);
 
 }  // namespace quillon
