@@ -7,6 +7,8 @@
 //   codec_run png-encode IN.ppm OUT.png      PPM to 24-bit PNG
 //   codec_run png-decode IN.png OUT.ppm      PNG to PPM
 //   codec_run load IN.ppm -                  reading the PPM only (the harness's share)
+// QUILLON_THREADS=N sets the threads one picture is shared among (default: every core).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,7 +17,9 @@
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
 #include "codecs/jpeg_codec.h"
+#include "codecs/parallel_bands.h"
 #include "codecs/png_codec.h"
+#include "platform/thread_pool.h"
 
 namespace quillon {
 namespace {
@@ -51,6 +55,9 @@ int Fail(const std::string& what) {
 }
 
 int Run(int argc, char** argv) {
+  const char* threads = std::getenv("QUILLON_THREADS");
+  ThreadPool pool(threads ? static_cast<unsigned>(std::max(1, std::atoi(threads))) : CoreCount());
+  ScopedThreadPool usePool(&pool);
   if (argc >= 3 && std::string(argv[1]) == "picture") {
     RgbBuffer p = bench::BenchPicture(bench::PictureKind::kPhotoDesktop);
     return WritePpm(argv[2], p) ? 0 : Fail(argv[2]);

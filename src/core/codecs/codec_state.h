@@ -7,6 +7,7 @@
 
 namespace quillon {
 
+class ThreadPool;
 class UserMessages;
 
 // Progress report: nonzero continues, zero cancels the operation (error 14).
@@ -59,6 +60,8 @@ struct CodecThreadState {
   int lastError = 0;
   // Where the message boxes of showMessageBoxes go; none means they are dropped.
   UserMessages* messages = nullptr;
+  // The threads this thread's pictures are shared among in row bands; none: this one only.
+  ThreadPool* pool = nullptr;
 };
 
 // The calling thread's state.

@@ -4,6 +4,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -11,11 +13,13 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
 #include "codecs/file_handle.h"
+#include "codecs/png_image_data.h"
 
 namespace quillon {
 
@@ -179,6 +183,7 @@ struct PngWriteJob {
   double gamma = 0;
   std::vector<PngTextChunk> textSource;
   std::vector<png_text> text;  // points into textSource
+  std::optional<PngImageData> imageData;  // filtered and compressed before writing
 
   PngWriteJob() = default;
   PngWriteJob(const PngWriteJob&) = delete;
@@ -188,6 +193,21 @@ struct PngWriteJob {
   }
 };
 
+// The time the tIME chunk carries: SOURCE_DATE_EPOCH when it holds a plain count of
+// seconds, so repeated runs give identical files; otherwise now.
+std::time_t StampTime() {
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    char* end = nullptr;
+    errno = 0;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (errno == 0 && *end == '\0' && seconds >= 0 && std::isdigit(static_cast<unsigned char>(*epoch)))
+      return static_cast<std::time_t>(seconds);
+  }
+  return std::time(nullptr);
+}
+
+// Writes the chunks before the image data through libpng (which orders them), then the
+// image data of our own writer as IDAT chunks, one per strip, and IEND.
 int WritePng(PngWriteJob& job, const CodecThreadState& state) {
   png_structp png = job.png;
   png_infop info = job.info;
@@ -198,9 +218,9 @@ int WritePng(PngWriteJob& job, const CodecThreadState& state) {
                PNG_FILTER_TYPE_DEFAULT);
   if (job.colourType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, job.palette, job.colours);
 
-  std::time_t now = std::time(nullptr);
+  const std::time_t stamped = StampTime();
   std::tm utc{};
-  gmtime_r(&now, &utc);
+  gmtime_r(&stamped, &utc);
   png_time stamp{};
   png_convert_from_struct_tm(&stamp, &utc);
   png_set_tIME(png, info, &stamp);
@@ -211,17 +231,18 @@ int WritePng(PngWriteJob& job, const CodecThreadState& state) {
   if (job.gamma > 0) png_set_gAMA(png, info, job.gamma);
   if (!job.text.empty())
     png_set_text(png, info, job.text.data(), static_cast<int>(job.text.size()));
-
   png_write_info(png, info);
-  png_set_packing(png);
-  const int passes = png_set_interlace_handling(png);
-  for (int pass = 0; pass < passes; ++pass) {
-    for (int y = 0; y < job.height; ++y) {
-      png_write_row(png, job.pixels + static_cast<size_t>(y) * job.rowBytes);
+
+  if (!job.imageData) return kCodecPngCreate;
+  const PngImageData& data = *job.imageData;
+  for (size_t s = 0; s < data.pieces.size(); ++s) {
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), data.pieces[s].data(),
+                    data.pieces[s].size());
+    const int end = s + 1 < data.pieces.size() ? data.firstRows[s + 1] : job.height;
+    for (int y = data.firstRows[s]; y < end; ++y)
       if (!CodecProgress(y, job.height)) return kCodecCancelled;
-    }
   }
-  png_write_end(png, info);
+  png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
   return kCodecOk;
 }
 
@@ -266,6 +287,18 @@ bool WritePngFile(const std::string& path, const uint8_t* pixels, int w, int h, 
     }
   } catch (const std::bad_alloc&) {
     return call.Fail(kCodecNoMemory);
+  }
+  // The image data is made before libpng's jump target is set: nothing with a
+  // destructor may be left behind by a jump.
+  if (const size_t bytes = ImageBytes(w, h, channels); bytes != 0) {
+    // An index the palette does not have is refused, as libpng refuses it.
+    if (palette && *std::max_element(pixels, pixels + bytes) >= colours)
+      return call.Fail(kCodecPngCreate);
+    try {
+      job.imageData = CompressPngImage(pixels, h, job.rowBytes, channels, !palette);
+    } catch (const std::bad_alloc&) {
+      return call.Fail(kCodecNoMemory);
+    }
   }
 
   const int err = WritePng(job, state);
