@@ -44,6 +44,13 @@ struct RgbBuffer {
     return RgbBuffer{w, h, AllocatePixels(bytes)};
   }
 
+  // The same without clearing the bytes, for a picture that is written in full next.
+  static RgbBuffer AllocateForOverwrite(int w, int h) {
+    size_t bytes = ImageBytes(w, h, 3);
+    if (bytes == 0) throw std::bad_alloc();
+    return RgbBuffer{w, h, std::make_unique_for_overwrite<uint8_t[]>(bytes)};
+  }
+
   bool empty() const { return !pixels; }
   explicit operator bool() const { return static_cast<bool>(pixels); }
   size_t size() const { return empty() ? 0 : static_cast<size_t>(width) * height * 3; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codecs/bmp_writer.h"
+#include "codecs/parallel_bands.h"
 #include "document/accent_stamper.h"
 #include "document_fixture.h"
 #include "effects/border.h"
@@ -14,6 +15,7 @@
 #include "effects/image_filter.h"
 #include "effects/resampler.h"
 #include "effects/sharpen.h"
+#include "platform/thread_pool.h"
 #include "platform/user_messages.h"
 #include "support/test_support.h"
 
@@ -179,6 +181,23 @@ TEST(PipelineTest, RunningTwiceGivesIdenticalBytes) {
   const auto first = f.Image();
   f.doc->ApplyEffects(nullptr);
   EXPECT_EQ(f.Image(), first);
+}
+
+TEST(PipelineTest, GivesTheSameBytesOnOneThreadAndOnSeven) {
+  // Odd sizes tall enough for several row bands in every stage (the resize enlarges).
+  const RgbBuffer source = RandomPicture(613, 457, 12);
+  for (bool feather : {false, true}) {
+    std::vector<uint8_t> results[2];
+    for (unsigned threads : {1u, 7u}) {
+      ThreadPool pool(threads);
+      ScopedThreadPool use(&pool);
+      DocumentFixture f;
+      EveryEffectOn(*f.doc, feather);
+      f.Load(source);
+      results[threads == 1 ? 0 : 1] = f.Image();
+    }
+    EXPECT_EQ(results[0], results[1]) << "feather " << feather;
+  }
 }
 
 TEST(PipelineTest, AGammaAboveTenIsAppliedAsTenAndStoredOnlyWhenTheFilterIsOn) {
