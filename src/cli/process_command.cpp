@@ -25,6 +25,7 @@
 #include "library/presets_library.h"
 #include "platform/memory_profile.h"
 #include "platform/text_rasterizer.h"
+#include "platform/thread_pool.h"
 
 namespace quillon {
 
@@ -273,7 +274,7 @@ int RunProcess(const ProcessOptions& o, const CommandLineServices& services) {
 
   std::vector<char> ok(o.inputs.size(), 0);
   ProgressCount progress(services.err, o.inputs.size());
-  RunParallel(o.inputs.size(), o.jobs ? o.jobs : DefaultJobCount(), [&](size_t i) {
+  RunParallel(o.inputs.size(), o.jobs ? o.jobs : CoreCount(), [&](size_t i) {
     // A failure the document does not catch itself ends this input, not the batch.
     try {
       ok[i] = ProcessOne(o.inputs[i], plan.outputs[i], plan, o.caption, rasterizer.get(),

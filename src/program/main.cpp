@@ -2,10 +2,12 @@
 #include <memory>
 
 #include "cli/cli_app.h"
+#include "codecs/parallel_bands.h"
 #include "library/filters_library.h"
 #include "library/library_file.h"
 #include "library/presets_library.h"
 #include "platform/program_folder.h"
+#include "platform/thread_pool.h"
 #include "shell/app/quillon_app.h"
 #include "shell/capture/capture_command.h"
 #include "shell/qt/qsettings_profile.h"
@@ -13,6 +15,9 @@
 
 int main(int argc, char** argv) {
   using namespace quillon;
+  // One picture is shared among every core in row bands (`process -j` sets its own).
+  ThreadPool pool(CoreCount());
+  ScopedThreadPool usePool(&pool);
   // No arguments: the program's window. Subcommands never start the toolkit
   // unless they draw text or grab the screen.
   if (argc <= 1) return RunProgramWindow(argc, argv);

@@ -29,6 +29,11 @@ using PixelBlock = std::unique_ptr<uint8_t[]>;
 // Allocates a zero-filled block; throws std::bad_alloc when memory is short.
 inline PixelBlock AllocatePixels(size_t bytes) { return std::make_unique<uint8_t[]>(bytes); }
 
+// Allocates a block whose every byte the caller writes before reading it.
+inline PixelBlock AllocateUninitialisedPixels(size_t bytes) {
+  return std::make_unique_for_overwrite<uint8_t[]>(bytes);
+}
+
 // A picture in the program's one pixel layout: width x height x 3 bytes, R, G, B,
 // rows top-down, no padding. An empty buffer (no pixels) means no picture.
 struct RgbBuffer {
@@ -48,7 +53,7 @@ struct RgbBuffer {
   static RgbBuffer AllocateForOverwrite(int w, int h) {
     size_t bytes = ImageBytes(w, h, 3);
     if (bytes == 0) throw std::bad_alloc();
-    return RgbBuffer{w, h, std::make_unique_for_overwrite<uint8_t[]>(bytes)};
+    return RgbBuffer{w, h, AllocateUninitialisedPixels(bytes)};
   }
 
   bool empty() const { return !pixels; }

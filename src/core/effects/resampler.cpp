@@ -264,7 +264,7 @@ void Resample(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t*
   PixelBlock intermediate;  // written in full before it is read
   const uint8_t* rows = source;
   if (width != sourceWidth) {
-    intermediate = std::make_unique_for_overwrite<uint8_t[]>(intermediateBytes);
+    intermediate = AllocateUninitialisedPixels(intermediateBytes);
     const ContributionList across = BuildContributionList(width, sourceWidth, filter);
     const std::vector<Span> spans = NonzeroSpans(across);
     const size_t inStride = static_cast<size_t>(sourceWidth) * 3;

@@ -17,9 +17,7 @@ struct ThreadPool::Batch {
   std::exception_ptr error;
 };
 
-ThreadPool::ThreadPool(unsigned threads) {
-  for (unsigned i = 1; i < threads; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
-}
+ThreadPool::ThreadPool(unsigned threads) : m_threads(std::max(threads, 1u)) {}
 
 ThreadPool::~ThreadPool() {
   {
@@ -64,10 +62,13 @@ void ThreadPool::WorkerLoop() {
 
 void ThreadPool::ForEach(size_t count, const std::function<void(size_t)>& work) {
   if (count == 0) return;
-  if (count == 1 || m_workers.empty()) {
+  if (count == 1 || m_threads == 1) {
     for (size_t i = 0; i < count; ++i) work(i);
     return;
   }
+  std::call_once(m_started, [this] {
+    for (unsigned i = 1; i < m_threads; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
+  });
   auto batch = std::make_shared<Batch>();
   batch->count = count;
   batch->work = &work;

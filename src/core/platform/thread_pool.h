@@ -18,14 +18,15 @@ namespace quillon {
 // most threads that ever run at once, however deeply the calls nest.
 class ThreadPool {
  public:
-  // `threads` counts the caller: threads - 1 workers are started (none for 0 or 1).
+  // `threads` counts the caller: threads - 1 workers (none for 0 or 1), started by the
+  // first ForEach that has work for them, so a pool nobody uses costs nothing.
   explicit ThreadPool(unsigned threads);
   ~ThreadPool();
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
 
   // The threads that may work at once, the caller included.
-  unsigned size() const { return static_cast<unsigned>(m_workers.size()) + 1; }
+  unsigned size() const { return m_threads; }
 
   // Runs work(0) … work(count - 1), each exactly once, on the calling thread
   // and on idle workers, and returns when all are done. The first exception an
@@ -37,6 +38,8 @@ class ThreadPool {
   void WorkerLoop();
   static void Drain(Batch& batch);
 
+  unsigned m_threads;
+  std::once_flag m_started;
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::deque<std::shared_ptr<Batch>> m_tickets;  // one per helper asked for

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "codecs/bmp_writer.h"
@@ -181,6 +182,32 @@ TEST(PipelineTest, RunningTwiceGivesIdenticalBytes) {
   const auto first = f.Image();
   f.doc->ApplyEffects(nullptr);
   EXPECT_EQ(f.Image(), first);
+}
+
+TEST(PipelineTest, ARunReusingTheLastRunsBlocksGivesWhatAFreshDocumentGives) {
+  // Each step's settings (from the defaults) change what the last run left in the
+  // blocks the next one writes into.
+  const RgbBuffer source = RandomPicture(kW, kH, 13);
+  const std::function<void(CaptureSettings&)> steps[] = {
+      [](CaptureSettings& s) { EveryEffectOn(s, false); },
+      [](CaptureSettings&) {},
+      [](CaptureSettings& s) { s.Sharpen = 1, s.Value = 90; },
+      [](CaptureSettings& s) { s.Shadow = 1; },
+      [](CaptureSettings& s) { s.Sharpen = 1, s.Value = 30; },
+      [](CaptureSettings& s) { EveryEffectOn(s, true); },
+  };
+  DocumentFixture reused;
+  reused.Load(source);
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    reused.doc->Settings() = CaptureSettings();
+    steps[i](*reused.doc);
+    reused.doc->ApplyEffects(nullptr);
+    DocumentFixture fresh;
+    fresh.doc->Settings() = CaptureSettings();
+    steps[i](*fresh.doc);
+    fresh.Load(source);
+    EXPECT_EQ(reused.Image(), fresh.Image()) << "step " << i;
+  }
 }
 
 TEST(PipelineTest, GivesTheSameBytesOnOneThreadAndOnSeven) {
