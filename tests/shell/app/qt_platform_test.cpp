@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <sys/stat.h>
 
 #include "codecs/dib.h"
+#include "document/capture_settings.h"
 #include "platform/recording_user_messages.h"
 #include "shell/qt/dialog_units.h"
+#include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
 #include "shell/settings/data_exchange.h"
 #include "support/test_support.h"
@@ -29,6 +32,38 @@ TEST(QtPictures, DevicePicturesSurviveTheTripThroughQImage) {
   EXPECT_TRUE(BitmapToQImage(Bitmap{}).isNull());
   Bitmap truncated{4, 4, std::vector<uint8_t>(10)};
   EXPECT_TRUE(BitmapToQImage(truncated).isNull());
+}
+
+TEST(QSettingsProfile, SavingUnchangedSettingsLeavesTheFileAlone) {
+  TempDir dir;
+  const QString file = QString::fromStdString(dir.File("Quillon.conf"));
+  CaptureSettings settings;
+  {
+    QSettingsProfile profile(file);
+    LoadSettings(settings, profile, "/nowhere");
+    settings.Filename = "shot, \"one\" 1.png";  // a string the file must quote
+    SaveSettings(settings, profile);
+    ASSERT_TRUE(profile.Flush());
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(file.toLocal8Bit().constData(), &before), 0);
+  {
+    QSettingsProfile profile(file);
+    CaptureSettings again;
+    LoadSettings(again, profile, "/nowhere");
+    EXPECT_EQ(again.Filename, settings.Filename);
+    SaveSettings(again, profile);
+    ASSERT_TRUE(profile.Flush());
+    // The file is replaced when written, so an unchanged inode means it was not.
+    struct stat after {};
+    ASSERT_EQ(::stat(file.toLocal8Bit().constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    again.Wait = settings.Wait + 1;
+    SaveSettings(again, profile);
+    ASSERT_TRUE(profile.Flush());
+    ASSERT_EQ(::stat(file.toLocal8Bit().constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+  }
 }
 
 TEST(DialogUnits, ScaleWithTheFont) {
