@@ -14,6 +14,10 @@
 #include "codecs/file_handle.h"
 #include "codecs/pixel_buffer.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace quillon {
 
 namespace {
@@ -107,10 +111,27 @@ int WriteBmp(const std::string& path, const StoredRow& stored, int w, int h, int
   return kCodecOk;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Five pixels per step: a 16-byte load, a byte shuffle and a 16-byte store whose last
+// byte the next step writes again. Returns the pixels it did.
+__attribute__((target("ssse3"))) int SwapIntoBgrSsse3(const uint8_t* rgb, uint8_t* bgr, int w) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+  int x = 0;
+  for (; 3 * x + 16 <= 3 * w; x += 5) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 3 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr + 3 * x), _mm_shuffle_epi8(v, order));
+  }
+  return x;
+}
+#endif
+
 // One top-down RGB row as a stored BGR row.
-__attribute__((target_clones("avx2", "default"))) void SwapIntoBgr(const uint8_t* __restrict rgb,
-                                                                   uint8_t* __restrict bgr, int w) {
-  for (int x = 0; x < w; ++x) {
+void SwapIntoBgr(const uint8_t* rgb, uint8_t* bgr, int w) {
+  int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("ssse3")) x = SwapIntoBgrSsse3(rgb, bgr, w);
+#endif
+  for (; x < w; ++x) {
     bgr[3 * x] = rgb[3 * x + 2];
     bgr[3 * x + 1] = rgb[3 * x + 1];
     bgr[3 * x + 2] = rgb[3 * x];

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace quillon {
@@ -26,12 +27,23 @@ constexpr size_t ImageBytes(int64_t w, int64_t h, int channels) {
 // An owned, zero-filled block of bytes (the pixels a reader hands over).
 using PixelBlock = std::unique_ptr<uint8_t[]>;
 
+// Asks the system to back a large block with huge pages where it can: a 4K picture
+// then costs a dozen page faults instead of six thousand. Small blocks are left alone.
+void AdviseLargeBlock(uint8_t* block, size_t bytes);
+
 // Allocates a zero-filled block; throws std::bad_alloc when memory is short.
-inline PixelBlock AllocatePixels(size_t bytes) { return std::make_unique<uint8_t[]>(bytes); }
+inline PixelBlock AllocatePixels(size_t bytes) {
+  PixelBlock block = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+  AdviseLargeBlock(block.get(), bytes);  // before the first write touches a page
+  std::memset(block.get(), 0, bytes);
+  return block;
+}
 
 // Allocates a block whose every byte the caller writes before reading it.
 inline PixelBlock AllocateUninitialisedPixels(size_t bytes) {
-  return std::make_unique_for_overwrite<uint8_t[]>(bytes);
+  PixelBlock block = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+  AdviseLargeBlock(block.get(), bytes);
+  return block;
 }
 
 // A picture in the program's one pixel layout: width x height x 3 bytes, R, G, B,
