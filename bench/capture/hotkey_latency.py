@@ -4,7 +4,11 @@
 PNG of the full screen (Ctrl+Alt+S), with "Wait" 0, on a private Xvfb screen.
 The window is the capture window harness of the tests. Prints medians in ms.
 
-Usage: hotkey_latency.py BUILD_DIR [runs] [WIDTHxHEIGHT]
+With "effects" the pipeline resizes to 50 %, sharpens and draws the shadow first (a
+caption cannot be on: every capture drops the last one). Run it under `taskset -c 0-7`
+for the figure on 8 cores.
+
+Usage: hotkey_latency.py BUILD_DIR [runs] [WIDTHxHEIGHT] [effects]
 """
 import os
 import queue
@@ -20,7 +24,9 @@ from xsession import XSession  # noqa: E402
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
 width, height = (int(v) for v in (sys.argv[3] if len(sys.argv) > 3 else "1920x1080").split("x"))
-harness = os.path.join(build, "tests", "capture", "capture_window_harness")
+effects = len(sys.argv) > 4 and sys.argv[4] == "effects"
+harness = os.path.join(build, "tests", "shell", "capture", "capture_window_harness")
+codec_run = os.path.join(build, "bench", "codecs", "codec_run")
 
 
 def lines_of(stream):
@@ -45,11 +51,18 @@ def wait_line(lines, text, timeout=10.0):
 with XSession(width=width, height=height, tray=True) as s:
     shots = os.path.join(s.tmp, "shots")
     os.makedirs(shots)
+    # The desktop shows the benchmark screenshot, so the saved file has real content.
+    desktop = os.path.join(s.tmp, "desktop.ppm")
+    s.run([codec_run, "picture", desktop, "screenshot"])
+    s.run(["display", "-window", "root", "-resize", f"{width}x{height}!", desktop], check=False)
     folder = os.path.join(s.env["XDG_CONFIG_HOME"], "Quillon")
     os.makedirs(folder)
     with open(os.path.join(folder, "Quillon.conf"), "w") as f:
-        f.write("[Settings]\nWait=0\nStartTray=1\n[Auto]\nRestore=0\n[Send]\nDisk=1\n"
-                "Clipboard=0\n[Disk]\nFilename=" + os.path.join(shots, "b1.png") + "\n")
+        f.write("[Settings]\nWait=0\nStartTray=1\n")
+        if effects:
+            f.write("Resize=1\nSharpen=1\nShadow=1\n[Resize]\nType=0\nPercent=50\n")
+        f.write("[Auto]\nRestore=0\n[Send]\nDisk=1\nClipboard=0\n[Disk]\nFilename="
+                + os.path.join(shots, "b1.png") + "\n")
     s.env["QUILLON_DEBUG"] = "1"
     proc = s.start([harness], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out, err = lines_of(proc.stdout), lines_of(proc.stderr)
@@ -63,6 +76,7 @@ with XSession(width=width, height=height, tray=True) as s:
         while not os.path.exists(target):
             time.sleep(0.001)
         saved.append((time.monotonic() - start) * 1000)
+        size = os.path.getsize(target)
         n += 1
         time.sleep(0.2)
         start = time.monotonic()
@@ -77,5 +91,6 @@ with XSession(width=width, height=height, tray=True) as s:
         time.sleep(0.2)
     print(f"{width}x{height}: hot key to overlay painted: median {statistics.median(overlay):.1f} ms"
           f" (min {min(overlay):.1f})")
-    print(f"{width}x{height}: hot key to full-screen PNG saved: median {statistics.median(saved):.1f} ms"
-          f" (min {min(saved):.1f})")
+    label = " (resize 50 %, sharpen, shadow)" if effects else ""
+    print(f"{width}x{height}{label}: hot key to full-screen PNG saved: median {statistics.median(saved):.1f} ms"
+          f" (min {min(saved):.1f}; file {size // 1024} KiB)")

@@ -15,12 +15,13 @@
 
 int main(int argc, char** argv) {
   using namespace quillon;
-  // One picture is shared among every core in row bands (`process -j` sets its own).
-  ThreadPool pool(CoreCount());
-  ScopedThreadPool usePool(&pool);
   // No arguments: the program's window. Subcommands never start the toolkit
   // unless they draw text or grab the screen.
   if (argc <= 1) return RunProgramWindow(argc, argv);
+  // A subcommand's picture is shared among every core in row bands (`process -j`
+  // sets its own).
+  ThreadPool pool(CoreCount());
+  ScopedThreadPool usePool(&pool);
   CommandLineServices services;
   services.openProfile = [] { return std::make_unique<QSettingsProfile>(); };
   services.makeTextRasterizer = [] { return std::make_unique<QtTextRasterizer>(); };
