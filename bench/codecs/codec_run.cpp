@@ -42,7 +42,7 @@ RgbBuffer ReadPpm(const std::string& path) {
   if (std::fscanf(f, "P6 %d %d %d", &w, &h, &max) == 3 && max == 255 && std::fgetc(f) != EOF &&
       ImageBytes(w, h, 3) != 0) {
     // Every byte is read, so the block need not be cleared first.
-    p = RgbBuffer{w, h, std::make_unique_for_overwrite<uint8_t[]>(ImageBytes(w, h, 3))};
+    p = RgbBuffer{w, h, AllocateUninitialisedPixels(ImageBytes(w, h, 3))};
     if (std::fread(p.data(), 1, p.size(), f) != p.size()) p = {};
   }
   std::fclose(f);
