@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "effects/effect_args.h"
+#include "platform/cpu_features.h"
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 #include <immintrin.h>
 #endif
 
@@ -53,7 +53,7 @@ void PredictBytes(const uint8_t* row, const uint8_t* up, size_t from, size_t to,
   }
 }
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 QUILLON_AVX2_INLINE __m256i Widen(const uint8_t* p) {
   return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
@@ -124,8 +124,8 @@ void PngRowFilter::Filter(const uint8_t* row, const uint8_t* previous, uint8_t* 
   const size_t head = std::min(n, static_cast<size_t>(m_bpp));
   PredictBytes(row, up, 0, head, m_bpp, candidates, sums);
   size_t done = head;
-#ifdef QUILLON_EFFECTS_X86
-  if (effects_detail::CpuHasAvx2())
+#ifdef QUILLON_X86
+  if (CpuHasAvx2())
     done = PredictBytesAvx2(row, up, head, n, m_bpp, candidates, sums, &least);
 #endif
   PredictBytes(row, up, done, n, m_bpp, candidates, sums);

@@ -9,7 +9,7 @@
 #include "effects/effect_args.h"
 #include "effects/feather.h"
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 #include <immintrin.h>
 #endif
 
@@ -24,7 +24,7 @@ void MaskRow(const double* columnTerm, double rowTerm, uint8_t* alpha, int width
   }
 }
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 // Four positions per step with the same double steps; returns how many it did.
 __attribute__((target("avx2"))) int MaskRowAvx2(const double* columnTerm, double rowTerm,
                                                 uint8_t* alpha, int width) {
@@ -78,8 +78,8 @@ void Feather(uint8_t* picture, int width, int height, uint32_t backColor) {
       if (hasInside) {
         const double rowTerm = effects_detail::SquaredRatio(y - cy, cy);
         int done = 0;
-#ifdef QUILLON_EFFECTS_X86
-        if (effects_detail::CpuHasAvx2())
+#ifdef QUILLON_X86
+        if (CpuHasAvx2())
           done = MaskRowAvx2(columnTerm.data(), rowTerm, alpha.data(), width);
 #endif
         MaskRow(columnTerm.data() + done, rowTerm, alpha.data() + done, width - done);

@@ -22,7 +22,7 @@
 #include "effects/effect_args.h"
 #include "effects/gaussian_blur.h"
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 #include <immintrin.h>
 #endif
 
@@ -91,7 +91,7 @@ uint8_t BlurPosition(const uint8_t* const* tap, const FixedKernel& kernel, int x
   return static_cast<uint8_t>(value > 255 ? 255 : value);
 }
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 
 QUILLON_AVX2_INLINE __m256i Widen(const uint8_t* q) {
   return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
@@ -157,8 +157,8 @@ __attribute__((target("avx2"))) int BlurSpanAvx2(const uint8_t* const* tap,
 // out[x] = min(255, floor(sum_i W_i tap[i][x] / 2^shift)) for x < count.
 void BlurSpan(const uint8_t* const* tap, const FixedKernel& kernel, uint8_t* out, int count) {
   int x = 0;
-#ifdef QUILLON_EFFECTS_X86
-  if (effects_detail::CpuHasAvx2()) {
+#ifdef QUILLON_X86
+  if (CpuHasAvx2()) {
     switch (kernel.limbs) {
       case 1:
         x = BlurSpanAvx2<1>(tap, kernel, out, count);

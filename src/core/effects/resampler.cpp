@@ -15,7 +15,7 @@
 #include "effects/effect_args.h"
 #include "effects/resampler.h"
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 #include <immintrin.h>
 #endif
 
@@ -73,7 +73,7 @@ void HorizontalRow(const uint8_t* in, int inWidth, const std::vector<Span>& span
   }
 }
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 // The horizontal pass with the three channels of a pixel in one register of four doubles
 // (the fourth lane, the next pixel's red, is computed and dropped): the same products and
 // the same order of additions per channel as the plain loop. `in` has one byte of slack
@@ -274,8 +274,8 @@ void Resample(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t*
       for (int y = first; y < end; ++y) {
         const uint8_t* in = source + y * inStride;
         uint8_t* out = intermediate.get() + static_cast<size_t>(y) * width * 3;
-#ifdef QUILLON_EFFECTS_X86
-        if (effects_detail::CpuHasAvx2()) {
+#ifdef QUILLON_X86
+        if (CpuHasAvx2()) {
           std::memcpy(row.data(), in, inStride);
           HorizontalRowAvx2(row.data(), spans, out);
           continue;
@@ -299,8 +299,8 @@ void Resample(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t*
     for (int y = first; y < end; ++y) {
       const Span& s = spans[y];
       size_t done = 0;
-#ifdef QUILLON_EFFECTS_X86
-      if (effects_detail::CpuHasAvx2())
+#ifdef QUILLON_X86
+      if (CpuHasAvx2())
         done = VerticalRowAvx2(rows, stride, s, destination + y * stride);
 #endif
       for (size_t k0 = done; k0 < stride; k0 += kChunk) {

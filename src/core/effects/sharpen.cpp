@@ -12,7 +12,7 @@
 #include "effects/effect_args.h"
 #include "effects/sharpen.h"
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 #include <immintrin.h>
 #endif
 
@@ -43,7 +43,7 @@ __attribute__((target_clones("avx2", "default"))) void SharpenRow(const uint8_t*
   }
 }
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 QUILLON_AVX2_INLINE __m128i SharpenFour(__m128i centre, __m128i laplacian, __m256d k) {
   __m256d v =
       _mm256_sub_pd(_mm256_cvtepi32_pd(centre), _mm256_mul_pd(k, _mm256_cvtepi32_pd(laplacian)));
@@ -107,8 +107,8 @@ bool SharpenRgb(const uint8_t* source, uint8_t* destination, int width, int heig
         for (int i = low; i < 0; ++i) columns[i - low] = columns[i + 3 - low];
         for (int i = bytes; i < high; ++i) columns[i - low] = columns[i - 3 - low];
         int done = 0;
-#ifdef QUILLON_EFFECTS_X86
-        if (effects_detail::CpuHasAvx2())
+#ifdef QUILLON_X86
+        if (CpuHasAvx2())
           done = SharpenRowAvx2(here + start, columns, k, destination + y * stride + start, count);
 #endif
         SharpenRow(here + start + done, columns + done, k, destination + y * stride + start + done,

@@ -11,7 +11,7 @@
 #include "effects/effect_args.h"
 #include "effects/tone_curve.h"
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 #include <immintrin.h>
 #endif
 
@@ -30,7 +30,7 @@ constexpr int kAutoLevelsDivisor = 20;
 constexpr int kFlatLow = 124;
 constexpr int kFlatHigh = 132;
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 // 32 bytes per step: the low nibble indexes each 16-entry row of the table (byte shuffle)
 // and the high nibble picks the row. Returns how many bytes it did.
 __attribute__((target("avx2"))) size_t ApplyAvx2(const uint8_t* table, uint8_t* picture,
@@ -102,8 +102,8 @@ void ToneCurve::Apply(uint8_t* picture, int width, int height) const {
     uint8_t* bytes = picture + static_cast<size_t>(first) * stride;
     const size_t count = static_cast<size_t>(end - first) * stride;
     size_t done = 0;
-#ifdef QUILLON_EFFECTS_X86
-    if (effects_detail::CpuHasAvx2()) done = ApplyAvx2(single, bytes, count);
+#ifdef QUILLON_X86
+    if (CpuHasAvx2()) done = ApplyAvx2(single, bytes, count);
 #endif
     for (; done < count; ++done) bytes[done] = single[bytes[done]];
   });
