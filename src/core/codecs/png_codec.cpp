@@ -2,6 +2,7 @@
 #include "codecs/png_codec.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <ctime>
 #include <new>
-#include <optional>
 #include <vector>
 
 #include "codecs/codec_errors.h"
@@ -183,7 +183,6 @@ struct PngWriteJob {
   double gamma = 0;
   std::vector<PngTextChunk> textSource;
   std::vector<png_text> text;  // points into textSource
-  std::optional<PngImageData> imageData;  // filtered and compressed before writing
 
   PngWriteJob() = default;
   PngWriteJob(const PngWriteJob&) = delete;
@@ -206,9 +205,9 @@ std::time_t StampTime() {
   return std::time(nullptr);
 }
 
-// Writes the chunks before the image data through libpng (which orders them), then the
-// image data of our own writer as IDAT chunks, one per strip, and IEND.
-int WritePng(PngWriteJob& job, const CodecThreadState& state) {
+// Writes the signature and the chunks before the image data through libpng, which
+// orders them.
+int WritePngHeader(PngWriteJob& job, const CodecThreadState& state) {
   png_structp png = job.png;
   png_infop info = job.info;
   if (setjmp(png_jmpbuf(png))) return kCodecPngCreate;
@@ -233,17 +232,45 @@ int WritePng(PngWriteJob& job, const CodecThreadState& state) {
     png_set_text(png, info, job.text.data(), static_cast<int>(job.text.size()));
   png_write_info(png, info);
 
-  if (!job.imageData) return kCodecPngCreate;
-  const PngImageData& data = *job.imageData;
-  for (size_t s = 0; s < data.pieces.size(); ++s) {
-    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), data.pieces[s].data(),
-                    data.pieces[s].size());
-    const int end = s + 1 < data.pieces.size() ? data.firstRows[s + 1] : job.height;
-    for (int y = data.firstRows[s]; y < end; ++y)
-      if (!CodecProgress(y, job.height)) return kCodecCancelled;
-  }
-  png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
   return kCodecOk;
+}
+
+// One chunk: length, type, data and the CRC of type and data.
+bool WriteChunk(std::FILE* file, const char* type, const uint8_t* data, size_t size) {
+  uint8_t head[8];
+  for (int i = 0; i < 4; ++i) head[i] = static_cast<uint8_t>(size >> (24 - 8 * i));
+  std::memcpy(head + 4, type, 4);
+  uLong crc = crc32(0, head + 4, 4);
+  if (size > 0) crc = crc32_z(crc, data, size);
+  uint8_t tail[4];
+  for (int i = 0; i < 4; ++i) tail[i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  return std::fwrite(head, 1, 8, file) == 8 && (size == 0 || std::fwrite(data, 1, size, file) == size) &&
+         std::fwrite(tail, 1, 4, file) == 4;
+}
+
+// The image data of our own writer as IDAT chunks, one per strip, as the strips are
+// done, reporting the rows each carries; then IEND.
+int WritePngImage(const PngWriteJob& job) {
+  int err = kCodecOk;
+  const PngImageDataResult result = WritePngImageData(
+      job.pixels, job.height, job.rowBytes, job.colourType == PNG_COLOR_TYPE_PALETTE ? 1 : 3,
+      job.colourType != PNG_COLOR_TYPE_PALETTE,
+      [&](const std::vector<uint8_t>& piece, int firstRow, int endRow) {
+        if (!WriteChunk(job.file, "IDAT", piece.data(), piece.size())) {
+          err = kCodecPngCreate;
+          return false;
+        }
+        for (int y = firstRow; y < endRow; ++y) {
+          if (!CodecProgress(y, job.height)) {
+            err = kCodecCancelled;
+            return false;
+          }
+        }
+        return true;
+      });
+  if (result == PngImageDataResult::kCompressorFailed) return kCodecPngCreate;
+  if (result == PngImageDataResult::kStopped) return err;
+  return WriteChunk(job.file, "IEND", nullptr, 0) ? kCodecOk : kCodecPngCreate;
 }
 
 // The writer both entry points share. `palette` is null for truecolour.
@@ -288,20 +315,21 @@ bool WritePngFile(const std::string& path, const uint8_t* pixels, int w, int h, 
   } catch (const std::bad_alloc&) {
     return call.Fail(kCodecNoMemory);
   }
-  // The image data is made before libpng's jump target is set: nothing with a
-  // destructor may be left behind by a jump.
-  if (const size_t bytes = ImageBytes(w, h, channels); bytes != 0) {
-    // An index the palette does not have is refused, as libpng refuses it.
-    if (palette && *std::max_element(pixels, pixels + bytes) >= colours)
-      return call.Fail(kCodecPngCreate);
+  // An index the palette does not have is refused, as libpng refuses it.
+  const size_t bytes = ImageBytes(w, h, channels);
+  if (palette && bytes != 0 && *std::max_element(pixels, pixels + bytes) >= colours)
+    return call.Fail(kCodecPngCreate);
+
+  int err = WritePngHeader(job, state);
+  // The image data is written outside libpng's jump target: nothing with a destructor
+  // may be left behind by a jump.
+  if (err == kCodecOk) {
     try {
-      job.imageData = CompressPngImage(pixels, h, job.rowBytes, channels, !palette);
+      err = bytes == 0 ? kCodecPngCreate : WritePngImage(job);
     } catch (const std::bad_alloc&) {
-      return call.Fail(kCodecNoMemory);
+      err = kCodecNoMemory;
     }
   }
-
-  const int err = WritePng(job, state);
   if (err != kCodecOk) return call.Fail(err);
   png_destroy_write_struct(&job.png, &job.info);
   if (std::fclose(file.release()) != 0) return call.Fail(kCodecWriteFailed);

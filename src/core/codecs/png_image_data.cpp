@@ -50,50 +50,61 @@ class ToolShelf {
 
 }  // namespace
 
-std::optional<PngImageData> CompressPngImage(const uint8_t* pixels, int height, size_t rowBytes,
-                                             int bpp, bool adaptive) {
+PngImageDataResult WritePngImageData(const uint8_t* pixels, int height, size_t rowBytes, int bpp,
+                                     bool adaptive, const PngPieceSink& sink) {
   const size_t filteredRow = rowBytes + 1;
   const int perStrip =
       static_cast<int>(std::clamp<size_t>(kPngStripBytes / filteredRow, 1, 1u << 30));
   const size_t strips = (static_cast<size_t>(height) + perStrip - 1) / perStrip;
-  PngImageData data;
-  data.pieces.resize(strips);
-  data.firstRows.resize(strips);
-  std::vector<uint32_t> adler(strips, 1);
-  std::vector<size_t> lengths(strips, 0);
   ToolShelf shelf(rowBytes, bpp);
-  ForEachBand(strips, [&](size_t s) {
-    std::unique_ptr<StripTools> tools = shelf.Take();
-    const int first = static_cast<int>(s) * perStrip;
-    const int end = std::min(height, first + perStrip);
-    std::vector<uint8_t>& filtered = tools->filtered;
-    filtered.resize(static_cast<size_t>(end - first) * filteredRow);
-    for (int y = first; y < end; ++y) {
-      const uint8_t* row = pixels + static_cast<size_t>(y) * rowBytes;
-      uint8_t* out = filtered.data() + static_cast<size_t>(y - first) * filteredRow;
-      if (adaptive) {
-        tools->filter.Filter(row, y > 0 ? row - rowBytes : nullptr, out);
-      } else {
-        out[0] = 0;
-        std::memcpy(out + 1, row, rowBytes);
+  uint32_t adler = 1;
+  for (size_t group = 0; group < strips; group += kPngStripsPerGroup) {
+    const size_t count = std::min(kPngStripsPerGroup, strips - group);
+    std::vector<std::vector<uint8_t>> pieces(count);
+    std::vector<uint32_t> adlers(count, 1);
+    std::vector<size_t> lengths(count, 0);
+    ForEachBand(count, [&](size_t k) {
+      std::unique_ptr<StripTools> tools = shelf.Take();
+      const int first = static_cast<int>(group + k) * perStrip;
+      const int end = std::min(height, first + perStrip);
+      std::vector<uint8_t>& filtered = tools->filtered;
+      filtered.resize(static_cast<size_t>(end - first) * filteredRow);
+      for (int y = first; y < end; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * rowBytes;
+        uint8_t* out = filtered.data() + static_cast<size_t>(y - first) * filteredRow;
+        if (adaptive) {
+          tools->filter.Filter(row, y > 0 ? row - rowBytes : nullptr, out);
+        } else {
+          out[0] = 0;
+          std::memcpy(out + 1, row, rowBytes);
+        }
       }
+      adlers[k] = Adler32(1, filtered.data(), filtered.size());
+      lengths[k] = filtered.size();
+      pieces[k] = tools->compressor.Compress(filtered.data(), filtered.size(),
+                                             group + k + 1 == strips);
+      shelf.Return(std::move(tools));
+    });
+    for (size_t k = 0; k < count; ++k) {
+      const size_t s = group + k;
+      std::vector<uint8_t>& piece = pieces[k];
+      if (piece.empty()) return PngImageDataResult::kCompressorFailed;
+      adler = s == 0 ? adlers[k] : CombineAdler32(adler, adlers[k], lengths[k]);
+      if (s == 0) {
+        const std::vector<uint8_t> header = ZlibHeader();
+        piece.insert(piece.begin(), header.begin(), header.end());
+      }
+      if (s + 1 == strips) {
+        const std::vector<uint8_t> trailer = ZlibTrailer(adler);
+        piece.insert(piece.end(), trailer.begin(), trailer.end());
+      }
+      const int first = static_cast<int>(s) * perStrip;
+      if (!sink(piece, first, std::min(height, first + perStrip)))
+        return PngImageDataResult::kStopped;
+      piece = {};
     }
-    data.firstRows[s] = first;
-    adler[s] = Adler32(1, filtered.data(), filtered.size());
-    lengths[s] = filtered.size();
-    data.pieces[s] = tools->compressor.Compress(filtered.data(), filtered.size(), s + 1 == strips);
-    shelf.Return(std::move(tools));
-  });
-  uint32_t total = 1;
-  for (size_t s = 0; s < strips; ++s) {
-    if (data.pieces[s].empty()) return std::nullopt;
-    total = s == 0 ? adler[0] : CombineAdler32(total, adler[s], lengths[s]);
   }
-  const std::vector<uint8_t> header = ZlibHeader();
-  data.pieces.front().insert(data.pieces.front().begin(), header.begin(), header.end());
-  const std::vector<uint8_t> trailer = ZlibTrailer(total);
-  data.pieces.back().insert(data.pieces.back().end(), trailer.begin(), trailer.end());
-  return data;
+  return PngImageDataResult::kWritten;
 }
 
 }  // namespace quillon

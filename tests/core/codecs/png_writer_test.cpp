@@ -164,6 +164,26 @@ TEST(RgbToPngFile, WritesTheSameBytesOnOneThreadAndOnManyAndTheyDecodeExactly) {
   }
 }
 
+TEST(RgbToPngFile, PicturesOfMoreStripsThanAGroupStayOneStream) {
+  // Rows longer than a strip's bytes: one row per strip, more strips than one group.
+  const int w = static_cast<int>(kPngStripBytes / 3) + 7;
+  const int h = static_cast<int>(kPngStripsPerGroup) + 3;
+  RgbBuffer picture = test::SolidPicture(w, h, 40, 90, 200);
+  for (int y = 0; y < h; ++y) picture.row(y)[(y * 7919) % (3 * w)] = static_cast<uint8_t>(y);
+  TempDir dir;
+  setenv("SOURCE_DATE_EPOCH", "0", 1);
+  std::vector<uint8_t> files[2];
+  for (unsigned threads : {1u, 3u}) {
+    ThreadPool pool(threads);
+    ScopedThreadPool use(&pool);
+    ASSERT_TRUE(RgbToPngFile(dir.File("wide.png"), picture.data(), w, h, 0.0));
+    files[threads == 1 ? 0 : 1] = ReadBytes(dir.File("wide.png"));
+  }
+  unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_EQ(files[0], files[1]);
+  EXPECT_EQ(PixelsOf(PngFileToRgb(dir.File("wide.png"))), PixelsOf(picture));
+}
+
 TEST(RgbToPngFile, StampsSourceDateEpochSoTwoRunsGiveIdenticalBytes) {
   TempDir dir;
   RgbBuffer picture = test::RandomPicture(13, 7, 5);
