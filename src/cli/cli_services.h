@@ -24,8 +24,8 @@ struct CommandLineServices {
   // Draws caption text; called at most once, and only when a caption is asked
   // for (so other subcommands never start the GUI toolkit). May be empty.
   std::function<std::unique_ptr<TextRasterizer>()> makeTextRasterizer;
-  // The folder whose "snap1.bmp" is the default automatic-save name.
-  std::string programFolder;
+  // The folder of the default automatic-save name "snap1.bmp".
+  std::string autoSaveFolder;
   // presets.lib and filters.lib: where they are read and where they are saved.
   std::string presetsReadPath;
   std::string presetsSavePath;
@@ -35,6 +35,8 @@ struct CommandLineServices {
   // Registers subcommands that need the window toolkit (capture); empty in
   // builds without it.
   std::function<void(CLI::App& app, int& status)> addToolkitCommands;
+  // Standard input and output: "-" as a picture reads and writes them.
+  std::FILE* in = stdin;
   std::FILE* out = stdout;
   std::FILE* err = stderr;
 };

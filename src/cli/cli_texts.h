@@ -35,6 +35,9 @@ inline constexpr const char* kNoSuchPreset = "no preset of that name in";
 inline constexpr const char* kLibraryDamagedRefused =
     "the library file is damaged; it is left unchanged (repair or remove it first)";
 inline constexpr const char* kOneOutputFile = "-o names one file: give one input, or use --outdir";
+inline constexpr const char* kStandardInputOnce = "standard input (-) can be read only once";
+inline constexpr const char* kStandardInputNeedsOutput =
+    "a picture from standard input (-) needs -o FILE (or -o - for standard output)";
 inline constexpr const char* kSameOutput = "two inputs would be written to the same file";
 inline constexpr const char* kOutputIsInput = "the output would overwrite its input";
 inline constexpr const char* kAccentSyntax = "expected NAME@X,Y";

@@ -5,11 +5,12 @@
 
 #include "cli/cli_messages.h"
 #include "cli/cli_texts.h"
-#include "cli/output_format.h"
 #include "codecs/codec_errors.h"
 #include "document/capture_settings.h"
 #include "exchange/export_image.h"
 #include "exchange/image_reader.h"
+#include "exchange/output_format.h"
+#include "exchange/picture_streams.h"
 #include "platform/profile.h"
 
 namespace quillon {
@@ -17,8 +18,8 @@ namespace quillon {
 void AddConvertCommand(CLI::App& app, ConvertOptions& options, const CommandLineServices& services,
                        int& status) {
   CLI::App* cmd = app.add_subcommand("convert", cli_texts::kConvertDescription);
-  cmd->add_option("INPUT", options.input, "Picture to read")->required();
-  cmd->add_option("OUTPUT", options.output, "File to write")->required();
+  cmd->add_option("INPUT", options.input, "Picture to read (- for standard input)")->required();
+  cmd->add_option("OUTPUT", options.output, "File to write (- for standard output)")->required();
   cmd->add_option("--format", options.format, cli_texts::kFormatHelp);
   cmd->add_option("--quality", options.quality, "JPEG quality 0..100 (default: the saved setting)")
       ->check(CLI::Range(0, 100));
@@ -32,21 +33,25 @@ int RunConvert(const ConvertOptions& options, const CommandLineServices& service
                options.format.empty() ? cli_texts::kFormatFromName : cli_texts::kUnknownFormat);
     return kExitUsage;
   }
+  if (auto refused = UnusableOutput(options.output, services.out)) {
+    PrintError(services, options.output, *refused);
+    return kExitUsage;
+  }
   int quality = options.quality;
   if (quality < 0) {
     const SettingDef* jpg = FindSetting("Settings/JPG");
     quality = services.openProfile()->GetProfileInt(jpg->section, jpg->value, jpg->defaultInt);
   }
 
-  ImageReadResult read = ReadImageFile(options.input);
+  ImageReadResult read = ReadImageInput(options.input, services.in);
   if (read.picture.empty()) {
     PrintError(services, options.input, ReadErrorText(read));
     return kExitFailed;
   }
   CommandLineMessages messages(services, options.output);
   const RgbBuffer& pic = read.picture;
-  if (ExportPicture(options.output, *choice, pic.data(), pic.width, pic.height, quality,
-                    messages) != ExportOutcome::kWritten)
+  if (ExportPictureOutput(options.output, services.out, *choice, pic.data(), pic.width, pic.height,
+                          quality, messages) != ExportOutcome::kWritten)
     return kExitFailed;
   return kExitOk;
 }

@@ -38,7 +38,7 @@ int ShowRecord(const CommandLineServices& services, const std::string& path,
     return kExitFailed;
   }
   CaptureSettings settings;
-  ApplyDefaultSettings(settings, services.programFolder);
+  ApplyDefaultSettings(settings, services.autoSaveFolder);
   apply(*record, settings);
   PrintSettingRows(services.out, settings, rows);
   return kExitOk;

@@ -6,6 +6,7 @@
 #include "cli/cli_texts.h"
 #include "cli/setting_assignments.h"
 #include "library/ansi_names.h"
+#include "library/library_texts.h"
 #include "library/presets_library.h"
 #include "platform/profile.h"
 
@@ -57,8 +58,13 @@ int Save(const std::string& path, const std::vector<SettingsPreset>& presets,
 }
 
 int Add(const LibraryCommandOptions& o, const CommandLineServices& services) {
+  const std::optional<std::string> name = Utf8ToAnsiName(o.name);
+  if (!name) {
+    PrintError(services, o.name, library_texts::kNameNotInCodePage);
+    return kExitUsage;
+  }
   CaptureSettings settings;
-  LoadSettings(settings, *services.openProfile(), services.programFolder);
+  LoadSettings(settings, *services.openProfile(), services.autoSaveFolder);
   if (auto error = ApplySettingAssignments(settings, o.sets)) {
     PrintError(services, "", *error);
     return kExitUsage;
@@ -67,7 +73,7 @@ int Add(const LibraryCommandOptions& o, const CommandLineServices& services) {
   const std::string savePath = SavePath(o, services);
   auto load = LoadForChange(readPath, services);
   if (!load) return kExitFailed;
-  load->presets.push_back(PresetFromSettings(settings, Utf8ToAnsiName(o.name)));
+  load->presets.push_back(PresetFromSettings(settings, *name));
   return Save(savePath, load->presets, services);
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -15,12 +16,13 @@
 #include "cli/cli_messages.h"
 #include "cli/cli_texts.h"
 #include "cli/library_listing.h"
-#include "cli/output_format.h"
 #include "cli/parallel_batch.h"
 #include "cli/setting_assignments.h"
 #include "document/capture_doc.h"
 #include "exchange/export_image.h"
 #include "exchange/image_reader.h"
+#include "exchange/output_format.h"
+#include "exchange/picture_streams.h"
 #include "library/filters_library.h"
 #include "library/presets_library.h"
 #include "platform/memory_profile.h"
@@ -129,14 +131,21 @@ std::optional<std::string> PlanOutputs(const ProcessOptions& o, int choice,
   std::map<fs::path, size_t> seen;
   std::vector<fs::path> inputs;
   std::error_code ec;
-  for (const std::string& input : o.inputs) inputs.push_back(fs::weakly_canonical(input, ec));
+  for (const std::string& input : o.inputs)
+    if (!IsStandardStream(input)) inputs.push_back(fs::weakly_canonical(input, ec));
   for (size_t i = 0; i < o.inputs.size(); ++i) {
     std::string out = o.output;
     if (out.empty()) {
+      // Standard input has no name to name its output after.
+      if (IsStandardStream(o.inputs[i])) return std::string(cli_texts::kStandardInputNeedsOutput);
       const fs::path folder = o.outdir.empty() ? fs::path(".") : fs::path(o.outdir);
       fs::path name = fs::path(o.inputs[i]).stem();
       name += ExportChoiceExtension(choice);
       out = (folder / name).string();
+    }
+    if (IsStandardStream(out)) {
+      outputs.push_back(out);
+      continue;
     }
     const fs::path key = fs::weakly_canonical(out, ec);
     for (const fs::path& input : inputs)
@@ -153,7 +162,10 @@ std::optional<std::string> PlanOutputs(const ProcessOptions& o, int choice,
 // line of a bad command line, or nothing.
 std::optional<std::string> MakePlan(const ProcessOptions& o, const CommandLineServices& services,
                                     ProcessPlan& plan) {
+  if (std::count_if(o.inputs.begin(), o.inputs.end(), IsStandardStream) > 1)
+    return std::string(cli_texts::kStandardInputOnce);
   if (!o.output.empty() && o.inputs.size() > 1) return std::string(cli_texts::kOneOutputFile);
+  if (auto refused = UnusableOutput(o.output, services.out)) return o.output + ": " + *refused;
   const std::optional<int> choice =
       ResolveExportChoice(o.format, o.output, o.output.empty() ? kExportPng24 : 0);
   if (!choice)
@@ -161,7 +173,7 @@ std::optional<std::string> MakePlan(const ProcessOptions& o, const CommandLineSe
                             : o.format + ": " + cli_texts::kUnknownFormat;
   plan.choice = *choice;
 
-  LoadSettings(plan.settings, *services.openProfile(), services.programFolder);
+  LoadSettings(plan.settings, *services.openProfile(), services.autoSaveFolder);
   if (!o.preset.empty()) {
     PresetsLibraryLoad load = LoadPresetsLibrary(services.presetsReadPath);
     ReportLoadStatus(services, load);
@@ -193,7 +205,7 @@ std::optional<std::string> MakePlan(const ProcessOptions& o, const CommandLineSe
 bool ProcessOne(const std::string& input, const std::string& output, const ProcessPlan& plan,
                 const std::string& caption, TextRasterizer* rasterizer,
                 const CommandLineServices& services) {
-  ImageReadResult read = ReadImageFile(input);
+  ImageReadResult read = ReadImageInput(input, services.in);
   if (read.picture.empty()) {
     PrintError(services, input, ReadErrorText(read));
     return false;
@@ -205,7 +217,7 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
   ds.profile = &scratch;
   ds.messages = &messages;
   ds.textRasterizer = rasterizer;
-  ds.programFolder = services.programFolder;
+  ds.autoSaveFolder = services.autoSaveFolder;
   CQuillonCaptureDoc doc(ds);
   doc.Settings() = plan.settings;
   doc.ReplaceSource(std::move(read.picture));
@@ -218,8 +230,9 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
   if (!doc.HasImage()) return false;
 
   CommandLineMessages writeMessages(services, output);
-  const ExportOutcome outcome = ExportPicture(output, plan.choice, doc.m_pImage.get(), doc.m_nWidth,
-                                              doc.m_nHeight, doc.JPG, writeMessages);
+  const ExportOutcome outcome =
+      ExportPictureOutput(output, services.out, plan.choice, doc.m_pImage.get(), doc.m_nWidth,
+                          doc.m_nHeight, doc.JPG, writeMessages);
   return outcome == ExportOutcome::kWritten && messages.count() == 0;
 }
 
@@ -228,9 +241,11 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
 void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServices& services,
                        int& status) {
   CLI::App* cmd = app.add_subcommand("process", cli_texts::kProcessDescription);
-  cmd->add_option("INPUT", o.inputs, "Pictures to process (bmp, jpg, png, gif, tif, pcx)")
+  cmd->add_option("INPUT", o.inputs,
+                  "Pictures to process (bmp, jpg, png, gif, tif, pcx; - for standard input)")
       ->required();
-  auto* output = cmd->add_option("-o,--output", o.output, "The output file (one input only)");
+  auto* output = cmd->add_option("-o,--output", o.output,
+                                 "The output file (one input only; - for standard output)");
   cmd->add_option("--outdir", o.outdir,
                   "Folder for the outputs, named INPUT-STEM.EXT (default: the current folder)")
       ->excludes(output);

@@ -10,6 +10,7 @@
 #include "platform/program_folder.h"
 #include "platform/text_rasterizer.h"
 #include "platform/thread_pool.h"
+#include "shell/qt/pictures_folder.h"
 #include "shell/qt/qsettings_profile.h"
 #include "toolkit_loader.h"
 
@@ -52,11 +53,12 @@ int main(int argc, char** argv) {
     const ToolkitEntry* entry = loadToolkit();
     return entry ? entry->makeTextRasterizer() : nullptr;
   };
-  services.programFolder = ProgramFolder();
+  const ProgramPlaces places = CurrentProgramPlaces();
+  services.autoSaveFolder = DefaultAutoSaveFolder(places);
   services.presetsReadPath = LibraryFileReadPath(kPresetsLibraryName);
   services.presetsSavePath = LibraryFileSavePath(kPresetsLibraryName);
   services.filtersReadPath = LibraryFileReadPath(kFiltersLibraryName);
-  services.accentFolders = AccentFolders();
+  services.accentFolders = AccentFolders(places);
   std::shared_ptr<void> toolkitOptions;
   if (NeedsToolkitCommands(argc, argv)) {
     services.addToolkitCommands = [&](CLI::App& app, int& status) {

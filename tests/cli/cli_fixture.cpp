@@ -45,7 +45,7 @@ std::vector<uint8_t> OutputBytes(const std::string& path) {
 CliFixture::CliFixture() : m_outFile(std::tmpfile()), m_errFile(std::tmpfile()) {
   services.openProfile = [this] { return std::make_unique<WatchedProfile>(profile, profileWrites); };
   services.makeTextRasterizer = [] { return std::make_unique<StripeTextRasterizer>(); };
-  services.programFolder = m_dir.path().string();
+  services.autoSaveFolder = m_dir.path().string();
   services.presetsReadPath = services.presetsSavePath = m_dir.File("presets.lib");
   services.filtersReadPath = m_dir.File("filters.lib");
   services.accentFolders = {m_dir.File("Accents")};

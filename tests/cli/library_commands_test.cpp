@@ -41,6 +41,16 @@ TEST(PresetsCommand, AddsListsShowsAndDeletes) {
   EXPECT_EQ(test::ReadBytes(file), (std::vector<uint8_t>{0xF4, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
 }
 
+TEST(PresetsCommand, RefusesANameTheLibraryCannotHold) {
+  CliFixture cli;
+  const std::string file = cli.File("my.lib");
+  ASSERT_EQ(cli.Run({"presets", "add", "kept", "--file", file}), 0) << cli.err();
+  const std::vector<uint8_t> before = test::ReadBytes(file);
+  EXPECT_EQ(cli.Run({"presets", "add", "a\U0001F600b", "--file", file}), 2);
+  EXPECT_EQ(cli.err(), "quillon: a\U0001F600b: 预设名称无法保存: 含有无法用 GBK 表示的字符\n");
+  EXPECT_EQ(test::ReadBytes(file), before);
+}
+
 TEST(PresetsCommand, UsesTheProgramLibraryWithoutFile) {
   CliFixture cli;
   ASSERT_EQ(cli.Run({"presets", "add", "p"}), 0) << cli.err();

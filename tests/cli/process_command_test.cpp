@@ -199,7 +199,8 @@ TEST(ProcessCommand, AppliesPresetsThenEachSet) {
   settings.Shadow = 1;
   settings.Sharpen = 1;
   settings.Value = 80;
-  std::vector<SettingsPreset> presets = {PresetFromSettings(settings, Utf8ToAnsiName("阴影"))};
+  std::vector<SettingsPreset> presets = {
+      PresetFromSettings(settings, Utf8ToAnsiName("阴影").value())};
   ASSERT_FALSE(SavePresetsLibrary(cli.services.presetsReadPath, presets));
   // The saved profile says no shadow; the preset turns it on; --set changes the amount.
   cli.profile.WriteProfileInt("Settings", "Shadow", 0);

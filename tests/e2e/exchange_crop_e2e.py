@@ -56,7 +56,8 @@ def main():
         time.sleep(0.5)
         pdf = os.path.join(x.env["HOME"], "print.pdf")
         program.key("ctrl+p")
-        x.wait_for(lambda: x.output(["xdotool", "search", "--onlyvisible", "--name", "^Print$"]).strip(),
+        # The print dialog under Qt's own title, in Chinese as the program's texts.
+        x.wait_for(lambda: x.output(["xdotool", "search", "--onlyvisible", "--name", "^打印$"]).strip(),
                    "the print dialog")
         time.sleep(0.5)
         x.xdotool("key", "Return")

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """The accent chooser places an accent with a click on the picture; the
-caption dialog takes a typed text and closes with OK; the print preview opens. Each
+caption dialog takes a typed text and closes with OK; the print preview opens
+under Qt's own Chinese title, as the open dialog shows Chinese buttons. Each
 dialog is photographed for a person to look at (QUILLON_E2E_OUT)."""
 import os
 import sys
@@ -68,10 +69,15 @@ def main():
         x.xdotool("key", "Tab", "Return")  # to 确定, then press it
         x.wait_for(lambda: window_named(x, "文字") is None, "the caption dialog to close")
 
-        # 文件 / 打印预览
-        open_dialog(x, program, ("alt+f", "v"), "Print Preview", "exchange_print_preview.png")
+        # 文件 / 打开图像: Qt's own file dialog, its buttons in Chinese.
+        open_dialog(x, program, ("alt+f", "o"), "载入图像", "exchange_open_dialog.png")
         x.xdotool("key", "Escape")
-        x.wait_for(lambda: window_named(x, "Print Preview") is None, "the preview to close")
+        x.wait_for(lambda: window_named(x, "载入图像") is None, "the open dialog to close")
+
+        # 文件 / 打印预览: the title is Qt's own text, translated.
+        open_dialog(x, program, ("alt+f", "v"), "打印预览", "exchange_print_preview.png")
+        x.xdotool("key", "Escape")
+        x.wait_for(lambda: window_named(x, "打印预览") is None, "the preview to close")
         check(program.quit() == 0, "the program did not end cleanly")
     print("ok")
 

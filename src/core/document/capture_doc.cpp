@@ -11,7 +11,7 @@ namespace quillon {
 
 CQuillonCaptureDoc::CQuillonCaptureDoc(DocumentServices services)
     : m_services(std::move(services)) {
-  LoadSettings(*this, *m_services.profile, m_services.programFolder);
+  LoadSettings(*this, *m_services.profile, m_services.autoSaveFolder);
   m_bCaption = 0;
 }
 

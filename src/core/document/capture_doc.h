@@ -30,7 +30,10 @@ struct DocumentServices {
   WaitCursor* waitCursor = nullptr;
   Clipboard* clipboard = nullptr;
   TextRasterizer* textRasterizer = nullptr;
-  std::string programFolder;
+  // The folder of the default automatic-save name "snap1.bmp".
+  std::string autoSaveFolder;
+  // The folder of the program's own files: the drag-out files.
+  std::string userFolder;
 };
 
 // A picture block kept for reuse, and its size in bytes.

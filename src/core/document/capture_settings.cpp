@@ -152,8 +152,8 @@ const SettingDef* FindSetting(std::string_view key) {
   return nullptr;
 }
 
-std::string DefaultAutoSaveName(const std::string& programFolder) {
-  return programFolder + "/" + "snap1.bmp";
+std::string DefaultAutoSaveName(const std::string& autoSaveFolder) {
+  return autoSaveFolder + "/" + "snap1.bmp";
 }
 
 int TruncateToProfileInt(double value) {
@@ -166,11 +166,11 @@ int TruncateToProfileInt(double value) {
   return static_cast<int>(static_cast<uint32_t>(wide));
 }
 
-void LoadSettings(CaptureSettings& s, const Profile& profile, const std::string& programFolder) {
+void LoadSettings(CaptureSettings& s, const Profile& profile, const std::string& autoSaveFolder) {
   s.m_lfCaption = LogFont{};
   for (const SettingDef& d : kSettings) {
     if (IsText(d)) {
-      std::string def = d.defaultText ? d.defaultText : DefaultAutoSaveName(programFolder);
+      std::string def = d.defaultText ? d.defaultText : DefaultAutoSaveName(autoSaveFolder);
       AssignText(s, d, profile.GetProfileString(d.section, d.value, def));
     } else {
       AssignInt(s, d, profile.GetProfileInt(d.section, d.value, d.defaultInt));
@@ -179,8 +179,8 @@ void LoadSettings(CaptureSettings& s, const Profile& profile, const std::string&
   s.m_lfCaption.lfPitchAndFamily = 0x20;
 }
 
-void ApplyDefaultSettings(CaptureSettings& settings, const std::string& programFolder) {
-  LoadSettings(settings, MemoryProfile(), programFolder);
+void ApplyDefaultSettings(CaptureSettings& settings, const std::string& autoSaveFolder) {
+  LoadSettings(settings, MemoryProfile(), autoSaveFolder);
 }
 
 void SaveSettings(const CaptureSettings& s, Profile& profile) {

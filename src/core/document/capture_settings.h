@@ -111,14 +111,14 @@ std::span<const SettingDef> SettingsTable();
 const SettingDef* FindSetting(std::string_view key);
 
 // The default automatic-save name in a folder.
-std::string DefaultAutoSaveName(const std::string& programFolder);
+std::string DefaultAutoSaveName(const std::string& autoSaveFolder);
 
 // Sets every setting to the table's default.
-void ApplyDefaultSettings(CaptureSettings& settings, const std::string& programFolder);
+void ApplyDefaultSettings(CaptureSettings& settings, const std::string& autoSaveFolder);
 
 // Reads every setting from the profile; absent values take the table's defaults.
 void LoadSettings(CaptureSettings& settings, const Profile& profile,
-                  const std::string& programFolder);
+                  const std::string& autoSaveFolder);
 
 // Writes every setting back, except the LOGFONT values that are only read.
 void SaveSettings(const CaptureSettings& settings, Profile& profile);

@@ -4,6 +4,7 @@
 #include "exchange/exchange_texts.h"
 #include "exchange/export_image.h"
 #include "platform/profile.h"
+#include "platform/program_folder.h"
 #include "platform/user_messages.h"
 
 namespace quillon {
@@ -13,6 +14,9 @@ void CQuillonCaptureDoc::AutoSave(const std::string& name) {
   if (!m_pImage) return;
   const int choice = AutoSaveChoice(target);
   if (choice) {
+    // The default folder (the pictures folder) is made when first saved into.
+    if (FolderOf(target) == m_services.autoSaveFolder)
+      CreateFolderForWriting(m_services.autoSaveFolder);
     if (ExportPicture(target, choice, m_pImage.get(), m_nWidth, m_nHeight, JPG,
                       *m_services.messages) == ExportOutcome::kNotQuantized)
       return;

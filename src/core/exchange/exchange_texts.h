@@ -24,6 +24,12 @@ inline constexpr const char* kOpenFilter =
     "\tPCX 文件 (*.PCX) |*.PCX| \t所有文件 (*.*) |*.*||";
 // A picture file that could not be read.
 inline constexpr const char* kLoadError = "图像载入错误";
+// Standard input that goes on past the largest picture file the program reads.
+inline constexpr const char* kStreamTooLarge =
+    "standard input is longer than the largest picture the program reads";
+// "-" as the output while standard output is a terminal.
+inline constexpr const char* kStreamIsTerminal =
+    "standard output is a terminal; redirect it to a file or a pipe";
 
 // The status pane while a picture is dragged out: number, extension, kilobytes.
 inline constexpr const char* kDragStatusFormat = "(ddimage%s%s) 大小: %.4G kB";

@@ -4,7 +4,6 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <optional>
 #include <vector>
 
 namespace quillon {
@@ -54,9 +53,8 @@ std::string AnsiNameToUtf8(std::string_view stored) {
   return text ? *text : std::string(stored);
 }
 
-std::string Utf8ToAnsiName(std::string_view text) {
-  auto stored = Convert(text, kAnsiCodePage, kUtf8);
-  return stored ? *stored : std::string(text);
+std::optional<std::string> Utf8ToAnsiName(std::string_view text) {
+  return Convert(text, kAnsiCodePage, kUtf8);
 }
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,9 @@ namespace quillon {
 // The stored bytes as UTF-8 text; bytes that are not valid GBK are returned as
 // they are rather than lost.
 std::string AnsiNameToUtf8(std::string_view stored);
-// Typed UTF-8 text as stored bytes; text with a character GBK cannot hold is
-// stored byte for byte as it was typed.
-std::string Utf8ToAnsiName(std::string_view text);
+// Typed UTF-8 text as stored bytes; nothing for text with a character GBK
+// cannot hold (an emoji), which must be refused rather than stored as other
+// bytes no later lookup would find.
+std::optional<std::string> Utf8ToAnsiName(std::string_view text);
 
 }  // namespace quillon

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "library/library_file.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,14 +13,16 @@
 namespace quillon {
 
 std::string LibraryFileReadPath(const std::string& fileName) {
-  const std::string own = ProgramFolder() + "/" + fileName;
-  const std::string saved = LibraryFileSavePath(fileName);
+  const ProgramPlaces places = CurrentProgramPlaces();
+  const std::string own = places.userFolder + "/" + fileName;
+  const std::string shipped = places.shippedFolder + "/" + fileName;
   std::error_code ec;
-  return std::filesystem::exists(saved, ec) ? saved : own;
+  if (!std::filesystem::exists(own, ec) && std::filesystem::exists(shipped, ec)) return shipped;
+  return own;
 }
 
 std::string LibraryFileSavePath(const std::string& fileName) {
-  return WritableProgramFolder() + "/" + fileName;
+  return CurrentProgramPlaces().userFolder + "/" + fileName;
 }
 
 std::optional<std::vector<uint8_t>> ReadLibraryFile(const std::string& path) {
@@ -35,6 +35,8 @@ std::optional<std::vector<uint8_t>> ReadLibraryFile(const std::string& path) {
 
 std::optional<std::string> SaveLibraryFile(const std::string& path,
                                            std::span<const uint8_t> bytes) {
+  // The user's data folder is made by the first save, never by reading.
+  if (FolderOf(path) == CurrentProgramPlaces().userFolder) CreateFolderForWriting(FolderOf(path));
   auto reason = WriteFileAtomically(path, bytes);
   if (!reason) return std::nullopt;
   return std::string(library_texts::kSaveFailed) + path + "\n" + *reason;

@@ -20,12 +20,11 @@ struct LibraryLoadStatus {
   std::string message;
 };
 
-// Where a library file beside the executable ("presets.lib") is read from: the
-// per-user data folder's copy when the program folder is not writable and that
-// copy exists, the program folder's otherwise.
+// Where a library file ("presets.lib") is read from: the user's own copy
+// (beside a portable executable, or in the per-user data folder), or, while
+// there is none, the one the program ships.
 std::string LibraryFileReadPath(const std::string& fileName);
-// Where it is written: the program folder, or the per-user data folder when
-// the program folder is not writable.
+// Where it is written: the user's own copy.
 std::string LibraryFileSavePath(const std::string& fileName);
 
 // The whole file, or nothing when it cannot be opened or read.

@@ -10,4 +10,7 @@ inline constexpr const char* kDamagedAfter = " 个预设:\n";
 // Followed by the file's path and, on the next line, the system's reason.
 inline constexpr const char* kSaveFailed = "无法保存预设文件, 原来的文件保持不变:\n";
 
+// A typed name with a character the library's code page (GBK) cannot hold.
+inline constexpr const char* kNameNotInCodePage = "预设名称无法保存: 含有无法用 GBK 表示的字符";
+
 }  // namespace quillon::library_texts

@@ -20,6 +20,8 @@
 #include "shell/capture/capture_controller.h"
 #include "shell/capture/capture_view.h"
 #include "shell/qt/dialog_units.h"
+#include "shell/qt/pictures_folder.h"
+#include "shell/qt/qt_translation.h"
 #include "shell/resources/command_ids.h"
 #include "shell/resources/toolbar_icons.h"
 
@@ -53,7 +55,9 @@ std::optional<int> CQuillonApp::InitInstance() {
   services.waitCursor = &m_waitCursor;
   services.clipboard = &m_clipboard;
   services.textRasterizer = &m_textRasterizer;
-  services.programFolder = WritableProgramFolder();
+  const ProgramPlaces places = CurrentProgramPlaces();
+  services.autoSaveFolder = DefaultAutoSaveFolder(places);
+  services.userFolder = places.userFolder;
   m_pDocument = std::make_unique<CQuillonCaptureDoc>(std::move(services));
 
   m_pMainFrame = std::make_unique<CMainFrame>(m_pDocument.get(), this);
@@ -135,12 +139,13 @@ int RunProgramWindow(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Quillon"));
   QApplication::setApplicationName(QStringLiteral("Quillon"));
   QApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));
-  QApplication::setDesktopFileName(QStringLiteral("quillon"));
+  QApplication::setDesktopFileName(QStringLiteral(QUILLON_APP_ID));
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setFont(DialogFont());
   // Closing the window hides it; only the exit commands end the program.
   QApplication::setQuitOnLastWindowClosed(false);
 
+  const CQtTranslation qtTexts;
   CQuillonApp program;
   if (std::optional<int> status = program.InitInstance()) return *status;
   return QApplication::exec();

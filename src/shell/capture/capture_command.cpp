@@ -11,11 +11,15 @@
 #include <thread>
 
 #include "capture/capture_routines.h"
+#include "cli/cli_texts.h"
 #include "document/capture_doc.h"
 #include "exchange/export_image.h"
+#include "exchange/output_format.h"
+#include "exchange/picture_streams.h"
 #include "platform/program_folder.h"
 #include "platform/stderr_user_messages.h"
 #include "shell/capture/overlay_runner.h"
+#include "shell/qt/pictures_folder.h"
 #include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
 #include "shell/x11/x11_connection.h"
@@ -89,13 +93,29 @@ int RunCapture(const CaptureOptions& options) {
   services.profile = &profile;
   services.messages = &messages;
   if (options.clipboard) services.clipboard = &clipboard;
-  services.programFolder = WritableProgramFolder();
+  const ProgramPlaces places = CurrentProgramPlaces();
+  services.autoSaveFolder = DefaultAutoSaveFolder(places);
+  services.userFolder = places.userFolder;
   CQuillonCaptureDoc doc(services);
 
   const std::string target = options.output.empty() ? doc.Filename : options.output;
-  if (AutoSaveChoice(target) == 0) {
-    std::fprintf(stderr, "quillon: capture: %s: the name must end in .jpg, .png, .bmp or .gif\n",
-                 target.c_str());
+  // -o with --format, and -o - (standard output), are exported as the command
+  // line's other outputs are; otherwise the name's extension decides, as in
+  // an automatic save.
+  const bool exported = !options.format.empty() || IsStandardStream(target);
+  const std::optional<int> choice =
+      exported ? ResolveExportChoice(options.format, target, 0) : AutoSaveChoice(target);
+  if (!choice || *choice == 0) {
+    if (options.format.empty())
+      std::fprintf(stderr, "quillon: capture: %s: the name must end in .jpg, .png, .bmp or .gif\n",
+                   target.c_str());
+    else
+      std::fprintf(stderr, "quillon: capture: %s: %s\n", options.format.c_str(),
+                   cli_texts::kUnknownFormat);
+    return 2;
+  }
+  if (auto refused = UnusableOutput(target, stdout)) {
+    std::fprintf(stderr, "quillon: capture: %s: %s\n", target.c_str(), refused->c_str());
     return 2;
   }
 
@@ -123,10 +143,16 @@ int RunCapture(const CaptureOptions& options) {
   }
   doc.ApplyEffects(nullptr);
   const int before = messages.count();
-  doc.AutoSave(options.output);
+  if (exported) {
+    ExportPictureOutput(target, stdout, *choice, doc.m_pImage.get(), doc.m_nWidth, doc.m_nHeight,
+                        doc.JPG, messages);
+  } else {
+    doc.AutoSave(options.output);
+  }
   if (messages.count() != before) return 1;
   if (options.clipboard) CopyToClipboard(doc);
-  std::printf("%s\n", target.c_str());
+  // The name written, unless standard output carried the picture itself.
+  if (!IsStandardStream(target)) std::printf("%s\n", target.c_str());
   std::fflush(stdout);
   if (options.clipboard) ServeClipboard();
   return 0;
@@ -142,8 +168,11 @@ void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
       ->check(CLI::IsMember({"full", "last", "region", "window"}));
   cmd->add_option("--delay", options.delay, "Milliseconds to wait first (default: the saved delay)")
       ->check(CLI::NonNegativeNumber);
-  cmd->add_option("-o,--output", options.output,
-                  "File to write, format by extension (default: the next automatic-save name)");
+  CLI::Option* output =
+      cmd->add_option("-o,--output", options.output,
+                      "File to write, format by extension (default: the next automatic-save name); "
+                      "- for standard output");
+  cmd->add_option("--format", options.format, cli_texts::kFormatHelp)->needs(output);
   cmd->add_flag("--clipboard", options.clipboard,
                 "Also put the picture on the clipboard and serve it until another program "
                 "takes the clipboard over");

@@ -29,8 +29,7 @@ class NoHotKeys : public GlobalHotKeys {
 CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& host, Profile& profile,
                                        UserMessages& messages, CaptureMenuTexts* menu,
                                        QWidget* dialogParent)
-    : m_doc(doc),
-      m_profile(profile),
+    : m_profile(profile),
       m_messages(messages),
       m_menu(menu),
       m_dialogParent(dialogParent),

@@ -44,7 +44,6 @@ class CCaptureController : public CCommandTarget {
   CCaptureCommands& commands() { return m_commands; }
 
  private:
-  CQuillonCaptureDoc& m_doc;
   Profile& m_profile;
   UserMessages& m_messages;
   CaptureMenuTexts* m_menu;

@@ -13,6 +13,7 @@
 
 #include "document/capture_doc.h"
 #include "exchange/drag_file_name.h"
+#include "platform/program_folder.h"
 
 namespace quillon {
 
@@ -29,11 +30,12 @@ CDragOut::~CDragOut() {
 }
 
 std::string CDragOut::NextPath() const {
-  return DragFilePath(m_doc.services().programFolder, m_nDragCount, m_doc.DragType);
+  return DragFilePath(m_doc.services().userFolder, m_nDragCount, m_doc.DragType);
 }
 
 void CDragOut::Start() {
   const std::string path = NextPath();
+  CreateFolderForWriting(m_doc.services().userFolder);
   m_doc.AutoSave(path);  // a given path: the automatic-save name stays
   std::error_code error;
   const uintmax_t bytes = std::filesystem::file_size(path, error);

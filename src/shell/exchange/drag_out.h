@@ -16,7 +16,7 @@ class CQuillonCaptureDoc;
 
 // Dragging the picture out of the view as a file. Each drag writes the
 // picture to "ddimage<n>" with the extension of "Settings"/"DragType" in the
-// program folder and offers it as a file URL (text/uri-list) with copying as
+// program's own folder and offers it as a file URL (text/uri-list) with copying as
 // the only action. The number advances only when a drop target took the file;
 // a cancelled drag deletes its file at once and the next drag reuses the name.
 // The files of completed drops are deleted when this object goes.

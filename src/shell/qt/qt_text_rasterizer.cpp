@@ -2,6 +2,7 @@
 #include "shell/qt/qt_text_rasterizer.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -9,9 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "codecs/pixel_buffer.h"
 #include "platform/debug_output.h"
+#include "shell/qt/font_alias.h"
 
 namespace quillon {
 
@@ -27,7 +31,12 @@ QString WithLineSeparators(const std::string& text) {
 }
 
 QFont MakeFont(const TextFont& font) {
-  QFont qfont(QString::fromStdString(font.faceName));
+  QString face = QString::fromStdString(font.faceName);
+  // An absent face with a metric-compatible substitute is drawn with it.
+  if (!QFontDatabase::hasFamily(face))
+    if (std::optional<std::string> drawn = MetricCompatibleFace(font.faceName))
+      face = QString::fromStdString(*drawn);
+  QFont qfont(face);
   qfont.setPixelSize(font.pixelHeight);
   // A LOGFONT's weights (100 to 900) are Qt's own scale.
   qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));

@@ -89,7 +89,6 @@ void CAccentListBox::Attach(QListWidget* list) {
   m_pDelegate = new Delegate(list);
   list->setItemDelegate(m_pDelegate);
   list->setUniformItemSizes(true);
-  list->setSortingEnabled(true);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
@@ -99,18 +98,20 @@ void CAccentListBox::Fill(const std::vector<std::string>& folders) {
   const QRect place = m_pList->geometry();
   m_pList->setGeometry(place.x(), place.y(), kListWidth, place.height());
   m_pList->clear();
+  QStringList names;  // a name listed from an earlier folder hides the later ones
   for (const std::string& folder : folders) {
     const QDir dir(QString::fromStdString(folder));
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.bmp")}, QDir::Files | QDir::NoDotAndDotDot);
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.bmp")},
+                                                  QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& file : files) {
+      if (names.contains(file.fileName())) continue;
+      names.push_back(file.fileName());
       auto* item = new QListWidgetItem(file.absoluteFilePath());
       item->setData(kPreviewRole, ReadPreview(file.absoluteFilePath()));
       item->setSizeHint(QSize(kListWidth, kEntryHeight));
       m_pList->addItem(item);
     }
   }
-  m_pList->sortItems();
 }
 
 CAccentDlg::CAccentDlg(Profile* profile, std::vector<std::string> folders,

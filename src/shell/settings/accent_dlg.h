@@ -33,7 +33,8 @@ class CAccentListBox {
 
   void Attach(QListWidget* list);
   QListWidget* list() const { return m_pList; }
-  // (Re)fills the list with the folders' bitmap files, sorted by full path.
+  // (Re)fills the list with the folders' bitmap files, folder by folder and
+  // sorted by name within each; a name already listed is left out.
   void Fill(const std::vector<std::string>& folders);
 
  private:

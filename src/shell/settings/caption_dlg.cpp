@@ -9,13 +9,16 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/user_messages.h"
+#include "shell/qt/font_alias.h"
 #include "shell/resources/control_ids.h"
 #include "shell/settings/caption_templates.h"
 #include "shell/settings/char_map_dlg.h"
@@ -173,6 +176,14 @@ void CCaptionDlg::OnInitDialog() {
   m_wndFonts.FillNow();
   const QString face = QString::fromStdString(m_lfFont.lfFaceName);
   int index = face.isEmpty() ? -1 : combo->findText(face, Qt::MatchStartsWith);
+  m_nSubstituteEntry = -1;
+  if (index < 0 && !face.isEmpty()) {
+    // A face drawn by a metric-compatible substitute ("Arial" by "Liberation
+    // Sans") is present: the substitute is shown, the stored name kept.
+    if (std::optional<std::string> drawn = MetricCompatibleFace(m_lfFont.lfFaceName))
+      index = m_nSubstituteEntry =
+          combo->findText(QString::fromStdString(*drawn), Qt::MatchFixedString);
+  }
   if (index < 0) {
     index = 0;
     if (UserMessages* messages = ExchangeMessages())
@@ -193,7 +204,9 @@ void CCaptionDlg::OnOK() {
   if (!std::isfinite(m_dSize)) return refuse(kNotNumberText);
   if (m_dSize >= 4000) return refuse(caption_texts::kSizeTooLarge);
   if (m_dSize < 1) return refuse(caption_texts::kSizeTooSmall);
-  m_wndFonts.GetSelectedLogFont(m_lfFont);
+  const std::string storedFace = m_lfFont.lfFaceName;
+  const int chosen = m_wndFonts.GetSelectedLogFont(m_lfFont);
+  if (chosen >= 0 && chosen == m_nSubstituteEntry) m_lfFont.lfFaceName = storedFace;
   accept();
 }
 

@@ -61,6 +61,10 @@ class CCaptionDlg : public CTemplateDialog {
 
  private:
   void OnCharMap();
+
+  // The entry of the face that draws m_lfFont's absent face in its stead;
+  // confirmed unchanged, the stored face name stays. -1 for none.
+  int m_nSubstituteEntry = -1;
 };
 
 }  // namespace quillon

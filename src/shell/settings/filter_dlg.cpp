@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "document/capture_doc.h"
-#include "library/ansi_names.h"
 #include "library/library_file.h"
 #include "platform/user_messages.h"
 #include "shell/resources/control_ids.h"
@@ -185,10 +184,10 @@ void CFilterDlg::OnPresetSelected() {
 
 void CFilterDlg::OnAddPreset() {
   if (!UpdateData(true)) return;
-  std::optional<QString> name = AskNewPresetName(ExchangeMessages(), this);
+  std::optional<NewPresetName> name = AskNewPresetName(ExchangeMessages(), this);
   if (!name) return;
-  m_presets.push_back(Values(Utf8ToAnsiName(name->toStdString())));
-  Presets()->addItem(*name);
+  m_presets.push_back(Values(name->stored));
+  Presets()->addItem(name->shown);
   m_bListChanged = 1;
 }
 

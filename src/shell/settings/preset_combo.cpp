@@ -5,11 +5,11 @@
 
 namespace quillon {
 
-std::optional<QString> AskNewPresetName(UserMessages* messages, QWidget* parent) {
+std::optional<NewPresetName> AskNewPresetName(UserMessages* messages, QWidget* parent) {
   CPresetNameDlg dialog(messages, parent);
   dialog.m_strName = QString::fromUtf8(kNewPresetName);
   if (dialog.DoModal() != QDialog::Accepted) return std::nullopt;
-  return dialog.m_strName;
+  return NewPresetName{dialog.m_strName, dialog.m_strStoredName};
 }
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "library/ansi_names.h"
@@ -47,7 +48,14 @@ bool DeleteSelectedPreset(QComboBox& combo, std::vector<Preset>& presets) {
   return true;
 }
 
-// Asks the name of a new preset, offering the usual one; nothing when cancelled.
-std::optional<QString> AskNewPresetName(UserMessages* messages, QWidget* parent);
+// A new preset's name as typed and as the library stores it.
+struct NewPresetName {
+  QString shown;
+  std::string stored;
+};
+
+// Asks the name of a new preset, offering the usual one; nothing when
+// cancelled. A name the library cannot hold is refused while the dialog is open.
+std::optional<NewPresetName> AskNewPresetName(UserMessages* messages, QWidget* parent);
 
 }  // namespace quillon

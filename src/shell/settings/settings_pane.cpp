@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "library/ansi_names.h"
 #include "platform/profile.h"
 #include "platform/user_messages.h"
 #include "shell/resources/command_ids.h"
@@ -297,10 +296,10 @@ void CSetingsView::OnReset() {
 
 void CSetingsView::OnAddPreset() {
   if (!UpdateData(true)) return;
-  std::optional<QString> name = AskNewPresetName(ExchangeMessages(), window());
+  std::optional<NewPresetName> name = AskNewPresetName(ExchangeMessages(), window());
   if (!name) return;
-  m_presets.push_back(PresetFromSettings(*m_pDocument, Utf8ToAnsiName(name->toStdString())));
-  m_cbPresets->addItem(*name);
+  m_presets.push_back(PresetFromSettings(*m_pDocument, name->stored));
+  m_cbPresets->addItem(name->shown);
   SavePresets();
 }
 

@@ -26,7 +26,7 @@ class CaptureDoc : public ::testing::Test {
     DocumentServices s;
     s.profile = &m_profile;
     s.messages = &m_messages;
-    s.programFolder = "/opt/quillon";
+    s.autoSaveFolder = "/opt/quillon";
     return s;
   }
   MemoryProfile m_profile;

@@ -57,14 +57,14 @@ TextPicture FakeTextRasterizer::RenderText(const std::string& text, const TextFo
   return picture;
 }
 
-DocumentFixture::DocumentFixture(const std::string& programFolder) {
+DocumentFixture::DocumentFixture(const std::string& folder) {
   DocumentServices services;
   services.profile = &profile;
   services.messages = &messages;
   services.clipboard = &clipboard;
   services.waitCursor = &waitCursor;
   services.textRasterizer = &text;
-  services.programFolder = programFolder;
+  services.autoSaveFolder = services.userFolder = folder;
   doc = std::make_unique<CQuillonCaptureDoc>(services);
   doc->AddObserver(&view);
 }

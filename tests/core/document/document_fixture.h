@@ -65,7 +65,8 @@ struct DocumentFixture {
   FakeView view;
   std::unique_ptr<CQuillonCaptureDoc> doc;
 
-  explicit DocumentFixture(const std::string& programFolder = "/nonexistent");
+  // The default automatic-save name and the drag-out files are in `folder`.
+  explicit DocumentFixture(const std::string& folder = "/nonexistent");
   // Makes `picture` the source and runs the pipeline with no owner.
   void Load(const RgbBuffer& picture);
   // The shown picture's bytes.

@@ -107,15 +107,20 @@ std::vector<InPlaceCase> InPlaceCases() {
          [curve](uint8_t* p, int w, int h) { curve->Apply(p, w, h); },
          [curve](uint8_t* p, int w, int h) { reference::ApplyCurve(*curve, p, w, h); }});
   }
-  for (const auto& [azimuth, elevation, depth, squared, blocky] :
-       {std::tuple{45.0, 30.0, 75, false, false}, std::tuple{200.0, 10.0, 150, true, false},
-        std::tuple{-30.0, 60.0, -40, false, false}, std::tuple{45.0, 30.0, 75, false, true}}) {
-    const std::string name = "emboss " + std::to_string(static_cast<int>(azimuth)) +
-                             (squared ? " squared" : "") + (blocky ? " blocky mask" : "");
+  struct EmbossCase {
+    double azimuth, elevation;
+    int depth;
+    bool squared, blocky;
+  };
+  for (const EmbossCase e :
+       {EmbossCase{45.0, 30.0, 75, false, false}, EmbossCase{200.0, 10.0, 150, true, false},
+        EmbossCase{-30.0, 60.0, -40, false, false}, EmbossCase{45.0, 30.0, 75, false, true}}) {
+    const std::string name = "emboss " + std::to_string(static_cast<int>(e.azimuth)) +
+                             (e.squared ? " squared" : "") + (e.blocky ? " blocky mask" : "");
     auto run = [=](auto emboss) {
       return [=](uint8_t* p, int w, int h) {
-        const std::vector<uint8_t> mask = MaskFrom(Picture({w, h}, 77, blocky));
-        emboss(p, mask.data(), w, h, azimuth, elevation, 255, depth, squared);
+        const std::vector<uint8_t> mask = MaskFrom(Picture({w, h}, 77, e.blocky));
+        emboss(p, mask.data(), w, h, e.azimuth, e.elevation, 255, e.depth, e.squared);
       };
     };
     cases.push_back({name, run([](auto... a) { EmbossLight(a...); }),

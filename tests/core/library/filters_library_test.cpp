@@ -36,7 +36,8 @@ LibraryBytes& Values(LibraryBytes& b, int base) {
 }
 
 TEST(FiltersLibrary, WritesTheCountThenNameAndFortyFourBytes) {
-  std::vector<FilterPreset> list = {Sample("warm", 0), Sample(Utf8ToAnsiName("新增预设"), 20)};
+  std::vector<FilterPreset> list = {Sample("warm", 0),
+                                    Sample(Utf8ToAnsiName("新增预设").value(), 20)};
   LibraryBytes expected;
   expected.I32(2).ShortName("warm");
   Values(expected, 0).ShortName("\xD0\xC2\xD4\xF6\xD4\xA4\xC9\xE8");

@@ -171,7 +171,7 @@ TEST(PresetsLibrary, AnOlderFileIsWrittenBackAsVersionTwelve) {
 }
 
 TEST(PresetsLibrary, ChineseNamesAreStoredAsTheirGbkBytes) {
-  const std::string stored = Utf8ToAnsiName("新增预设");
+  const std::string stored = Utf8ToAnsiName("新增预设").value();
   EXPECT_EQ(stored, "\xD0\xC2\xD4\xF6\xD4\xA4\xC9\xE8");
   std::vector<SettingsPreset> list = {Numbered(stored, 0)};
   std::vector<uint8_t> bytes = PresetsLibraryBytes(list);
@@ -183,11 +183,17 @@ TEST(PresetsLibrary, ChineseNamesAreStoredAsTheirGbkBytes) {
   EXPECT_NE(FindPreset(load.presets, "新增预设"), nullptr);
 }
 
+TEST(PresetsLibrary, TypedNamesWithACharacterGbkCannotHoldHaveNoStoredForm) {
+  for (const char* name : {"\xF0\x9F\x98\x80", "a\U0001F600b", "\xE2\x82\xAC\xE0\xA4\x95"})
+    EXPECT_EQ(Utf8ToAnsiName(name), std::nullopt) << name;
+  EXPECT_EQ(Utf8ToAnsiName(""), "");
+  EXPECT_EQ(Utf8ToAnsiName("warm"), "warm");
+}
+
 TEST(PresetsLibrary, NamesThatCannotBeConvertedAreKeptByteForByte) {
   // Not GBK (a lone lead byte, 0xFF) and not representable in GBK (an emoji).
   const std::string notGbk = "a\xFF\x81";
   EXPECT_EQ(AnsiNameToUtf8(notGbk), notGbk);
-  EXPECT_EQ(Utf8ToAnsiName("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80");
   std::vector<SettingsPreset> list = {Numbered(notGbk, 0)};
   PresetsLibraryLoad load = ParsePresetsLibrary(PresetsLibraryBytes(list), "p.lib");
   ASSERT_EQ(load.presets.size(), 1u);

@@ -2,7 +2,12 @@
 // The Qt side of the platform layer: picture conversions, dialog units, data exchange.
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <sys/stat.h>
 
 #include "codecs/dib.h"
@@ -11,6 +16,7 @@
 #include "shell/qt/dialog_units.h"
 #include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
+#include "shell/qt/qt_translation.h"
 #include "shell/settings/data_exchange.h"
 #include "support/test_support.h"
 
@@ -32,6 +38,30 @@ TEST(QtPictures, DevicePicturesSurviveTheTripThroughQImage) {
   EXPECT_TRUE(BitmapToQImage(Bitmap{}).isNull());
   Bitmap truncated{4, 4, std::vector<uint8_t>(10)};
   EXPECT_TRUE(BitmapToQImage(truncated).isNull());
+}
+
+TEST(QtTranslation, QtsOwnDialogsSpeakChineseAsTheProgramDoes) {
+  const CQtTranslation translation;
+  ASSERT_TRUE(translation.installed()) << "qtbase_zh_CN.qm is missing";
+  auto texts = [](QWidget& dialog) {
+    QStringList found;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+      if (button->isVisibleTo(&dialog)) found << button->text();
+    return found;
+  };
+  QFileDialog open(nullptr, "载入图像");
+  open.setOption(QFileDialog::DontUseNativeDialog);
+  open.setAcceptMode(QFileDialog::AcceptOpen);
+  EXPECT_TRUE(texts(open).contains("打开(&O)")) << texts(open).join(' ').toStdString();
+  EXPECT_TRUE(texts(open).contains("取消")) << texts(open).join(' ').toStdString();
+  QFileDialog save(nullptr, "将文件导出为");
+  save.setOption(QFileDialog::DontUseNativeDialog);
+  save.setAcceptMode(QFileDialog::AcceptSave);
+  EXPECT_TRUE(texts(save).contains("保存(&S)")) << texts(save).join(' ').toStdString();
+  QMessageBox box(QMessageBox::NoIcon, "Quillon", "x", QMessageBox::Ok);
+  EXPECT_EQ(box.button(QMessageBox::Ok)->text(), "确定");
+  QPrintPreviewDialog preview;
+  EXPECT_EQ(preview.windowTitle(), "打印预览");
 }
 
 TEST(QSettingsProfile, SavingUnchangedSettingsLeavesTheFileAlone) {

@@ -181,6 +181,24 @@ TEST_F(SettingsPaneTest, SelectingAPresetAppliesItAndShowsItsState) {
   ExpectInvariants();
 }
 
+TEST_F(SettingsPaneTest, ANameTheLibraryCannotHoldIsRefusedAndNothingIsStored) {
+  const std::string path = f.dir.File("presets.lib");
+  pane->OnInitialUpdate();
+  bool stayedOpen = false;
+  WhenModal<CPresetNameDlg>([&](CPresetNameDlg* dialog) {
+    dialog->Item<QLineEdit>(1057)->setText(QString::fromUtf8("a\U0001F600b"));
+    dialog->Item<QPushButton>(1)->click();
+    stayedOpen = dialog->isVisible();
+    dialog->Item<QPushButton>(2)->click();
+  });
+  ASSERT_TRUE(pane->OnCommand(cmd::kAddPreset));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(f.messages.messages(),
+            std::vector<std::string>{"预设名称无法保存: 含有无法用 GBK 表示的字符"});
+  EXPECT_EQ(Item<QComboBox>(1021)->count(), 1);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(SettingsPaneTest, AddingAndDeletingPresetsRewritesTheLibrary) {
   const std::string path = f.dir.File("presets.lib");
   pane->OnInitialUpdate();

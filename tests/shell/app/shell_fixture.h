@@ -40,7 +40,7 @@ struct ShellFixture {
     services.profile = &profile;
     services.messages = &messages;
     services.clipboard = &clipboard;
-    services.programFolder = dir.path().string();
+    services.autoSaveFolder = services.userFolder = dir.path().string();
     doc = std::make_unique<CQuillonCaptureDoc>(services);
     doc->ReplaceSource(SolidPicture(10, 10, 40, 80, 120));
     doc->ApplyEffects(nullptr);

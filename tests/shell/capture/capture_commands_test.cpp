@@ -83,7 +83,7 @@ class CaptureCommandsTest : public ::testing::Test {
     DocumentServices services;
     services.profile = &profile;
     services.messages = &messages;
-    services.programFolder = folder.path().string();
+    services.autoSaveFolder = folder.path().string();
     doc = std::make_unique<CQuillonCaptureDoc>(services);
     doc->Filename = folder.File("shot1.bmp");
     doc->Wait = 500;
@@ -215,7 +215,7 @@ TEST_F(CaptureCommandsTest, ATimerDuringThePipelineIsDeferred) {
   DocumentServices services;
   services.profile = &profile;
   services.messages = &reentering;
-  services.programFolder = folder.path().string();
+  services.autoSaveFolder = folder.path().string();
   CQuillonCaptureDoc other(services);
   other.Disk = 1;
   other.Restore = 0;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "document/capture_settings.h"
 #include "platform/memory_profile.h"
 #include "platform/recording_user_messages.h"
 #include "shell/app/shell_fixture.h"
@@ -108,22 +110,28 @@ struct CaptionRun {
   bool accepted;
   std::vector<std::string> messages;
   LogFont font;
+  QString shownFace;  // the font list's entry when the dialog opened
 };
 
-CaptionRun RunCaption(const QString& size, const std::string& face = "Nimbus Sans") {
+CaptionRun RunCaption(const QString& size, const std::string& face = "Nimbus Sans",
+                      const QString& choose = {}) {
   RecordingUserMessages messages;
   CCaptionDlg dlg(&messages);
   dlg.m_dSize = 11;
   dlg.m_lfFont.lfFaceName = face;
   bool accepted = false;
+  QString shown;
   WhenModal<CCaptionDlg>([&](CCaptionDlg* d) {
+    auto* fonts = d->findChild<QComboBox*>("1021");
+    shown = fonts->currentText();
+    if (!choose.isEmpty()) fonts->setCurrentIndex(fonts->findText(choose));
     d->findChild<QLineEdit*>("1033")->setText(size);
     d->findChild<QPushButton*>("1")->click();
     accepted = d->result() == QDialog::Accepted;
     if (!accepted) d->findChild<QPushButton*>("2")->click();
   });
   dlg.DoModal();
-  return {accepted, messages.messages(), dlg.m_lfFont};
+  return {accepted, messages.messages(), dlg.m_lfFont, shown};
 }
 
 TEST(CaptionDialogTest, RefusesSizesOutsideOneTo4000) {
@@ -159,6 +167,26 @@ TEST(CaptionDialogTest, SelectsTheFirstFaceStartingWithTheCaptionsFace) {
   ASSERT_EQ(run.messages.size(), 1u);
   EXPECT_EQ(run.messages[0], std::string(caption_texts::kMissingFontBefore) + "No Such Face" +
                                  caption_texts::kMissingFontAfter);
+}
+
+TEST(CaptionDialogTest, ADefaultProfileOpensWithoutTheMissingFontMessage) {
+  CaptureSettings defaults;
+  ApplyDefaultSettings(defaults, "/nonexistent");
+  ASSERT_EQ(defaults.m_lfCaption.lfFaceName, "Arial");
+  // A face drawn by its metric-compatible substitute counts as present: the
+  // substitute is shown and, confirmed unchanged, the stored name is kept.
+  for (auto [face, substitute] : {std::pair{"Arial", "Liberation Sans"},
+                                  {"Times New Roman", "Liberation Serif"},
+                                  {"Courier New", "Liberation Mono"}}) {
+    if (QFontDatabase::hasFamily(QString::fromUtf8(face))) continue;  // the real face is there
+    const CaptionRun run = RunCaption("12", face);
+    EXPECT_TRUE(run.accepted) << face;
+    EXPECT_TRUE(run.messages.empty()) << face;
+    EXPECT_EQ(run.shownFace, QString::fromUtf8(substitute)) << face;
+    EXPECT_EQ(run.font.lfFaceName, face);
+  }
+  // Another entry chosen is stored as chosen.
+  EXPECT_EQ(RunCaption("12", "Arial", "DejaVu Sans").font.lfFaceName, "DejaVu Sans");
 }
 
 TEST(CharMapTest, CodesOfTheGrid) {

@@ -2,6 +2,7 @@
 // The caption drawn by the Qt rasterizer, on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <algorithm>
 #include <cstdlib>
 
@@ -27,10 +28,11 @@ class QtCaptionTest : public ::testing::Test {
   }
 
   // A white 200 x 100 picture with the caption drawn through Qt.
-  void Render(const std::string& text, int align, int size = 11) {
+  void Render(const std::string& text, int align, int size = 11,
+              const std::string& face = "WenQuanYi Micro Hei") {
     fixture.Load(SolidPicture(200, 100, 255, 255, 255));
     CQuillonCaptureDoc& doc = *fixture.doc;
-    doc.m_lfCaption.lfFaceName = "WenQuanYi Micro Hei";
+    doc.m_lfCaption.lfFaceName = face;
     doc.m_dCaptionSize = size;
     doc.m_nCaptionAlign = align;
     doc.m_strCaption = text;
@@ -97,6 +99,20 @@ TEST_F(QtCaptionTest, LongTextBreaksAtWordsIntoSeveralLinesAndCjkAnywhere) {
   Render("添加说明添加说明添加说明添加说明添加说明添加说明添加说明添加说明", 0);
   EXPECT_GE(fixture.doc->m_nHeight - 105, 2 * oneLine);
   EXPECT_LE(InkSpan().second, 196);
+}
+
+TEST_F(QtCaptionTest, AnAbsentFaceIsDrawnByItsMetricCompatibleSubstitute) {
+  for (auto [face, substitute] : {std::pair{"Arial", "Liberation Sans"},
+                                  {"Times New Roman", "Liberation Serif"},
+                                  {"Courier New", "Liberation Mono"}}) {
+    if (QFontDatabase::hasFamily(QString::fromUtf8(face))) continue;  // the real face is there
+    Render("Quillon 2026", 0, 14, face);
+    const auto asked = fixture.Image();
+    Render("Quillon 2026", 0, 14, substitute);
+    EXPECT_EQ(fixture.Image(), asked) << face;
+    Render("Quillon 2026", 0, 14, "DejaVu Sans");
+    EXPECT_NE(fixture.Image(), asked) << face;  // another face draws other pixels
+  }
 }
 
 TEST_F(QtCaptionTest, RendersTheSameBytesEveryTime) {

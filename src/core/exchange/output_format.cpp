@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "cli/output_format.h"
+#include "exchange/output_format.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
 #include "exchange/export_image.h"
+#include "exchange/picture_streams.h"
 
 namespace quillon {
 
@@ -16,6 +17,7 @@ std::optional<int> ResolveExportChoice(const std::string& format, const std::str
     if (choice == 0) return std::nullopt;
     return choice;
   }
+  if (IsStandardStream(outputPath)) return kExportPng24;
   std::string ext = std::filesystem::path(outputPath).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
