@@ -258,7 +258,8 @@ void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServic
                   "Stamp an accent (a name in the Accents folder, or a path) centred on X,Y "
                   "(repeatable)")
       ->allow_extra_args(false);
-  cmd->add_option("-j,--jobs", o.jobs, "Pictures processed at once (default: the number of cores)")
+  cmd->add_option("-j,--jobs", o.jobs, "The most threads at work: up to N pictures at once, a picture's row bands on "
+                  "threads left idle (default: the number of cores)")
       ->check(CLI::PositiveNumber);
   cmd->callback([&o, &services, &status] { status = RunProcess(o, services); });
 }
