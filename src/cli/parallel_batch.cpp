@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "cli/parallel_batch.h"
 
+#include <algorithm>
+
 #include "codecs/parallel_bands.h"
 #include "platform/thread_pool.h"
 
 namespace quillon {
 
 void RunParallel(size_t count, unsigned jobs, const std::function<void(size_t)>& work) {
-  ThreadPool pool(jobs);
+  // Threads beyond the items only help with bands, which more threads than cores
+  // cannot speed up.
+  const size_t useful = std::max<size_t>(count, CoreCount());
+  ThreadPool pool(static_cast<unsigned>(std::min<size_t>(jobs, useful)));
   ScopedThreadPool use(&pool);
   ForEachBand(count, work);
 }
