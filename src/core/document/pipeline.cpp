@@ -64,6 +64,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   if (m_pImage) KeepBlock(m_Spares, std::move(m_pImage), ImageBytes(m_nWidth, m_nHeight, 3));
   m_nWidth = m_nSourceWidth;
   m_nHeight = m_nSourceHeight;
+  size_t firstBytes = 0;  // the picture after the size stage
   try {
     if (settings.Resize) {
       const ResizeTarget target =
@@ -72,9 +73,9 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
       m_nWidth = target.width;
       m_nHeight = target.height;
     }
-    const size_t bytes = ImageBytes(m_nWidth, m_nHeight, 3);
-    if (bytes == 0) throw std::bad_alloc();
-    m_pImage = TakeBlock(m_Spares, bytes);
+    firstBytes = ImageBytes(m_nWidth, m_nHeight, 3);
+    if (firstBytes == 0) throw std::bad_alloc();
+    m_pImage = TakeBlock(m_Spares, firstBytes);
     if (m_nWidth == m_nSourceWidth && m_nHeight == m_nSourceHeight)
       CopyInBands(m_pSource.get(), m_pImage.get(), m_nHeight, static_cast<size_t>(m_nWidth) * 3);
     else
@@ -120,6 +121,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   if (settings.Shadow && !settings.Feather) {
     try {
       RgbBuffer canvas = DropShadow(image, m_nWidth, m_nHeight, backColor);
+      KeepBlock(m_Spares, std::move(m_pImage), ImageBytes(m_nWidth, m_nHeight, 3));
       m_pImage = std::move(canvas.pixels);
       m_nWidth = canvas.width;
       m_nHeight = canvas.height;
@@ -129,6 +131,10 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
       return;
     }
   }
+
+  // Only blocks of this run's first picture size are likely to serve the next run.
+  for (SpareBlock& spare : m_Spares)
+    if (spare.bytes != firstBytes) spare = SpareBlock{};
 
   m_nBaseHeight = m_nHeight;
   ReapplyOverlays();
