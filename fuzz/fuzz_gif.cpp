@@ -3,6 +3,6 @@
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  quillon::GIFRead(FuzzInputFile(data, size, ".gif"));
+  quillon::GIFRead(FuzzInputFile(data, size));
   return 0;
 }

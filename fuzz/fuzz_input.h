@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
-// The readers take file names: each input is written to one temporary file per
-// process, reused for every run.
-inline std::string FuzzInputFile(const uint8_t* data, size_t size, const char* ending) {
-  std::string path = std::string("/tmp/quillon-fuzz-") + std::to_string(getpid()) + ending;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
-  return path;
+// The readers take file names: each input is written to one file in memory
+// per process (memfd), reused for every run, so a run leaves no file behind,
+// however it ends. The name reaches it through the process's descriptor.
+inline std::string FuzzInputFile(const uint8_t* data, size_t size) {
+  static const int fd = memfd_create("quillon-fuzz", MFD_CLOEXEC);
+  if (fd < 0 || ftruncate(fd, 0) != 0) std::abort();
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+    if (n <= 0) std::abort();
+    done += static_cast<size_t>(n);
+  }
+  return "/proc/self/fd/" + std::to_string(fd);
 }

@@ -3,6 +3,6 @@
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  quillon::PcxFileToRgb(FuzzInputFile(data, size, ".pcx"));
+  quillon::PcxFileToRgb(FuzzInputFile(data, size));
   return 0;
 }

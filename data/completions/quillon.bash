@@ -41,7 +41,7 @@ _quillon() {
       if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "--delay -o --output --format --clipboard --help" -- "$cur"))
       else
-        COMPREPLY=($(compgen -W "full last region window" -- "$cur"))
+        COMPREPLY=($(compgen -W "full monitor last region window" -- "$cur"))
       fi ;;
     process)
       if [[ $cur == -* ]]; then

@@ -37,7 +37,7 @@ complete -c quillon -n "not __fish_seen_subcommand_from $commands" -a filters \
 
 # capture
 set -l capture "__fish_seen_subcommand_from capture"
-complete -c quillon -n $capture -a "full last region window"
+complete -c quillon -n $capture -a "full monitor last region window"
 complete -c quillon -n $capture -l delay -x -d 'Milliseconds to wait first'
 complete -c quillon -n $capture -s o -l output -r -F -d 'File to write, - for standard output'
 complete -c quillon -n $capture -l format -x -a "(__quillon_formats)" -d 'Export format of the output'

@@ -2,6 +2,7 @@
 #include "cli/cli_app.h"
 
 #include <CLI/CLI.hpp>
+#include <new>
 #include <sstream>
 
 #include "cli/cli_texts.h"
@@ -9,6 +10,7 @@
 #include "cli/filters_command.h"
 #include "cli/presets_command.h"
 #include "cli/process_command.h"
+#include "platform/user_messages.h"
 
 namespace quillon {
 
@@ -31,6 +33,10 @@ int RunCommandLine(int argc, char** argv, const CommandLineServices& services) {
 
   try {
     app.parse(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside the places that report it themselves: one line, never an abort.
+    PrintError(services, "", UserMessages::kOutOfMemoryText);
+    return kExitFailed;
   } catch (const CLI::ParseError& e) {
     std::ostringstream out;
     std::ostringstream err;

@@ -33,7 +33,8 @@ void CommandLineMessages::ShowMessage(const std::string& text) {
 
 std::string ReadErrorText(const ImageReadResult& read) {
   if (read.codecError == 0) return read.error;
-  return read.error + " (" + FormatCodecError(read.codecError) + ")";
+  const std::string reason = read.systemReason.empty() ? "" : ": " + read.systemReason;
+  return read.error + " (" + FormatCodecError(read.codecError) + reason + ")";
 }
 
 }  // namespace quillon

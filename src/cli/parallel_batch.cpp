@@ -17,4 +17,8 @@ void RunParallel(size_t count, unsigned jobs, const std::function<void(size_t)>&
   ForEachBand(count, work);
 }
 
+unsigned DefaultJobCount() { return CoreCount(); }
+
+unsigned MaxJobCount() { return 2 * DefaultJobCount(); }
+
 }  // namespace quillon

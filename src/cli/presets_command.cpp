@@ -2,6 +2,7 @@
 #include "cli/presets_command.h"
 
 #include <CLI/CLI.hpp>
+#include <functional>
 
 #include "cli/cli_texts.h"
 #include "cli/setting_assignments.h"
@@ -35,26 +36,29 @@ int Show(const LibraryCommandOptions& o, const CommandLineServices& services) {
                     PresetSettingRows());
 }
 
-// Loads the library for a change; a damaged file is refused, since writing it
-// back would drop the records after the damage.
-std::optional<PresetsLibraryLoad> LoadForChange(const std::string& path,
-                                                const CommandLineServices& services) {
-  PresetsLibraryLoad load = LoadPresetsLibrary(path);
-  if (!load.message.empty()) {
-    ReportLoadStatus(services, load);
-    PrintError(services, path, cli_texts::kLibraryDamagedRefused);
-    return std::nullopt;
-  }
-  return load;
-}
-
-int Save(const std::string& path, const std::vector<SettingsPreset>& presets,
-         const CommandLineServices& services) {
-  if (auto error = SavePresetsLibrary(path, presets)) {
+// Changes the library under its lock with `change`, which edits the latest
+// presets and returns the exit status (kExitOk writes the file). A damaged or
+// unreadable file is refused, since writing it back would drop what could not be read.
+int Change(const LibraryCommandOptions& o, const CommandLineServices& services,
+           const std::function<int(std::vector<SettingsPreset>&, const std::string&)>& change) {
+  const std::string readPath = ReadPath(o, services);
+  const std::string savePath = SavePath(o, services);
+  int status = kExitOk;
+  const auto error = ChangePresetsLibrary(readPath, savePath, [&](PresetsLibraryLoad& load) {
+    if (!load.message.empty()) {
+      ReportLoadStatus(services, load);
+      PrintError(services, readPath, cli_texts::kLibraryDamagedRefused);
+      status = kExitFailed;
+      return false;
+    }
+    status = change(load.presets, readPath);
+    return status == kExitOk;
+  });
+  if (error) {
     PrintError(services, "", *error);
     return kExitFailed;
   }
-  return kExitOk;
+  return status;
 }
 
 int Add(const LibraryCommandOptions& o, const CommandLineServices& services) {
@@ -69,26 +73,23 @@ int Add(const LibraryCommandOptions& o, const CommandLineServices& services) {
     PrintError(services, "", *error);
     return kExitUsage;
   }
-  const std::string readPath = ReadPath(o, services);
-  const std::string savePath = SavePath(o, services);
-  auto load = LoadForChange(readPath, services);
-  if (!load) return kExitFailed;
-  load->presets.push_back(PresetFromSettings(settings, *name));
-  return Save(savePath, load->presets, services);
+  SettingsPreset preset = PresetFromSettings(settings, *name);
+  return Change(o, services, [&](std::vector<SettingsPreset>& presets, const std::string&) {
+    presets.push_back(preset);
+    return kExitOk;
+  });
 }
 
 int Delete(const LibraryCommandOptions& o, const CommandLineServices& services) {
-  const std::string readPath = ReadPath(o, services);
-  const std::string savePath = SavePath(o, services);
-  auto load = LoadForChange(readPath, services);
-  if (!load) return kExitFailed;
-  const SettingsPreset* preset = FindPreset(load->presets, o.name);
-  if (!preset) {
-    PrintError(services, o.name, std::string(cli_texts::kNoSuchPreset) + " " + readPath);
-    return kExitFailed;
-  }
-  load->presets.erase(load->presets.begin() + (preset - load->presets.data()));
-  return Save(savePath, load->presets, services);
+  return Change(o, services, [&](std::vector<SettingsPreset>& presets, const std::string& path) {
+    const SettingsPreset* preset = FindPreset(presets, o.name);
+    if (!preset) {
+      PrintError(services, o.name, std::string(cli_texts::kNoSuchPreset) + " " + path);
+      return kExitFailed;
+    }
+    presets.erase(presets.begin() + (preset - presets.data()));
+    return kExitOk;
+  });
 }
 
 }  // namespace

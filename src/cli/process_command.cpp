@@ -27,7 +27,6 @@
 #include "library/presets_library.h"
 #include "platform/memory_profile.h"
 #include "platform/text_rasterizer.h"
-#include "platform/thread_pool.h"
 
 namespace quillon {
 
@@ -258,8 +257,9 @@ void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServic
                   "Stamp an accent (a name in the Accents folder, or a path) centred on X,Y "
                   "(repeatable)")
       ->allow_extra_args(false);
-  cmd->add_option("-j,--jobs", o.jobs, "The most threads at work: up to N pictures at once, a picture's row bands on "
-                  "threads left idle (default: the number of cores)")
+  cmd->add_option("-j,--jobs", o.jobs,
+                  "The most threads at work: up to N pictures at once, a picture's row bands on "
+                  "threads left idle (default: the number of cores; at most twice that)")
       ->check(CLI::PositiveNumber);
   cmd->callback([&o, &services, &status] { status = RunProcess(o, services); });
 }
@@ -290,7 +290,8 @@ int RunProcess(const ProcessOptions& o, const CommandLineServices& services) {
 
   std::vector<char> ok(o.inputs.size(), 0);
   ProgressCount progress(services.err, o.inputs.size());
-  RunParallel(o.inputs.size(), o.jobs ? o.jobs : CoreCount(), [&](size_t i) {
+  const unsigned jobs = std::min(o.jobs ? o.jobs : DefaultJobCount(), MaxJobCount());
+  RunParallel(o.inputs.size(), jobs, [&](size_t i) {
     // A failure the document does not catch itself ends this input, not the batch.
     try {
       ok[i] = ProcessOne(o.inputs[i], plan.outputs[i], plan, o.caption, rasterizer.get(),

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "cli_fixture.h"
 #include "library/ansi_names.h"
@@ -75,6 +78,19 @@ TEST(PresetsCommand, LeavesADamagedLibraryUnchanged) {
   // Listing still shows what could be read, and says the file is damaged.
   EXPECT_EQ(cli.Run({"presets", "list", "--file", file}), 1);
   EXPECT_EQ(cli.out(), "kept\n");
+}
+
+TEST(PresetsCommand, RefusesPipesAndDevicesAtOnceAndLeavesThem) {
+  CliFixture cli;
+  const std::string fifo = cli.File("fifo.lib");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& file : {fifo, std::string("/dev/zero")}) {
+    EXPECT_EQ(cli.Run({"presets", "list", "--file", file}), 1) << file;
+    EXPECT_NE(cli.err().find("not a regular file"), std::string::npos) << cli.err();
+    EXPECT_EQ(cli.Run({"presets", "add", "x", "--file", file}), 1) << file;
+    EXPECT_EQ(cli.Run({"filters", "show", "x", "--file", file}), 1) << file;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST(FiltersCommand, ListsAndShowsTheTenValues) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -123,6 +124,31 @@ TEST(ProcessCommand, OutputIsTheSameForAnyNumberOfJobs) {
     EXPECT_FALSE(one.empty());
     EXPECT_EQ(one, test::OutputBytes(cli.File("five/" + name))) << name;
   }
+}
+
+TEST(ProcessCommand, PipesAsInputsOrAccentsAndHugeJobCountsAreHarmless) {
+  CliFixture cli;
+  const std::string input = cli.WritePicture("in.bmp", test::RandomPicture(9, 7, 3));
+  const std::string fifo = cli.File("fifo.bmp");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Neither blocks: a pipe is no picture file.
+  EXPECT_EQ(cli.Run({"process", fifo, "-o", cli.File("a.png")}), 1);
+  EXPECT_NE(cli.err().find("not a regular file"), std::string::npos) << cli.err();
+  EXPECT_EQ(cli.Run({"convert", fifo, cli.File("b.png")}), 1);
+  ASSERT_EQ(mkfifo(cli.File("fifo.bmm").c_str(), 0600), 0);
+  EXPECT_EQ(cli.Run({"process", input, "-o", cli.File("c.png"), "--accent", fifo + "@1,1"}), 1);
+  // Accents far outside the picture, at the int limits, stamp nothing.
+  cli.services.accentFolders = {QUILLON_ACCENTS_DIR};
+  EXPECT_EQ(
+      cli.Run({"process", input, "-o", cli.File("d.bmp"), "--accent",
+               "01-箭头@2147483647,-2147483648", "--accent", "01-箭头@-2147483648,2147483647"}),
+      0)
+      << cli.err();
+  EXPECT_EQ(test::ReadBytes(cli.File("d.bmp")), test::ReadBytes(input));
+
+  EXPECT_EQ(cli.Run({"process", "--outdir", cli.File("many"), "-j", "100000", input}), 0)
+      << cli.err();
+  EXPECT_TRUE(std::filesystem::exists(cli.File("many/in.png")));
 }
 
 TEST(ProcessCommand, SetAcceptsEverySettingOfTheTable) {

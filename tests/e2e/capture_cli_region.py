@@ -5,8 +5,8 @@ magnifier; Esc cancels without writing anything."""
 import os
 import subprocess
 
-from capture_support import (QUILLON, crop, fail, finish, pixel_difference, settle, start_fixture,
-                             wait_for_overlay)
+from capture_support import (QUILLON, crop, fail, finish, pixel_difference, screen_is_black,
+                             settle, start_fixture, wait_for_overlay)
 from xsession import XSession
 
 
@@ -59,19 +59,11 @@ with XSession(width=1024, height=768) as s:
     s.xdotool("mousemove", 200, 130)
     s.xdotool("key", "z")
     settle()
-    shot = os.path.join(s.tmp, "magnifier.png")
-    s.screenshot(shot)
-    frame = os.path.join(s.tmp, "frame.png")
-    crop(s, shot, (140, 70, 260, 71), frame)
-    black = os.path.join(s.tmp, "black.png")
-    s.run(["convert", "-size", "120x1", "xc:black", black])
-    if pixel_difference(s, frame, black) != 0:
+    if not screen_is_black(s, (140, 70, 260, 71)):
         fail("no magnifier frame after Z")
     s.xdotool("key", "z")
     settle()
-    s.screenshot(shot)
-    crop(s, shot, (140, 70, 260, 71), frame)
-    if pixel_difference(s, frame, black) == 0:
+    if screen_is_black(s, (140, 70, 260, 71)):
         fail("the magnifier did not go away after a second Z")
 
     # Esc cancels: nothing is written and the status says so.

@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 """Helpers shared by the capture end-to-end tests."""
 import os
+import select
+import struct
 import subprocess
 import sys
 import time
@@ -61,6 +63,19 @@ def pixel_difference(session, a, b):
         return None
 
 
+def screen_is_black(session, rect):
+    """Whether the rectangle (left, top, right, bottom) of the screen shows
+    only black now."""
+    shot = os.path.join(session.tmp, "black-check.png")
+    session.screenshot(shot)
+    part = os.path.join(session.tmp, "black-check-part.png")
+    crop(session, shot, rect, part)
+    black = os.path.join(session.tmp, "black-check-black.png")
+    session.run(["convert", "-size", f"{rect[2] - rect[0]}x{rect[3] - rect[1]}", "xc:black",
+                 black])
+    return pixel_difference(session, part, black) == 0
+
+
 def size_of(session, path):
     out = session.output(["identify", "-format", "%w %h", path]).split()
     return int(out[0]), int(out[1])
@@ -79,18 +94,36 @@ def window_size(session, window):
     return int(fields.get("WIDTH", 0)), int(fields.get("HEIGHT", 0))
 
 
+def overlays(session, classname="quillon"):
+    """The program's visible windows that cover the whole screen."""
+    out = session.output(["xdotool", "search", "--onlyvisible", "--classname", classname])
+    return [w for w in out.split() if window_size(session, w) == (session.width, session.height)]
+
+
 def wait_for_overlay(session, classname="quillon", timeout=15.0):
     """The id of the program's visible window that covers the whole screen."""
     found = []
 
     def visible():
-        out = session.output(["xdotool", "search", "--onlyvisible", "--classname", classname])
-        found[:] = [w for w in out.split()
-                    if window_size(session, w) == (session.width, session.height)]
+        found[:] = overlays(session, classname)
         return bool(found)
 
     session.wait_for(visible, "the overlay", timeout=timeout)
     return found[-1]
+
+
+def frame_of(s, window):
+    """The frame rectangle (left, top, right, bottom) of a managed window."""
+    info = {}
+    for line in s.output(["xwininfo", "-id", str(window)]).splitlines():
+        if ":" in line:
+            key, value = line.split(":", 1)
+            info[key.strip()] = value.strip()
+    extents = s.output(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
+    left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+    x, y = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+    w, h = int(info["Width"]), int(info["Height"])
+    return (x - left, y - top, x + w + right, y + h + bottom), top
 
 
 def finish(proc, timeout=20):
@@ -108,3 +141,94 @@ def read_profile(session):
 
 def settle():
     time.sleep(0.1)
+
+
+class LineReader:
+    """The lines a process writes to a pipe, read as they come, never blocking
+    longer than asked."""
+
+    def __init__(self, pipe):
+        self.pipe = pipe
+        self.pending = b""
+        self.lines = []
+        self.ended = False
+
+    def _read(self, timeout):
+        """Takes in what arrives within `timeout` seconds."""
+        if self.ended or not select.select([self.pipe], [], [], timeout)[0]:
+            return
+        chunk = os.read(self.pipe.fileno(), 65536)
+        self.ended = not chunk
+        self.pending += chunk
+        *lines, self.pending = self.pending.split(b"\n")
+        self.lines += [line.decode(errors="replace") for line in lines]
+
+    def lines_so_far(self):
+        """The lines written until now that no wait took yet."""
+        self._read(0.05)
+        return list(self.lines)
+
+    def wait_for(self, predicate, what, timeout=15.0):
+        """Reads until a line satisfies `predicate`; returns that line."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for i, line in enumerate(self.lines):
+                if predicate(line):
+                    del self.lines[:i + 1]
+                    return line
+            self.lines.clear()
+            left = deadline - time.monotonic()
+            if left <= 0 or self.ended:
+                fail(f"timed out waiting for {what}" if left <= 0 else
+                     f"the program ended before {what}")
+            self._read(min(left, 0.2))
+
+
+def read_bmp24(path):
+    """(width, height, R G B rows top to bottom) of a 24-bit BMP file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    if bits != 24:
+        fail(f"{path} is not a 24-bit BMP")
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        row = data[offset + y * stride:offset + y * stride + width * 3]
+        rgb = bytearray(row)  # the file holds B G R
+        rgb[0::3], rgb[2::3] = row[2::3], row[0::3]
+        rows.append(bytes(rgb))
+    if height > 0:
+        rows.reverse()
+    return width, abs(height), b"".join(rows)
+
+
+def read_ppm(path):
+    """(width, height, R G B rows) of a binary PPM file with 8-bit samples."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        fail(f"{path} is not an 8-bit PPM")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos + 1:pos + 1 + width * height * 3]
+
+
+def cut(picture, rect):
+    """The rectangle (left, top, right, bottom) of a picture from read_ppm."""
+    width, _, pixels = picture
+    left, top, right, bottom = rect
+    rows = [pixels[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom)]
+    return right - left, bottom - top, b"".join(rows)

@@ -4,25 +4,9 @@ the whole framed window, pointing into it the program window's control."""
 import os
 import subprocess
 
-from capture_support import (QUILLON, crop, fail, finish, pixel_difference, settle, size_of,
-                             start_fixture,
-                             wait_for_overlay)
+from capture_support import (QUILLON, crop, fail, finish, frame_of, pixel_difference, settle,
+                             size_of, start_fixture, wait_for_overlay)
 from xsession import XSession
-
-
-def frame_of(s, window):
-    """The frame rectangle (left, top, right, bottom) of a managed window."""
-    info = {}
-    for line in s.output(["xwininfo", "-id", str(window)]).splitlines():
-        if ":" in line:
-            key, value = line.split(":", 1)
-            info[key.strip()] = value.strip()
-    extents = s.output(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
-    left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
-    x, y = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
-    w, h = int(info["Width"]), int(info["Height"])
-    return (x - left, y - top, x + w + right, y + h + bottom), top
-
 
 with XSession(width=1024, height=768, window_manager=True) as s:
     ids = start_fixture(s, "framed:0,0,360,240:30,150,120,40")

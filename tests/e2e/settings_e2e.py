@@ -19,6 +19,14 @@ def toggle_border(x):
     time.sleep(0.3)
 
 
+def start_and_toggle_border(x):
+    """Starts the program and toggles "Settings"/"Border" in its pane."""
+    program = Program(x)
+    wait_until(lambda: main_window(x), "the main window")
+    toggle_border(x)
+    return program
+
+
 def exit_through_tray(x, program):
     click_tray(x, 3)
     time.sleep(0.5)
@@ -29,16 +37,12 @@ def exit_through_tray(x, program):
 def main():
     with XSession(window_manager=True, tray=True) as x:
         write_profile(x, "[Settings]\nBorder=0\n")
-        program = Program(x)
-        wait_until(lambda: main_window(x), "the main window")
-        toggle_border(x)
+        program = start_and_toggle_border(x)
         exit_through_tray(x, program)
         assert read_profile(x)["Settings/Border"] == "1", read_profile(x)
 
         # Asked to quit, the program still writes every setting.
-        program = Program(x)
-        wait_until(lambda: main_window(x), "the main window")
-        toggle_border(x)
+        program = start_and_toggle_border(x)
         program.proc.send_signal(signal.SIGTERM)
         assert program.wait() == 0
         assert read_profile(x)["Settings/Border"] == "0", read_profile(x)

@@ -114,6 +114,11 @@ out = subprocess.run(sys.argv[1:], check=True, capture_output=True).stdout
 a = Image.open('$work/in.png').convert('RGB'); b = Image.open(io.BytesIO(out))
 raise SystemExit(b.format != 'PNG' or a.tobytes() != b.convert('RGB').tobytes())" \
   "${user[@]}" env HOME="$home" "$quillon" convert "$work/in.png" -
+# The user's own pipe, as a shell of theirs makes it (another user's pipe cannot be reopened).
+as_user sh -c '"$1" convert "$2" /dev/stdout --format bmp | cat' sh "$quillon" "$work/in.png" \
+  > "$work/devstdout.bmp"
+check "convert to /dev/stdout into a pipe gives the file's bytes" \
+  cmp -s "$work/devstdout.bmp" "$home/out/a.bmp"
 
 # The automatic save of a capture lands in the pictures folder xdg-user-dirs names.
 mkdir -p "$home/.config"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "capture/capture_strings.h"
+#include "capture/monitor_layout.h"
 #include "capture/selection_geometry.h"
 #include "document/capture_doc.h"
 #include "platform/screen.h"
@@ -40,6 +41,19 @@ void CCaptureRoutines::CaptureRepeat() {
   Run(request);
 }
 
+void CCaptureRoutines::CaptureMonitor() {
+  const std::vector<MonitorInfo> monitors = m_screen.Monitors();
+  const MonitorInfo* monitor = nullptr;
+  if (std::optional<Point> pointer = m_screen.Pointer()) monitor = MonitorAt(monitors, *pointer);
+  for (const MonitorInfo& m : monitors)
+    if (!monitor && m.primary) monitor = &m;
+  if (!monitor && !monitors.empty()) monitor = &monitors.front();
+  OverlayRequest request;
+  request.preset = monitor ? monitor->rect : ScreenRect();
+  m_doc.m_rcCapture = request.preset;
+  Run(request);
+}
+
 Rect CCaptureRoutines::ScreenRect() { return Rect{0, 0, m_screen.Width(), m_screen.Height()}; }
 
 void CCaptureRoutines::Run(const OverlayRequest& request) {
@@ -59,6 +73,7 @@ void CCaptureRoutines::Run(const OverlayRequest& request) {
   }
   OverlayRequest interactive = request;
   interactive.preset = Rect{};
+  interactive.monitors = m_screen.Monitors();
   OverlayOutcome outcome = m_overlay.RunOverlay(interactive, std::move(grab.picture));
   if (outcome.ok) Accept(outcome.result, outcome.picture);
 }

@@ -3,16 +3,16 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/rect.h"
+#include "platform/screen.h"
 
 namespace quillon {
 
 class CQuillonCaptureDoc;
-class Screen;
 class UserMessages;
-struct ScreenGrab;
 
 // What the capture commands run when a capture timer fires.
 class CaptureRoutines {
@@ -28,6 +28,7 @@ class CaptureRoutines {
 // The overlay's inputs and outcome, as the routines use them.
 struct OverlayRequest {
   Rect preset;
+  std::vector<MonitorInfo> monitors;  // of the frozen desktop
   bool windowMode = false;
   bool magnifier = false;
   bool mask = false;
@@ -61,6 +62,9 @@ class CCaptureRoutines : public CaptureRoutines {
   void CaptureWindow() override;
   void CaptureRepeat() override;
   Rect ScreenRect() override;
+  // The monitor under the pointer (the primary one when the pointer cannot
+  // be found), silently; stored as the last rectangle like the whole screen.
+  void CaptureMonitor();
 
  private:
   void Run(const OverlayRequest& request);

@@ -52,5 +52,9 @@ inline constexpr const char* kCtrlColumn = "Ctrl";
 inline constexpr const char* kShiftColumn = "Shift";
 inline constexpr const char* kAltColumn = "Alt";
 inline constexpr const char* kWinColumn = "Win";
+// A row's state: the combination works, or another program holds it (it is
+// tried again every minute and whenever the dialog opens).
+inline constexpr const char* kHotKeyActive = "可用";
+inline constexpr const char* kHotKeyHeld = "被占用，每分钟重试";
 
 }  // namespace quillon::capture_text

@@ -79,13 +79,22 @@ unsigned HotKeyModifiers(const HotKeyCombination& keys) {
          (keys.win ? kModWin : 0);
 }
 
+namespace {
+
+bool RegisterRow(GlobalHotKeys& hotKeys, const HotKeyRow& row, const HotKeyCombination& keys) {
+  return hotKeys.RegisterHotKey(row.id, HotKeyModifiers(keys), KeyNameToVirtualKey(keys.key));
+}
+
+}  // namespace
+
 bool RegisterHotKeys(const Profile& profile, GlobalHotKeys& hotKeys, CaptureMenuTexts* menu,
-                     UserMessages& messages) {
+                     UserMessages& messages, RefusedHotKeys* refused) {
   bool all = true;
-  for (const HotKeyRow& row : kRows) {
+  for (size_t n = 0; n < kRows.size(); ++n) {
+    const HotKeyRow& row = kRows[n];
     const HotKeyCombination keys = ReadHotKey(profile, row);
-    const bool registered =
-        hotKeys.RegisterHotKey(row.id, HotKeyModifiers(keys), KeyNameToVirtualKey(keys.key));
+    const bool registered = RegisterRow(hotKeys, row, keys);
+    if (refused) (*refused)[n] = !registered;
     const std::string accelerator = AcceleratorText(keys);
     if (menu) menu->SetCaptureItemText(row.menuPosition, row.command, row.menuPrefix + accelerator);
     if (!registered) {
@@ -94,6 +103,16 @@ bool RegisterHotKeys(const Profile& profile, GlobalHotKeys& hotKeys, CaptureMenu
     }
   }
   return all;
+}
+
+bool RetryRefusedHotKeys(const Profile& profile, GlobalHotKeys& hotKeys, RefusedHotKeys& refused) {
+  bool any = false;
+  for (size_t n = 0; n < kRows.size(); ++n) {
+    if (!refused[n] || !RegisterRow(hotKeys, kRows[n], ReadHotKey(profile, kRows[n]))) continue;
+    refused[n] = false;
+    any = true;
+  }
+  return any;
 }
 
 void UnregisterHotKeys(GlobalHotKeys& hotKeys) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -58,12 +59,18 @@ class CaptureMenuTexts {
   virtual void SetCaptureItemText(int position, int command, const std::string& text) = 0;
 };
 
+// Which of the four rows (in the order of HotKeyRows) the system refused.
+using RefusedHotKeys = std::array<bool, 4>;
+
 // Registers the four hot keys from the profile, in order. Each one the system
-// refuses is reported in its own message; the others still work. The menu
-// texts are rewritten whether or not registration succeeded. True when all
-// four were registered.
+// refuses is reported in its own message and marked in `refused` when given;
+// the others still work. The menu texts are rewritten whether or not
+// registration succeeded. True when all four were registered.
 bool RegisterHotKeys(const Profile& profile, GlobalHotKeys& hotKeys, CaptureMenuTexts* menu,
-                     UserMessages& messages);
+                     UserMessages& messages, RefusedHotKeys* refused = nullptr);
+// Tries the refused rows again, quietly: a combination another program held
+// may be free now. The rows that work now are cleared; true when one did.
+bool RetryRefusedHotKeys(const Profile& profile, GlobalHotKeys& hotKeys, RefusedHotKeys& refused);
 // Releases all four ids, registered or not.
 void UnregisterHotKeys(GlobalHotKeys& hotKeys);
 

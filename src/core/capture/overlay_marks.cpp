@@ -6,24 +6,6 @@
 
 namespace quillon {
 
-MagnifierLayout LayoutMagnifier(Point corner, bool anchored, int screenWidth, int screenHeight) {
-  const int x = corner.x;
-  const int y = corner.y;
-  const int d = anchored ? 1 : -1;
-  int w = kZoomSize;
-  int v = kZoomSize;
-  if (x + kZoomHalf > screenWidth) w = std::max(screenWidth - x + kZoomHalf, 0);
-  if (y + kZoomHalf > screenHeight) v = std::max(screenHeight - y + kZoomHalf, 0);
-  MagnifierLayout layout;
-  layout.source = Rect{x - kZoomHalf, y - kZoomHalf, x - kZoomHalf + w, y - kZoomHalf + v};
-  const int dx = x + d - kZoomExtent;
-  const int dy = y + d - kZoomExtent;
-  layout.dest = Rect{dx, dy, dx + 3 * w, dy + 3 * v};
-  layout.crossCentre = anchored ? Point{x - 1, y - 1} : corner;
-  layout.frame = Rect{x - kZoomExtent, y - kZoomExtent, x + kZoomExtent, y + kZoomExtent};
-  return layout;
-}
-
 void DrawMagnified(OverlayCanvas& canvas, const Bitmap& frozen, const MagnifierLayout& layout) {
   const Rect& dst = layout.dest;
   const int top = std::max(dst.top, canvas.origin.y);
@@ -56,11 +38,9 @@ void DrawCross(OverlayCanvas& canvas, Point c, int halfWidth) {
 }
 
 void PaintMagnifier(OverlayCanvas& canvas, const Bitmap& frozen, const CRegionSelection& s) {
-  const Point corner = s.m_bAnchored ? s.m_ptCurrent : s.m_ptAnchor;
   if (s.m_bAnchored)
     DrawFrame(canvas, NormalizedRect(s.m_ptAnchor, s.m_ptCurrent), kRed, PenMode::kNotXor);
-  const MagnifierLayout layout =
-      LayoutMagnifier(corner, s.m_bAnchored, frozen.width, frozen.height);
+  const MagnifierLayout layout = s.Magnifier();
   DrawMagnified(canvas, frozen, layout);
   DrawCross(canvas, layout.crossCentre, 1);
   if (s.m_bAnchored) {

@@ -7,20 +7,6 @@
 
 namespace quillon {
 
-// Where the magnifier goes for a corner at (x, y): the source square it
-// enlarges, where the threefold picture lands, the centre of its cross and its
-// black frame.
-struct MagnifierLayout {
-  Rect source;
-  Rect dest;
-  Point crossCentre;
-  Rect frame;
-};
-// d is +1 while the second corner moves (the picture sits up and left of it)
-// and -1 for the first corner. The source narrows at the right and bottom
-// screen edges; at the left and top it reaches outside the screen.
-MagnifierLayout LayoutMagnifier(Point corner, bool anchored, int screenWidth, int screenHeight);
-
 // Enlarges layout.source of the frozen picture three times into layout.dest:
 // every source pixel becomes a 3 x 3 block. Source pixels outside the frozen
 // picture show black.

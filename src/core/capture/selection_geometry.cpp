@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "capture/monitor_layout.h"
+
 namespace quillon {
 
 Rect NormalizedRect(Point a, Point b) {
@@ -19,9 +21,13 @@ Rect UnionRect(Rect a, Rect b) {
               std::max(a.bottom, b.bottom)};
 }
 
+Rect IntersectRect(Rect a, Rect b) {
+  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
 Rect ClipToScreen(Rect r, int screenWidth, int screenHeight) {
-  return Rect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, screenWidth),
-              std::min(r.bottom, screenHeight)};
+  return IntersectRect(r, Rect{0, 0, screenWidth, screenHeight});
 }
 
 SelectionResult FinishSelection(Point anchor, Point current, int screenWidth, int screenHeight) {
@@ -86,11 +92,16 @@ Rect CRegionSelection::MarkArea() const {
   Rect area = m_bAnchored ? InflatedRect(NormalizedRect(m_ptAnchor, m_ptCurrent), 1)
                           : Rect{corner.x - kCrossArm, corner.y - kCrossArm, corner.x + kCrossArm,
                                  corner.y + kCrossArm};
-  if (m_bMagnifier)
-    area = UnionRect(area, InflatedRect(Rect{corner.x - kZoomExtent, corner.y - kZoomExtent,
-                                             corner.x + kZoomExtent, corner.y + kZoomExtent},
-                                        1));
+  // The enlarged picture lies inside the frame, which is drawn on its edge.
+  if (m_bMagnifier) area = UnionRect(area, InflatedRect(Magnifier().frame, 1));
   return area;
+}
+
+MagnifierLayout CRegionSelection::Magnifier() const {
+  const Point corner = m_bAnchored ? m_ptCurrent : m_ptAnchor;
+  const MonitorInfo* monitor = MonitorAt(m_monitors, corner);
+  if (!monitor) return LayoutMagnifier(corner, m_bAnchored, m_nScreenWidth, m_nScreenHeight);
+  return LayoutMagnifier(corner, m_bAnchored, m_nScreenWidth, m_nScreenHeight, monitor->rect);
 }
 
 Rect CRegionSelection::MovePointer(Point p) {
@@ -104,6 +115,11 @@ bool CRegionSelection::Confirm() {
   m_bAnchored = true;
   m_ptCurrent = m_ptAnchor;
   return false;
+}
+
+bool CRegionSelection::ConfirmDoubleClick() {
+  if (m_bAnchored && !Finish().ok()) return false;
+  return Confirm();
 }
 
 SelectionResult CRegionSelection::Finish() const {

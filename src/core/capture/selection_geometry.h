@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "capture/magnifier_layout.h"
 #include "platform/bitmap.h"
 #include "platform/rect.h"
+#include "platform/screen.h"
 
 namespace quillon {
-
-struct Point {
-  int x = 0;
-  int y = 0;
-  bool operator==(const Point&) const = default;
-};
 
 // The rectangle between two corners, left <= right and top <= bottom.
 Rect NormalizedRect(Point a, Point b);
@@ -18,13 +17,11 @@ Rect NormalizedRect(Point a, Point b);
 Rect InflatedRect(Rect r, int d);
 // The smallest rectangle holding both; an empty rectangle adds nothing.
 Rect UnionRect(Rect a, Rect b);
+// The part both share (empty when they do not meet).
+Rect IntersectRect(Rect a, Rect b);
 // r with right and bottom at most the screen's size and left and top at least 0.
 Rect ClipToScreen(Rect r, int screenWidth, int screenHeight);
 
-// The magnifier: it enlarges a square of kZoomSize pixels three times.
-inline constexpr int kZoomSize = 40;
-inline constexpr int kZoomHalf = kZoomSize / 2;    // 20
-inline constexpr int kZoomExtent = 3 * kZoomHalf;  // 60
 // Half the length of the cross that marks a corner.
 inline constexpr int kCrossArm = 20;
 
@@ -54,11 +51,18 @@ class CRegionSelection {
 
   // Keeps both corners inside the given rectangle, edges included (crop mode).
   void SetClamp(Rect clamp);
+  // The monitors of the desktop, which the magnifier stays inside; without
+  // them it is placed as on one screen.
+  void SetMonitors(std::vector<MonitorInfo> monitors) { m_monitors = std::move(monitors); }
   // Takes the pointer to p; returns the union of the old and new mark areas.
   Rect MovePointer(Point p);
   // A left click or Enter: fixes the first corner (the second starts on it) and
   // returns false, or, when it is already fixed, returns true: finish now.
   bool Confirm();
+  // The second click of a double click: a click like any other, except that
+  // where it would end an empty selection it leaves the first corner fixed,
+  // so a double click never cancels by itself. True: finish now.
+  bool ConfirmDoubleClick();
   void ToggleMagnifier() { m_bMagnifier = !m_bMagnifier; }
   void SetMagnifier(bool on) { m_bMagnifier = on; }
 
@@ -66,6 +70,8 @@ class CRegionSelection {
   // Where the marks of the current state lie: the cross square or the rubber
   // band grown by one pixel, with the magnifier square while it is on.
   Rect MarkArea() const;
+  // Where the magnifier of the moving corner goes.
+  MagnifierLayout Magnifier() const;
 
   Point m_ptAnchor;
   Point m_ptCurrent{-1, -1};
@@ -79,6 +85,7 @@ class CRegionSelection {
   int m_nScreenHeight;
   bool m_bClamp = false;
   Rect m_rcClamp;
+  std::vector<MonitorInfo> m_monitors;
 };
 
 }  // namespace quillon

@@ -12,6 +12,7 @@
 #include "codecs/codec_state.h"
 #include "codecs/dib.h"
 #include "codecs/file_handle.h"
+#include "codecs/picture_read.h"
 
 namespace quillon {
 
@@ -21,6 +22,7 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kOs2CoreHeaderSize = 12;
 // Larger info headers than this are not BMP files (V5, the largest, is 124 bytes).
 constexpr uint32_t kMaxInfoHeaderSize = 4096;
+constexpr uint64_t kMinRleBytesPerRow = 1;
 
 struct BmpHeader {
   uint32_t pixelOffset = 0;
@@ -206,8 +208,8 @@ int ReadRle(std::FILE* f, const BmpHeader& header, const std::vector<uint8_t>& t
 }
 
 int ReadBmp(const std::string& path, RgbBuffer& out) {
-  FileHandle file = OpenFile(path, "rb");
-  if (!file) return kCodecOpenFailed;
+  FileHandle file = OpenPictureFile(path);
+  if (!file) return WithSystemReason(kCodecOpenFailed);
   std::FILE* f = file.get();
   const int64_t fileLength = FileLength(f);
 
@@ -237,22 +239,23 @@ int ReadBmp(const std::string& path, RgbBuffer& out) {
   if (int err = ReadColourTable(f, header, static_cast<int>(colours), table)) return err;
   if (std::fseek(f, static_cast<long>(header.pixelOffset), SEEK_SET) != 0) return kCodecBadBmp;
 
-  // Refuse impossible sizes before allocating anything.
+  // Refuse sizes above the program's limit, and sizes the file's bytes cannot
+  // hold (a damaged file), before allocating anything.
   const int64_t h = info.biHeight < 0 ? -static_cast<int64_t>(info.biHeight) : info.biHeight;
   if (h == 0) return kCodecBadBmp;
   if (ImageBytes(info.biWidth, h, 3) == 0) return kCodecNoMemory;
+  if (fileLength < 0) return kCodecReadFailed;
+  if (header.pixelOffset > static_cast<uint64_t>(fileLength)) return kCodecBadBmp;
+  const uint64_t dataBytes = static_cast<uint64_t>(fileLength) - header.pixelOffset;
   const uint64_t rowBytes = DibRowBytes(info.biWidth, bits);
-  if (!rle && (fileLength < 0 || header.pixelOffset > static_cast<uint64_t>(fileLength) ||
-               rowBytes * static_cast<uint64_t>(h) >
-                   static_cast<uint64_t>(fileLength) - header.pixelOffset))
-    return kCodecNoMemory;
-  if (rle && info.biHeight < 0) return kCodecBadBmp;
+  if (!rle && rowBytes * static_cast<uint64_t>(h) > dataBytes) return kCodecBadBmp;
+  // Encoders end every run-length row with an end-of-line (two bytes) or
+  // cross rows with deltas; data of less than a byte a row are no picture of
+  // that height, however the codes could skip over it.
+  if (rle && (info.biHeight < 0 || dataBytes < static_cast<uint64_t>(h) * kMinRleBytesPerRow))
+    return kCodecBadBmp;
 
-  try {
-    out = RgbBuffer::Allocate(info.biWidth, static_cast<int>(h));
-  } catch (const std::bad_alloc&) {
-    return kCodecNoMemory;
-  }
+  out = RgbBuffer::Allocate(info.biWidth, static_cast<int>(h));
   if (rle) return ReadRle(f, header, table, static_cast<int>(colours), out);
 
   const FieldScale fields[3] = {FieldScale(header.masks[0]), FieldScale(header.masks[1]),
@@ -273,18 +276,6 @@ int ReadBmp(const std::string& path, RgbBuffer& out) {
 
 }  // namespace
 
-RgbBuffer BmpFileToRgb(const std::string& path) {
-  CodecCall call;
-  if (path.empty()) {
-    call.Fail(kCodecBadParam);
-    return {};
-  }
-  RgbBuffer out;
-  if (int err = ReadBmp(path, out)) {
-    call.Fail(err);
-    return {};
-  }
-  return out;
-}
+RgbBuffer BmpFileToRgb(const std::string& path) { return ReadPicture(path, &ReadBmp); }
 
 }  // namespace quillon

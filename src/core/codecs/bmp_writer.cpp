@@ -66,7 +66,7 @@ int WriteBmp(const std::string& path, const StoredRow& stored, int w, int h, int
   if (fileSize > 0xFFFFFFFFu) return kCodecBadParam;
 
   FileHandle file = OpenFile(path, "wb");
-  if (!file) return kCodecOpenFailed;
+  if (!file) return WithSystemReason(kCodecOpenFailed);
   std::FILE* f = file.get();
 
   std::vector<uint8_t> head(offset, 0);
@@ -101,13 +101,13 @@ int WriteBmp(const std::string& path, const StoredRow& stored, int w, int h, int
       return kCodecCancelled;
     }
     stored(i, rows.data() + pending * rowBytes);
-    if (++pending == rowsPerWrite && !flush()) return kCodecWriteFailed;
+    if (++pending == rowsPerWrite && !flush()) return WithSystemReason(kCodecWriteFailed);
   }
-  if (!flush()) return kCodecWriteFailed;
-  if (std::fflush(f) != 0) return kCodecWriteFailed;
+  if (!flush()) return WithSystemReason(kCodecWriteFailed);
+  if (std::fflush(f) != 0) return WithSystemReason(kCodecWriteFailed);
   if (written != fileSize) return kCodecWriteFailed;
   FILE* raw = file.release();
-  if (std::fclose(raw) != 0) return kCodecWriteFailed;
+  if (std::fclose(raw) != 0) return WithSystemReason(kCodecWriteFailed);
   return kCodecOk;
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "codecs/codec_state.h"
 
+#include <cerrno>
+
 #include "codecs/codec_errors.h"
+#include "codecs/file_handle.h"
 
 namespace quillon {
 
@@ -16,6 +19,7 @@ void SetCodecError(int code) { GetCodecThreadState().lastError = code; }
 
 CodecCall::CodecCall() : m_state(GetCodecThreadState()) {
   m_state.lastError = kCodecOk;
+  m_state.systemReason.clear();
   ++m_state.depth;
 }
 
@@ -24,6 +28,14 @@ CodecCall::~CodecCall() { --m_state.depth; }
 bool CodecCall::Fail(int code) {
   m_state.lastError = code;
   return false;
+}
+
+bool CodecCall::FailWithSystemReason(int code) { return Fail(WithSystemReason(code)); }
+
+int WithSystemReason(int code) {
+  const int error = errno;
+  GetCodecThreadState().systemReason = FileErrorText(error != 0 ? error : EIO);
+  return code;
 }
 
 bool CodecProgress(int done, int total) {

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
+
+#include "codecs/codec_errors.h"
 
 namespace quillon {
 
@@ -58,6 +61,9 @@ struct CodecThreadState {
   std::vector<std::string> jpegWriteComments;  // kept after a write
   int showMessageBoxes = 0;
   int lastError = 0;
+  // The system's reason for the last error when a file operation failed
+  // ("No space left on device"), empty otherwise; cleared with the error.
+  std::string systemReason;
   // Where the message boxes of showMessageBoxes go; none means they are dropped.
   UserMessages* messages = nullptr;
   // The threads this thread's pictures are shared among in row bands; none: this one only.
@@ -84,10 +90,27 @@ class CodecCall {
 
   // Sets the error and returns false, for `return call.Fail(code);`.
   bool Fail(int code);
+  // The same, keeping errno's text as the system's reason.
+  bool FailWithSystemReason(int code);
 
  private:
   CodecThreadState& m_state;
 };
+
+// Keeps errno's text as the system's reason for the failure `code` of a file
+// operation just made, and returns `code`.
+int WithSystemReason(int code);
+
+// Runs a step that returns a codec error code; an allocation that fails
+// anywhere in it (std::bad_alloc) is the out-of-memory error, never an abort.
+template <class Step>
+int WithoutAllocationFailure(Step&& step) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+    return kCodecNoMemory;
+  }
+}
 
 // Consults the progress callback when the operation is the outermost one.
 // Returns false (and sets error 14) when the callback asked to cancel.

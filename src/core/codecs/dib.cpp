@@ -302,9 +302,9 @@ bool SwapRedBlue(uint8_t* buf, int w, int h) {
 bool FlipRows(uint8_t* buf, size_t rowBytes, int rows) {
   CodecCall call;
   if (!buf) return call.Fail(kCodecBadParam);
-  std::unique_ptr<uint8_t[]> scratch;
+  PixelBlock scratch;
   try {
-    scratch = std::make_unique_for_overwrite<uint8_t[]>(rowBytes);
+    scratch = AllocateUninitialisedPixels(rowBytes);
   } catch (const std::bad_alloc&) {
     return call.Fail(kCodecNoMemory);
   }

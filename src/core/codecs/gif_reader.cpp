@@ -25,15 +25,16 @@ struct ColourMap {
   std::array<uint8_t, 256> blue{};
 };
 
-// The longest string one code can stand for: the deepest chain the table holds.
+// The most pixels one code of the data can stand for: a code of w bits is
+// read while the table holds fewer than 2^w entries, so its string is shorter
+// than 2^w. Per bit that is most for the widest codes, 12 bits.
 constexpr uint64_t kMaxPixelsPerCode = 4096;
+constexpr uint64_t kWidestCodeBits = 12;
 // Code sizes accepted. The format allows 2..8, but some writers use 1 for
 // two-colour pictures and larger sizes up to 11 (the codes stay within 12
 // bits); common decoders read those files, and so do we.
 constexpr int kMinCodeSize = 1;
 constexpr int kMaxCodeSize = 11;
-// The narrowest code, with the smallest code size accepted.
-constexpr uint64_t kMinCodeBits = kMinCodeSize + 1;
 
 // Reads `entries` R, G, B triples into the map; false when the file ends first.
 bool ReadColourMap(BufferedFileReader& file, int entries, ColourMap& map) {
@@ -114,10 +115,64 @@ bool DecodeImage(BufferedFileReader& file, const ColourMap& map, bool interlaced
   return true;
 }
 
-GifReadResult Fail(GifReadResult& result, std::string message) {
-  result.picture = RgbBuffer{};
-  result.message = std::move(message);
-  return std::move(result);
+// Reads the first image into result.picture, or returns the message that says
+// why it could not be read.
+const char* ReadGif(const std::string& path, GifReadResult& result, std::string& detail) {
+  if (path.empty()) return kGifNoName;
+  FileHandle file = OpenPictureFile(path);
+  detail = path;
+  if (!file) return kGifCannotOpen;
+  BufferedFileReader in(file.get(), FileLength(file.get()));
+
+  uint8_t magic[6];
+  if (!in.Read(magic, sizeof magic)) return kGifMagicReadError;
+  if (std::memcmp(magic, "GIF", 3) != 0) return kGifNotGifBefore;
+  detail.clear();
+  if (std::memcmp(magic + 3, "87a", 3) != 0 && std::memcmp(magic + 3, "89a", 3) != 0)
+    return kGifBadVersion;
+
+  uint8_t screen[7];
+  if (!in.Read(screen, sizeof screen)) return kGifScreenReadError;
+  const uint8_t screenPacked = screen[4];
+  const uint8_t aspect = screen[6];
+  ColourMap globalMap;
+  if ((screenPacked & 0x80) && !ReadColourMap(in, 2 << (screenPacked & 7), globalMap))
+    return kGifColourMapReadError;
+  if (aspect != 0 && aspect != 49) result.message = kGifNonSquarePixels;
+
+  while (true) {
+    uint8_t introducer;
+    if (!in.Byte(introducer)) return kGifUnexpectedEnd;
+    if (introducer == 0x21) {
+      uint8_t label;  // every extension is skipped, none shapes the picture
+      if (!in.Byte(label)) return kGifExtensionReadError;
+      SkipSubBlocks(in);
+      continue;
+    }
+    if (introducer != 0x2C) continue;
+
+    uint8_t descriptor[9];
+    if (!in.Read(descriptor, sizeof descriptor)) return kGifSizeReadError;
+    const int width = ReadLe16(descriptor + 4);
+    const int height = ReadLe16(descriptor + 6);
+    const uint8_t packed = descriptor[8];
+    const bool interlaced = (packed & 0x40) != 0;
+    const bool local = (packed & 0x80) != 0;
+    if (width == 0 || height == 0) return kGifSizeReadError;
+    if (ImageBytes(width, height, 3) == 0) return kGifOutOfMemory;
+    ColourMap localMap;
+    if (local && !ReadColourMap(in, 1 << ((packed & 7) + 1), localMap))
+      return kGifLocalMapReadError;
+    const char* decodeError = local ? kGifLocalMapDecodeError : kGifGlobalMapDecodeError;
+    // Data that could not fill the picture even at the LZW code's best are a
+    // damaged file, refused before the picture is allocated.
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    if (pixels > in.Remaining() * 8 / kWidestCodeBits * kMaxPixelsPerCode) return decodeError;
+    result.picture = RgbBuffer::Allocate(width, height);
+    if (!DecodeImage(in, local ? localMap : globalMap, interlaced, result.picture))
+      return decodeError;
+    return nullptr;
+  }
 }
 
 }  // namespace
@@ -125,68 +180,21 @@ GifReadResult Fail(GifReadResult& result, std::string message) {
 GifReadResult GIFRead(const std::string& path) {
   CodecCall call;
   GifReadResult result;
-  if (path.empty()) return Fail(result, kGifNoName);
-  FileHandle file = OpenFile(path, "rb");
-  if (!file) return Fail(result, std::string(kGifCannotOpen) + path);
-  BufferedFileReader in(file.get(), FileLength(file.get()));
-
-  uint8_t magic[6];
-  if (!in.Read(magic, sizeof magic)) return Fail(result, std::string(kGifMagicReadError) + path);
-  if (std::memcmp(magic, "GIF", 3) != 0)
-    return Fail(result, std::string(kGifNotGifBefore) + path + kGifNotGifAfter);
-  if (std::memcmp(magic + 3, "87a", 3) != 0 && std::memcmp(magic + 3, "89a", 3) != 0)
-    return Fail(result, kGifBadVersion);
-
-  uint8_t screen[7];
-  if (!in.Read(screen, sizeof screen)) return Fail(result, kGifScreenReadError);
-  const uint8_t screenPacked = screen[4];
-  const uint8_t aspect = screen[6];
-  ColourMap globalMap;
-  if ((screenPacked & 0x80) && !ReadColourMap(in, 2 << (screenPacked & 7), globalMap))
-    return Fail(result, kGifColourMapReadError);
-  if (aspect != 0 && aspect != 49) result.message = kGifNonSquarePixels;
-
-  while (true) {
-    uint8_t introducer;
-    if (!in.Byte(introducer)) return Fail(result, kGifUnexpectedEnd);
-    if (introducer == 0x21) {
-      uint8_t label;  // every extension is skipped, none shapes the picture
-      if (!in.Byte(label)) return Fail(result, kGifExtensionReadError);
-      SkipSubBlocks(in);
-      continue;
-    }
-    if (introducer != 0x2C) continue;
-
-    uint8_t descriptor[9];
-    if (!in.Read(descriptor, sizeof descriptor)) return Fail(result, kGifSizeReadError);
-    const int width = ReadLe16(descriptor + 4);
-    const int height = ReadLe16(descriptor + 6);
-    const uint8_t packed = descriptor[8];
-    const bool interlaced = (packed & 0x40) != 0;
-    if (width == 0 || height == 0) return Fail(result, kGifSizeReadError);
-    // Refuse sizes the program does not take, or that the rest of the file
-    // could not fill, before allocating.
-    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-    const uint64_t reachable = in.Remaining() * 8 / kMinCodeBits * kMaxPixelsPerCode;
-    if (ImageBytes(width, height, 3) == 0 || pixels > reachable)
-      return Fail(result, kGifOutOfMemory);
-    try {
-      result.picture = RgbBuffer::Allocate(width, height);
-    } catch (const std::bad_alloc&) {
-      return Fail(result, kGifOutOfMemory);
-    }
-    if (!(packed & 0x80)) {
-      if (!DecodeImage(in, globalMap, interlaced, result.picture))
-        return Fail(result, kGifGlobalMapDecodeError);
-      return result;
-    }
-    ColourMap localMap;
-    if (!ReadColourMap(in, 1 << ((packed & 7) + 1), localMap))
-      return Fail(result, kGifLocalMapReadError);
-    if (!DecodeImage(in, localMap, interlaced, result.picture))
-      return Fail(result, kGifLocalMapDecodeError);
-    return result;
+  std::string detail;
+  const char* message = nullptr;
+  try {
+    message = ReadGif(path, result, detail);
+  } catch (const std::bad_alloc&) {
+    message = kGifOutOfMemory;
+    detail.clear();
   }
+  if (!message) return result;
+  result.picture = RgbBuffer{};
+  if (message == kGifNotGifBefore)
+    result.message = std::string(kGifNotGifBefore) + detail + kGifNotGifAfter;
+  else
+    result.message = message + detail;
+  return result;
 }
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "codecs/gif_writer.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -17,7 +18,8 @@ namespace {
 constexpr int kBits = 8;
 constexpr int kMaxGifSide = 65535;
 
-// Bytes on their way to the file, written in large pieces; remembers a failed write.
+// Bytes on their way to the file, written in large pieces; remembers a failed
+// write and the system's reason for it.
 class ByteSink {
  public:
   explicit ByteSink(std::FILE* file) : m_file(file) { m_buffer.reserve(kChunk); }
@@ -29,18 +31,18 @@ class ByteSink {
     for (size_t i = 0; i < n; ++i) Put(p[i]);
   }
   void Flush() {
-    if (!m_buffer.empty() &&
+    if (!m_buffer.empty() && !m_error &&
         std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
-      m_failed = true;
+      m_error = errno != 0 ? errno : EIO;
     m_buffer.clear();
   }
-  bool failed() const { return m_failed; }
+  int error() const { return m_error; }
 
  private:
   static constexpr size_t kChunk = 1 << 16;
   std::FILE* m_file;
   std::vector<uint8_t> m_buffer;
-  bool m_failed = false;
+  int m_error = 0;
 };
 
 // The smallest n with n (n + 1) / 2 >= count: the codes a run of `count` pixels
@@ -285,7 +287,7 @@ bool IndexedToGifFile(const std::string& path, const uint8_t* idx, int w, int h,
   if (!idx || !palette || w <= 0 || h <= 0 || w > kMaxGifSide || h > kMaxGifSide)
     return call.Fail(kCodecBadParam);
   FileHandle file = OpenFile(path, "wb");
-  if (!file) return call.Fail(kCodecOpenFailed);
+  if (!file) return call.FailWithSystemReason(kCodecOpenFailed);
 
   ByteSink out(file.get());
   WriteHeader(out, w, h, background, transparent, palette);
@@ -305,7 +307,8 @@ bool IndexedToGifFile(const std::string& path, const uint8_t* idx, int w, int h,
   out.Put(0x3B);
   out.Flush();
   const bool closed = std::fclose(file.release()) == 0;
-  if (out.failed() || !closed) return call.Fail(kCodecWriteFailed);
+  if (out.error()) errno = out.error();
+  if (out.error() || !closed) return call.FailWithSystemReason(kCodecWriteFailed);
   // A cancelled write keeps the error 14 the progress check left.
   return true;
 }

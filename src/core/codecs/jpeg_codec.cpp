@@ -2,6 +2,8 @@
 #include "codecs/jpeg_codec.h"
 
 // jpeglib.h needs FILE and size_t declared before it.
+#include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -10,10 +12,14 @@
 #include <string>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
 #include "codecs/file_handle.h"
+#include "codecs/picture_read.h"
+#include "codecs/read_budget.h"
 #include "platform/debug_output.h"
 #include "platform/user_messages.h"
 
@@ -26,10 +32,16 @@ constexpr const char* kJpegWarningTitle = "JPEG Error";
 
 // Each scan of a progressive file is a pass over the whole coefficient buffer,
 // so a small file with thousands of scans would decode for minutes. Encoders
-// write about ten.
+// write about ten: a file may have 500, and no more scans than make 2^34 pixels
+// in all (64 scans of a 16384 x 16384 picture).
 constexpr int kMaxScans = 500;
+constexpr uint64_t kMaxScannedPixels = uint64_t{1} << 34;
 constexpr int kScanLimitMessage = 1000;
 const char* const kAddonMessages[] = {"Progressive JPEG image has more than %d scans", nullptr};
+
+// Comments kept: the first 16, 1 MiB in all.
+constexpr size_t kMaxComments = 16;
+constexpr size_t kMaxCommentBytes = size_t{1} << 20;
 
 // Every scan that carries DC coefficients spends at least one bit per 8 x 8
 // block of the full-resolution component, so a file of n bytes cannot hold more
@@ -43,6 +55,7 @@ struct JpegErrorManager {
   std::jmp_buf jump;
   int showMessageBoxes;
   UserMessages* messages;
+  int systemError;  // errno when the fatal error came (a failed write's reason)
 };
 
 JpegErrorManager& ErrorManagerOf(j_common_ptr cinfo) {
@@ -62,6 +75,7 @@ void SendJpegMessage(const JpegErrorManager& err, const char* title, const char*
 
 [[noreturn]] void JpegFatalError(j_common_ptr cinfo) {
   JpegErrorManager& err = ErrorManagerOf(cinfo);
+  err.systemError = errno;
   char text[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, text);
   SendJpegMessage(err, kJpegFatalTitle, text);
@@ -88,13 +102,44 @@ jpeg_error_mgr* InitErrorManager(JpegErrorManager& err) {
   return &err.pub;
 }
 
+// The scans a picture of this size may have.
+int ScanLimit(const jpeg_decompress_struct& cinfo) {
+  const uint64_t pixels = uint64_t{cinfo.image_width} * cinfo.image_height;
+  const uint64_t byWork = pixels == 0 ? kMaxScans : kMaxScannedPixels / pixels;
+  return static_cast<int>(std::clamp<uint64_t>(byWork, 1, kMaxScans));
+}
+
 void LimitScans(j_common_ptr cinfo) {
   auto dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (dinfo->input_scan_number <= kMaxScans) return;
+  const int limit = ScanLimit(*dinfo);
+  if (dinfo->input_scan_number <= limit) return;
   cinfo->err->msg_code = kScanLimitMessage;
-  cinfo->err->msg_parm.i[0] = kMaxScans;
+  cinfo->err->msg_parm.i[0] = limit;
   (*cinfo->err->error_exit)(cinfo);
 }
+
+// The bytes of the whole-picture coefficient buffer a file read in several
+// scans (progressive or not interleaved) needs, 0 for a single-scan file:
+// 64 coefficients of 2 bytes per 8 x 8 block of each component, its rows and
+// columns of blocks rounded up to its sampling factors.
+uint64_t CoefficientBytes(j_decompress_ptr cinfo) {
+  if (!jpeg_has_multiple_scans(cinfo)) return 0;
+  uint64_t bytes = 0;
+  for (int c = 0; c < cinfo->num_components; ++c) {
+    const jpeg_component_info& comp = cinfo->comp_info[c];
+    const uint64_t h = comp.h_samp_factor > 0 ? static_cast<uint64_t>(comp.h_samp_factor) : 1;
+    const uint64_t v = comp.v_samp_factor > 0 ? static_cast<uint64_t>(comp.v_samp_factor) : 1;
+    const uint64_t columns = (uint64_t{comp.width_in_blocks} + h - 1) / h * h;
+    const uint64_t rows = (uint64_t{comp.height_in_blocks} + v - 1) / v * v;
+    bytes += columns * rows * DCTSIZE2 * sizeof(JCOEF);
+  }
+  return bytes;
+}
+
+// Errors of the library that mean memory, not a damaged file: an allocation
+// that failed, or a buffer larger than the read's budget (the library would
+// need a backing store, which it has not).
+bool IsMemoryError(int code) { return code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE; }
 
 // Everything a read holds. The functions that call setjmp reach it by
 // reference and hold nothing with a destructor themselves.
@@ -161,10 +206,14 @@ int ReadJpegPixels(JpegReadJob& job) {
 }
 
 void KeepHeaderMetadata(const jpeg_decompress_struct& cinfo, CodecThreadState& state) {
+  size_t kept = 0;
   for (jpeg_saved_marker_ptr m = cinfo.marker_list; m != nullptr; m = m->next) {
     if (m->marker != JPEG_COM || m->data_length == 0) continue;
     const char* text = reinterpret_cast<const char*>(m->data);
-    state.jpegReadComments.emplace_back(text, strnlen(text, m->data_length));
+    const size_t length = strnlen(text, m->data_length);
+    kept += length;
+    if (kept > kMaxCommentBytes || state.jpegReadComments.size() == kMaxComments) break;
+    state.jpegReadComments.emplace_back(text, length);
   }
   state.jpegReadDensity = {cinfo.X_density, cinfo.Y_density, cinfo.density_unit};
 }
@@ -238,53 +287,44 @@ uint8_t JpegGreyValue(uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<uint8_t>(0.299 * r + 0.587 * g + 0.114 * b);
 }
 
-RgbBuffer JpegFileToRgb(const std::string& path) {
-  CodecCall call;
+namespace {
+
+int ReadJpeg(const std::string& path, RgbBuffer& out) {
   CodecThreadState& state = GetCodecThreadState();
-  state.jpegReadComments.clear();
-  if (path.empty()) {
-    call.Fail(kCodecBadParam);
-    return {};
-  }
-  FileHandle file = OpenFile(path, "rb");
-  if (!file) {
-    call.Fail(kCodecOpenFailed);
-    return {};
-  }
+  FileHandle file = OpenPictureFile(path);
+  if (!file) return WithSystemReason(kCodecOpenFailed);
   JpegReadJob job;
   job.file = file.get();
   int err = ReadJpegHeader(job);
-  if (err != kCodecOk) {
-    call.Fail(err);
-    return {};
-  }
+  if (err != kCodecOk) return IsMemoryError(job.err.pub.msg_code) ? kCodecNoMemory : err;
   KeepHeaderMetadata(job.cinfo, state);
 
-  const int w = static_cast<int>(job.cinfo.output_width);
-  const int h = static_cast<int>(job.cinfo.output_height);
-  const size_t bytes = ImageBytes(job.cinfo.output_width, job.cinfo.output_height, 3);
+  const JDIMENSION w = job.cinfo.output_width;
+  const JDIMENSION h = job.cinfo.output_height;
+  const size_t bytes = ImageBytes(w, h, 3);
   const int64_t fileLength = FileLength(file.get());
-  if (fileLength < 0) {
-    call.Fail(kCodecReadFailed);
-    return {};
-  }
-  if (bytes == 0 || uint64_t{job.cinfo.output_width} * job.cinfo.output_height >
-                        static_cast<uint64_t>(fileLength) * kMaxPixelsPerFileByte) {
-    call.Fail(kCodecNoMemory);
-    return {};
-  }
-  try {
-    job.pixels = AllocatePixels(bytes);
-  } catch (const std::bad_alloc&) {
-    call.Fail(kCodecNoMemory);
-    return {};
-  }
+  if (fileLength < 0) return kCodecReadFailed;
+  if (bytes == 0) return kCodecNoMemory;
+  if (uint64_t{w} * h > static_cast<uint64_t>(fileLength) * kMaxPixelsPerFileByte)
+    return kCodecBadJpeg;
+  // The picture and, for a file in several scans, the coefficients of the
+  // whole picture: refused when they pass the read's budget, before either is
+  // allocated. The library's own allocations share what is left.
+  ReadBudget budget(ReadBudgetFor(w, h));
+  if (!budget.Take(bytes) || CoefficientBytes(&job.cinfo) > budget.left()) return kCodecNoMemory;
+  job.cinfo.mem->max_memory_to_use = static_cast<long>(budget.left());
+  job.pixels = AllocatePixels(bytes);
   err = ReadJpegPixels(job);
-  if (err != kCodecOk) {
-    call.Fail(err);
-    return {};
-  }
-  return RgbBuffer{w, h, std::move(job.pixels)};
+  if (err != kCodecOk) return IsMemoryError(job.err.pub.msg_code) ? kCodecNoMemory : err;
+  out = RgbBuffer{static_cast<int>(w), static_cast<int>(h), std::move(job.pixels)};
+  return kCodecOk;
+}
+
+}  // namespace
+
+RgbBuffer JpegFileToRgb(const std::string& path) {
+  GetCodecThreadState().jpegReadComments.clear();
+  return ReadPicture(path, &ReadJpeg);
 }
 
 bool RgbToJpegFile(const std::string& path, const uint8_t* rgb, int w, int h, int quality,
@@ -300,7 +340,7 @@ bool RgbToJpegFile(const std::string& path, const uint8_t* rgb, int w, int h, in
     job.pixels = rgb;
   } else {
     try {
-      grey = std::make_unique_for_overwrite<uint8_t[]>(pixels);
+      grey = AllocateUninitialisedPixels(pixels);
     } catch (const std::bad_alloc&) {
       return call.Fail(kCodecNoMemory);
     }
@@ -311,11 +351,15 @@ bool RgbToJpegFile(const std::string& path, const uint8_t* rgb, int w, int h, in
   }
 
   FileHandle file = OpenFile(path, "wb");
-  if (!file) return call.Fail(kCodecOpenFailed);
+  if (!file) return call.FailWithSystemReason(kCodecOpenFailed);
   job.file = file.get();
   const int err = WriteJpeg(job, w, h, quality, progressive);
+  if (err != kCodecOk && std::ferror(file.get())) {
+    errno = job.err.systemError;  // the library's failed write
+    return call.FailWithSystemReason(err);
+  }
   if (err != kCodecOk) return call.Fail(err);
-  if (std::fclose(file.release()) != 0) return call.Fail(kCodecWriteFailed);
+  if (std::fclose(file.release()) != 0) return call.FailWithSystemReason(kCodecWriteFailed);
   return true;
 }
 

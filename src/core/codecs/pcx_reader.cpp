@@ -12,6 +12,7 @@
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
 #include "codecs/file_handle.h"
+#include "codecs/picture_read.h"
 
 namespace quillon {
 
@@ -123,8 +124,8 @@ void RowValues(const uint8_t* line, const PcxHeader& h, std::vector<uint8_t>& va
 }
 
 int ReadPcx(const std::string& path, RgbBuffer& out) {
-  FileHandle handle = OpenFile(path, "rb");
-  if (!handle) return kCodecOpenFailed;
+  FileHandle handle = OpenPictureFile(path);
+  if (!handle) return WithSystemReason(kCodecOpenFailed);
   std::FILE* f = handle.get();
   const int64_t length = FileLength(f);
   uint8_t raw[kHeaderSize];
@@ -135,21 +136,16 @@ int ReadPcx(const std::string& path, RgbBuffer& out) {
   const Palette palette = MakePalette(f, length, h);
   const size_t lineBytes = h.bytesPerLine * static_cast<size_t>(h.planes);
   // Each scanline starts a new run of at most 63 bytes: a file too short for its
-  // rows is refused like a picture too large, before allocating it.
+  // rows is damaged, and refused before the picture is allocated.
   const uint64_t leastData =
       static_cast<uint64_t>(h.height) * ((lineBytes + kMaxRun - 1) / kMaxRun);
-  if (ImageBytes(h.width, h.height, 3) == 0 ||
-      leastData > static_cast<uint64_t>(length) - kHeaderSize)
-    return kCodecNoMemory;
+  if (ImageBytes(h.width, h.height, 3) == 0) return kCodecNoMemory;
+  if (leastData > static_cast<uint64_t>(length) - kHeaderSize) return kCodecBadPcx;
   if (std::fseek(f, static_cast<long>(kHeaderSize), SEEK_SET) != 0) return kCodecBadPcx;
   BufferedFileReader file(f, length);
   std::vector<uint8_t> line(lineBytes);
   std::vector<uint8_t> values(static_cast<size_t>(h.width));
-  try {
-    out = RgbBuffer::Allocate(h.width, h.height);
-  } catch (const std::bad_alloc&) {
-    return kCodecNoMemory;
-  }
+  out = RgbBuffer::Allocate(h.width, h.height);
 
   for (int y = 0; y < h.height; ++y) {
     if (!DecodeScanline(file, line)) return kCodecBadPcx;
@@ -179,18 +175,6 @@ int ReadPcx(const std::string& path, RgbBuffer& out) {
 
 }  // namespace
 
-RgbBuffer PcxFileToRgb(const std::string& path) {
-  CodecCall call;
-  if (path.empty()) {
-    call.Fail(kCodecBadParam);
-    return {};
-  }
-  RgbBuffer out;
-  if (int err = ReadPcx(path, out)) {
-    call.Fail(err);
-    return {};
-  }
-  return out;
-}
+RgbBuffer PcxFileToRgb(const std::string& path) { return ReadPicture(path, &ReadPcx); }
 
 }  // namespace quillon

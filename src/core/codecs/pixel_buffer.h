@@ -4,8 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace quillon {
 
@@ -24,26 +25,33 @@ constexpr size_t ImageBytes(int64_t w, int64_t h, int channels) {
   return static_cast<size_t>(pixels * static_cast<uint64_t>(channels));
 }
 
-// An owned, zero-filled block of bytes (the pixels a reader hands over).
-using PixelBlock = std::unique_ptr<uint8_t[]>;
+struct PixelBlockFree {
+  void operator()(uint8_t* block) const { std::free(block); }
+};
+
+// An owned block of bytes (the pixels a reader hands over).
+using PixelBlock = std::unique_ptr<uint8_t[], PixelBlockFree>;
 
 // Asks the system to back a large block with huge pages where it can: a 4K picture
 // then costs a dozen page faults instead of six thousand. Small blocks are left alone.
 void AdviseLargeBlock(uint8_t* block, size_t bytes);
 
 // Allocates a zero-filled block; throws std::bad_alloc when memory is short.
+// A large block comes zeroed from the system and costs no memory until its
+// pages are written, so a picture whose data end early is never zero-filled first.
 inline PixelBlock AllocatePixels(size_t bytes) {
-  PixelBlock block = std::make_unique_for_overwrite<uint8_t[]>(bytes);
-  AdviseLargeBlock(block.get(), bytes);  // before the first write touches a page
-  std::memset(block.get(), 0, bytes);
-  return block;
+  void* block = std::calloc(bytes == 0 ? 1 : bytes, 1);
+  if (!block) throw std::bad_alloc();
+  AdviseLargeBlock(static_cast<uint8_t*>(block), bytes);
+  return PixelBlock(static_cast<uint8_t*>(block));
 }
 
 // Allocates a block whose every byte the caller writes before reading it.
 inline PixelBlock AllocateUninitialisedPixels(size_t bytes) {
-  PixelBlock block = std::make_unique_for_overwrite<uint8_t[]>(bytes);
-  AdviseLargeBlock(block.get(), bytes);
-  return block;
+  void* block = std::malloc(bytes == 0 ? 1 : bytes);
+  if (!block) throw std::bad_alloc();
+  AdviseLargeBlock(static_cast<uint8_t*>(block), bytes);
+  return PixelBlock(static_cast<uint8_t*>(block));
 }
 
 // A picture in the program's one pixel layout: width x height x 3 bytes, R, G, B,

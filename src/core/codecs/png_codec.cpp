@@ -8,40 +8,92 @@
 #include <cctype>
 #include <cerrno>
 #include <csetjmp>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
 #include "codecs/file_handle.h"
+#include "codecs/picture_read.h"
 #include "codecs/png_image_data.h"
+#include "codecs/read_budget.h"
 
 namespace quillon {
 
 namespace {
 
 // deflate cannot expand one byte into more than 1032, so a file of n bytes
-// holds at most 1032 n bytes of filtered rows. Larger claims are refused before
-// anything is allocated.
+// holds at most 1032 n bytes of filtered rows. Larger claims are a damaged
+// file, refused before anything is allocated.
 constexpr uint64_t kMaxDeflateRatio = 1032;
 
-// The library's own allocations (row buffers, chunk data, tables) never need
-// more than the file's rows at the deflate ratio, plus room for fixed tables.
-// A larger request comes from a length field the file cannot back (libpng only
-// warns about an oversized chunk), and refusing it makes the read fail.
+// Text chunks kept: the first 16 of at most 256 KiB each once inflated, 1 MiB
+// in all. The library reads no further text chunk, and inflates none beyond
+// its size, so compressed text cannot cost more than that.
+constexpr int kMaxTextChunks = 16;
+constexpr size_t kMaxTextChunkBytes = size_t{256} << 10;
+constexpr size_t kMaxTextBytes = size_t{1} << 20;
+
+// The library's allocations never need more than the file's rows at the
+// deflate ratio, plus room for fixed tables. A larger request comes from a
+// length field the file cannot back (libpng only warns about an oversized
+// chunk): refusing it fails the read as a damaged file.
 constexpr size_t kPngTableAllowance = size_t{1} << 20;
 
+// The library's allocations, counted against the read's budget: each block
+// carries its size in front, so freeing gives it back.
+struct PngMemory {
+  ReadBudget budget;
+  uint64_t plausible = 0;  // the largest request the file can back
+  bool exhausted = false;  // a plausible request passed the budget
+};
+constexpr size_t kBlockHeader = alignof(std::max_align_t);
+
 png_voidp PngAllocate(png_structp png, png_alloc_size_t size) {
-  const size_t limit = *static_cast<const size_t*>(png_get_mem_ptr(png));
-  return size > limit ? nullptr : std::malloc(size);
+  PngMemory& memory = *static_cast<PngMemory*>(png_get_mem_ptr(png));
+  if (size > memory.plausible) return nullptr;
+  if (size > SIZE_MAX - kBlockHeader || !memory.budget.Take(size + kBlockHeader)) {
+    memory.exhausted = true;
+    return nullptr;
+  }
+  auto* block = static_cast<uint8_t*>(std::malloc(size + kBlockHeader));
+  if (!block) {
+    memory.budget.Give(size + kBlockHeader);
+    memory.exhausted = true;
+    return nullptr;
+  }
+  std::memcpy(block, &size, sizeof size);
+  return block + kBlockHeader;
 }
 
-void PngRelease(png_structp, png_voidp block) { std::free(block); }
+void PngRelease(png_structp png, png_voidp pointer) {
+  if (!pointer) return;
+  uint8_t* block = static_cast<uint8_t*>(pointer) - kBlockHeader;
+  png_alloc_size_t size = 0;
+  std::memcpy(&size, block, sizeof size);
+  static_cast<PngMemory*>(png_get_mem_ptr(png))->budget.Give(size + kBlockHeader);
+  std::free(block);
+}
+
+// The declared size, from the header chunk that must come first; nothing when
+// the file does not start with one (the library then says why).
+bool DeclaredPngSize(std::FILE* file, uint64_t& width, uint64_t& height) {
+  uint8_t head[24];
+  const bool read = std::fread(head, 1, sizeof head, file) == sizeof head &&
+                    std::memcmp(head + 12, "IHDR", 4) == 0;
+  std::rewind(file);
+  if (!read) return false;
+  width = png_get_uint_32(head + 16);
+  height = png_get_uint_32(head + 20);
+  return true;
+}
 
 [[noreturn]] void PngFatalError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
@@ -85,7 +137,7 @@ struct PngReadJob {
   std::FILE* file = nullptr;
   uint64_t fileLength = 0;
   bool hasGammaChunk = false;
-  size_t allocationLimit = 0;  // for PngAllocate
+  PngMemory memory;  // for PngAllocate
   PixelBlock pixels;
   png_uint_32 width = 0;
   png_uint_32 height = 0;
@@ -113,9 +165,9 @@ int PreparePngRead(PngReadJob& job, const PngBackgroundColour& background, doubl
   png_get_IHDR(png, info, &job.width, &job.height, &depth, &type, nullptr, nullptr, nullptr);
   // Refuse sizes the program cannot hold or the file cannot back before the
   // library sets up its row buffers.
-  if (ImageBytes(job.width, job.height, 3) == 0 ||
-      (png_get_rowbytes(png, info) + 1) * job.height > job.fileLength * kMaxDeflateRatio)
-    return kCodecNoMemory;
+  if (ImageBytes(job.width, job.height, 3) == 0) return kCodecNoMemory;
+  if ((png_get_rowbytes(png, info) + 1) * job.height > job.fileLength * kMaxDeflateRatio)
+    return kCodecPngRead;
 
   if (type == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
   if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand(png);
@@ -156,11 +208,14 @@ int ReadPngRows(PngReadJob& job) {
 void KeepPngMetadata(const PngReadJob& job, CodecThreadState& state) {
   png_textp text = nullptr;
   const int count = png_get_text(job.png, job.info, &text, nullptr);
-  for (int i = 0; i < count; ++i) {
+  size_t kept = 0;
+  for (int i = 0; i < count && i < kMaxTextChunks; ++i) {
+    const std::string_view body = text[i].text ? text[i].text : "";
+    kept += std::strlen(text[i].key) + body.size();
+    if (kept > kMaxTextBytes) break;
     const bool compressed = text[i].compression == PNG_TEXT_COMPRESSION_zTXt ||
                             text[i].compression == PNG_ITXT_COMPRESSION_zTXt;
-    state.pngReadText.push_back(
-        {text[i].key, text[i].text ? text[i].text : "", compressed ? 1 : 0});
+    state.pngReadText.push_back({text[i].key, std::string(body), compressed ? 1 : 0});
   }
   png_uint_32 x = 0;
   png_uint_32 y = 0;
@@ -282,7 +337,7 @@ bool WritePngFile(const std::string& path, const uint8_t* pixels, int w, int h, 
   CodecThreadState& state = GetCodecThreadState();
 
   FileHandle file = OpenFile(path, "wb");
-  if (!file) return call.Fail(kCodecOpenFailed);
+  if (!file) return call.FailWithSystemReason(kCodecOpenFailed);
   PngWriteJob job;
   // Every entry is written once only, whatever becomes of this write.
   job.textSource = std::move(state.pngWriteText);
@@ -330,66 +385,62 @@ bool WritePngFile(const std::string& path, const uint8_t* pixels, int w, int h, 
       err = kCodecNoMemory;
     }
   }
+  // A write the system refused (a full disk) keeps its reason; errno is still the
+  // failed write's, nothing ran in between but the jump back or the return.
+  if (err != kCodecOk && std::ferror(file.get())) return call.FailWithSystemReason(err);
   if (err != kCodecOk) return call.Fail(err);
   png_destroy_write_struct(&job.png, &job.info);
-  if (std::fclose(file.release()) != 0) return call.Fail(kCodecWriteFailed);
+  if (std::fclose(file.release()) != 0) return call.FailWithSystemReason(kCodecWriteFailed);
   return true;
 }
 
 }  // namespace
 
-RgbBuffer PngFileToRgb(const std::string& path) {
-  CodecCall call;
+namespace {
+
+int ReadPng(const std::string& path, RgbBuffer& out) {
   CodecThreadState& state = GetCodecThreadState();
-  state.pngReadText.clear();
-  if (path.empty()) {
-    call.Fail(kCodecBadParam);
-    return {};
-  }
-  FileHandle file = OpenFile(path, "rb");
-  if (!file) {
-    call.Fail(kCodecOpenFailed);
-    return {};
-  }
+  FileHandle file = OpenPictureFile(path);
+  if (!file) return WithSystemReason(kCodecOpenFailed);
   const int64_t fileLength = FileLength(file.get());
-  if (fileLength < 0) {
-    call.Fail(kCodecReadFailed);
-    return {};
-  }
+  if (fileLength < 0) return kCodecReadFailed;
   PngReadJob job;
   job.file = file.get();
   job.fileLength = static_cast<uint64_t>(fileLength);
   job.hasGammaChunk = HasGammaChunk(file.get());
-  job.allocationLimit = static_cast<size_t>(
-      std::min<uint64_t>(job.fileLength * kMaxDeflateRatio + kPngTableAllowance, SIZE_MAX));
+  job.memory.plausible = job.fileLength * kMaxDeflateRatio + kPngTableAllowance;
+  uint64_t width = 0;
+  uint64_t height = 0;
+  if (DeclaredPngSize(file.get(), width, height))
+    job.memory.budget.SetLimit(ReadBudgetFor(width, height));
   job.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngFatalError, PngWarning,
-                                     &job.allocationLimit, PngAllocate, PngRelease);
+                                     &job.memory, PngAllocate, PngRelease);
   if (job.png) job.info = png_create_info_struct(job.png);
-  if (!job.png || !job.info) {
-    call.Fail(kCodecPngCreate);
-    return {};
-  }
+  if (!job.png || !job.info) return job.memory.exhausted ? kCodecNoMemory : kCodecPngCreate;
+  png_set_chunk_cache_max(job.png, kMaxTextChunks + 2);  // the library keeps N - 2
+  png_set_chunk_malloc_max(job.png, kMaxTextChunkBytes);
+
   int err = PreparePngRead(job, state.pngBackground, state.pngScreenGamma);
   if (err == kCodecOk && job.rowBytes != static_cast<size_t>(job.width) * 3) err = kCodecInternal;
-  if (err != kCodecOk) {
-    call.Fail(err);
-    return {};
+  if (err == kCodecOk) {
+    const size_t bytes = ImageBytes(job.width, job.height, 3);
+    if (!job.memory.budget.Take(bytes)) return kCodecNoMemory;
+    job.pixels = AllocatePixels(bytes);
+    err = ReadPngRows(job);
   }
-
-  try {
-    job.pixels = AllocatePixels(ImageBytes(job.width, job.height, 3));
-  } catch (const std::bad_alloc&) {
-    call.Fail(kCodecNoMemory);
-    return {};
-  }
-  err = ReadPngRows(job);
-  if (err != kCodecOk) {
-    call.Fail(err);
-    return {};
-  }
+  // A read the budget stopped is out of memory, not a damaged file.
+  if (err == kCodecPngRead && job.memory.exhausted) return kCodecNoMemory;
+  if (err != kCodecOk) return err;
   KeepPngMetadata(job, state);
-  return RgbBuffer{static_cast<int>(job.width), static_cast<int>(job.height),
-                   std::move(job.pixels)};
+  out = RgbBuffer{static_cast<int>(job.width), static_cast<int>(job.height), std::move(job.pixels)};
+  return kCodecOk;
+}
+
+}  // namespace
+
+RgbBuffer PngFileToRgb(const std::string& path) {
+  GetCodecThreadState().pngReadText.clear();
+  return ReadPicture(path, &ReadPng);
 }
 
 bool RgbToPngFile(const std::string& path, const uint8_t* rgb, int w, int h, double gamma) {

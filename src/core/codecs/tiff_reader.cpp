@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "codecs/tiff_reader.h"
 
+#include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdarg>
@@ -17,24 +20,59 @@
 #include "codecs/codec_state.h"
 #include "codecs/dib.h"
 #include "codecs/file_handle.h"
+#include "codecs/picture_read.h"
+#include "codecs/read_budget.h"
 #include "platform/debug_output.h"
 
 namespace quillon {
 
 namespace {
 
-// More pixels per byte of file than any real TIFF needs: a blank bilevel page
-// coded at one bit per row, 16384 pixels wide, stays below it. A file that
-// claims more is refused before its raster is allocated.
-constexpr uint64_t kMaxPixelsPerFileByte = uint64_t{1} << 17;
 // The largest single allocation libtiff may make for its own buffers.
 constexpr tmsize_t kLibtiffMaxAlloc = tmsize_t{1} << 28;
+// The largest raster of one band of rows.
+constexpr uint64_t kMaxBandBytes = uint64_t{64} << 20;
 
-// libtiff's warnings and errors, as developer diagnostics rather than on stderr.
-int RouteLibtiffMessage(TIFF*, void*, const char* module, const char* format, va_list args) {
+// The compressions pictures use. Every other one libtiff links (old-style
+// JPEG, JBIG, LZMA, ZSTD, WebP, LERC, the log and NeXT codings …) is refused,
+// so a hostile file cannot reach those libraries.
+struct Compression {
+  uint16_t tag;
+  // The most bytes of decoded rows one byte of the strip or tile can give
+  // (0: one bit a row, the fax codings' blank rows).
+  uint64_t bytesPerByte;
+};
+constexpr Compression kCompressions[] = {
+    {COMPRESSION_NONE, 1},
+    {COMPRESSION_PACKBITS, 64},         // a 2-byte run of 128 bytes
+    {COMPRESSION_LZW, 2731},            // a 12-bit code of at most 4096 bytes
+    {COMPRESSION_ADOBE_DEFLATE, 1032},  // deflate's ratio
+    {COMPRESSION_DEFLATE, 1032},
+    {COMPRESSION_JPEG, 1536},  // one bit a block of 64 pixels, 3 samples
+    {COMPRESSION_CCITTRLE, 0},
+    {COMPRESSION_CCITTRLEW, 0},
+    {COMPRESSION_CCITTFAX3, 0},
+    {COMPRESSION_CCITTFAX4, 0},
+};
+
+const Compression* FindCompression(uint16_t tag) {
+  for (const Compression& c : kCompressions)
+    if (c.tag == tag) return &c;
+  return nullptr;
+}
+
+bool IsFaxCoding(uint16_t tag) {
+  return tag == COMPRESSION_CCITTRLE || tag == COMPRESSION_CCITTRLEW ||
+         tag == COMPRESSION_CCITTFAX3 || tag == COMPRESSION_CCITTFAX4;
+}
+
+// libtiff's warnings and errors, as developer diagnostics rather than on
+// stderr; errors are also counted in the int `errors` points to, when given.
+int RouteLibtiffMessage(TIFF*, void* errors, const char* module, const char* format, va_list args) {
   char text[1024];
   std::vsnprintf(text, sizeof text, format, args);
   DebugOutput(std::string("libtiff: ") + (module ? module : "") + ": " + text);
+  if (errors) ++*static_cast<int*>(errors);
   return 1;
 }
 
@@ -47,13 +85,19 @@ struct OptionsFree {
   void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
 
-TiffHandle OpenTiff(const std::string& path) {
+// Opens the file libtiff reads from the descriptor it then owns; `errors`
+// counts the errors libtiff reports while the file is open.
+TiffHandle OpenTiff(int fd, const std::string& path, int& errors) {
   std::unique_ptr<TIFFOpenOptions, OptionsFree> options(TIFFOpenOptionsAlloc());
-  if (!options) return nullptr;
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), RouteLibtiffMessage, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), RouteLibtiffMessage, nullptr);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kLibtiffMaxAlloc);
-  return TiffHandle(TIFFOpenExt(path.c_str(), "r", options.get()));
+  TIFF* tif = nullptr;
+  if (options) {
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), RouteLibtiffMessage, &errors);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), RouteLibtiffMessage, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kLibtiffMaxAlloc);
+    tif = TIFFFdOpenExt(fd, path.c_str(), "r", options.get());
+  }
+  if (!tif) ::close(fd);
+  return TiffHandle(tif);
 }
 
 // A resolution as the program stores it: truncated, when it is a number an int holds.
@@ -90,56 +134,154 @@ class Stopwatch {
   std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
+// Checks, before anything is decoded, that the file can hold the picture: a
+// known compression, every strip or tile inside the file, and enough bytes for
+// the rows at that compression's best. Also checks that libtiff's buffers for
+// one strip or tile fit in what the budget has left. 0 or the error.
+int CheckTiffData(TIFF* tif, uint64_t fileLength, uint32_t height, const ReadBudget& budget) {
+  uint16_t compression = COMPRESSION_NONE;
+  uint16_t planar = PLANARCONFIG_CONTIG;
+  uint16_t samples = 1;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  const Compression* known = FindCompression(compression);
+  if (!known) return kCodecBadTiff;
+  const bool tiled = TIFFIsTiled(tif) != 0;
+  const uint32_t striles = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  uint64_t stored = 0;
+  uint64_t largest = 0;
+  for (uint32_t i = 0; i < striles; ++i) {
+    const uint64_t offset = TIFFGetStrileOffset(tif, i);
+    const uint64_t bytes = TIFFGetStrileByteCount(tif, i);
+    if (offset > fileLength || bytes > fileLength - offset) return kCodecBadTiff;
+    stored += bytes;
+    largest = std::max(largest, bytes);
+  }
+  const uint64_t rowBytes = TIFFScanlineSize64(tif);
+  const uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
+  const uint64_t ratio =
+      IsFaxCoding(compression) ? 8 * std::max<uint64_t>(rowBytes, 1) : known->bytesPerByte;
+  if (rowBytes * height * planes > stored * ratio) return kCodecBadTiff;
+  const uint64_t decoded = tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+  if (decoded + largest > budget.left()) return kCodecNoMemory;
+  return kCodecOk;
+}
+
+// The rows of a raster of 4-byte values as R, G, B (the alpha byte dropped,
+// nothing composited), consulting the progress callback after each.
+bool RepackRows(const uint32_t* raster, uint32_t width, uint32_t rows, uint8_t* out,
+                uint32_t firstRow, uint32_t height) {
+  for (uint32_t r = 0; r < rows; ++r) {
+    const uint32_t* src = raster + static_cast<size_t>(r) * width;
+    uint8_t* dst = out + static_cast<size_t>(r) * width * 3;
+    for (uint32_t x = 0; x < width; ++x) {
+      uint32_t value;
+      std::memcpy(&value, src + x, sizeof value);
+      dst[3 * x] = static_cast<uint8_t>(TIFFGetR(value));
+      dst[3 * x + 1] = static_cast<uint8_t>(TIFFGetG(value));
+      dst[3 * x + 2] = static_cast<uint8_t>(TIFFGetB(value));
+    }
+    if (!CodecProgress(static_cast<int>(firstRow + r), static_cast<int>(height))) return false;
+  }
+  return true;
+}
+
+struct RgbaImageEnd {
+  void operator()(TIFFRGBAImage* image) const { TIFFRGBAImageEnd(image); }
+};
+
+// Decodes a picture stored top row first in bands of whole strips or tile
+// rows, each through one small raster: the picture plus one band is all it
+// holds. A damaged strip ends the read at once, also one whose decoder only
+// reported errors and went on (the fax codings fill what they could not read).
+int ReadTiffInBands(TIFF* tif, uint32_t width, uint32_t height, ReadBudget& budget,
+                    const int& errors, uint8_t* out) {
+  uint32_t band = 0;
+  if (TIFFIsTiled(tif))
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+  else
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+  // A strip as tall as the picture (common for fax pages) is read in parts,
+  // each decoding the strip up to its last row, so the raster stays small.
+  const uint64_t partRows = std::max<uint64_t>(kMaxBandBytes / (uint64_t{width} * 4), 1);
+  band = static_cast<uint32_t>(std::clamp<uint64_t>(band, 1, std::min<uint64_t>(height, partRows)));
+  const size_t rasterBytes = static_cast<size_t>(width) * band * 4;
+  if (!budget.Take(rasterBytes)) return kCodecNoMemory;
+  std::vector<uint32_t> raster(static_cast<size_t>(width) * band);
+
+  char message[1024] = {};
+  TIFFRGBAImage image{};
+  if (TIFFRGBAImageOK(tif, message) != 1 || TIFFRGBAImageBegin(&image, tif, 1, message) != 1)
+    return kCodecBadTiff;
+  std::unique_ptr<TIFFRGBAImage, RgbaImageEnd> end(&image);
+  image.req_orientation = ORIENTATION_TOPLEFT;
+  for (uint32_t row = 0; row < height; row += band) {
+    const uint32_t rows = std::min(band, height - row);
+    image.row_offset = static_cast<int>(row);
+    image.col_offset = 0;
+    const int before = errors;
+    if (TIFFRGBAImageGet(&image, raster.data(), width, rows) != 1 || errors != before)
+      return kCodecBadTiff;
+    if (!RepackRows(raster.data(), width, rows, out + static_cast<size_t>(row) * width * 3, row,
+                    height))
+      return kCodecCancelled;
+  }
+  return kCodecOk;
+}
+
+// Decodes a picture stored in another orientation through one whole-picture
+// raster, repacked in place and flipped, as libtiff delivers it bottom row first.
+int ReadTiffWhole(TIFF* tif, uint32_t width, uint32_t height, ReadBudget& budget,
+                  PixelBlock& block) {
+  const size_t bytes = ImageBytes(width, height, 4);
+  if (!budget.Take(bytes)) return kCodecNoMemory;
+  block = AllocatePixels(bytes);
+  uint32_t* raster = reinterpret_cast<uint32_t*>(block.get());
+  if (TIFFReadRGBAImage(tif, width, height, raster, 1) != 1) return kCodecBadTiff;
+  // Each packed row ends before the raster row it came from starts.
+  const size_t rowBytes = static_cast<size_t>(width) * 3;
+  std::vector<uint8_t> scratch(rowBytes);
+  for (uint32_t row = 0; row < height; ++row) {
+    if (!RepackRows(raster + static_cast<size_t>(row) * width, width, 1, scratch.data(), row,
+                    height))
+      return kCodecCancelled;
+    std::memcpy(block.get() + row * rowBytes, scratch.data(), rowBytes);
+  }
+  if (!FlipRows(block.get(), rowBytes, static_cast<int>(height))) return GetLastCodecError();
+  return kCodecOk;
+}
+
 int ReadTiff(const std::string& path, RgbBuffer& out) {
   const Stopwatch clock;
-  FileHandle probe = OpenFile(path, "rb");
-  if (!probe) return kCodecOpenFailed;
-  const int64_t fileLength = FileLength(probe.get());
-  probe.reset();
-
-  TiffHandle tif = OpenTiff(path);
+  const int fd = OpenRegularFileToRead(path);
+  if (fd < 0) return WithSystemReason(kCodecOpenFailed);
+  struct stat st {};
+  const uint64_t fileLength = ::fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  int errors = 0;
+  TiffHandle tif = OpenTiff(fd, path, errors);
   if (!tif) return kCodecBadTiff;
   uint32_t width = 0, height = 0;
   TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
   ReadResolution(tif.get());
   if (width == 0 || height == 0) return kCodecBadTiff;
-  const size_t bytes = ImageBytes(width, height, 4);
-  if (bytes == 0 || fileLength <= 0 ||
-      static_cast<uint64_t>(width) * height >
-          static_cast<uint64_t>(fileLength) * kMaxPixelsPerFileByte)
-    return kCodecNoMemory;
-  PixelBlock block;
-  try {
-    block = AllocatePixels(bytes);
-  } catch (const std::bad_alloc&) {
-    return kCodecNoMemory;
-  }
-  clock.Report("alloc");
+  const size_t bytes = ImageBytes(width, height, 3);
+  if (bytes == 0) return kCodecNoMemory;
+  ReadBudget budget(ReadBudgetFor(width, height));
+  uint16_t orientation = ORIENTATION_TOPLEFT;
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+  const bool inBands = orientation == ORIENTATION_TOPLEFT;
+  if (inBands && !budget.Take(bytes)) return kCodecNoMemory;
+  if (const int err = CheckTiffData(tif.get(), fileLength, height, budget)) return err;
 
-  uint32_t* raster = reinterpret_cast<uint32_t*>(block.get());
-  if (TIFFReadRGBAImage(tif.get(), width, height, raster, 0) != 1) return kCodecBadTiff;
+  PixelBlock block = inBands ? AllocatePixels(bytes) : PixelBlock();
+  clock.Report("alloc");
+  const int err = inBands ? ReadTiffInBands(tif.get(), width, height, budget, errors, block.get())
+                          : ReadTiffWhole(tif.get(), width, height, budget, block);
+  if (err != kCodecOk) return err;
   tif.reset();
   clock.Report("read");
-
-  // Repack the 4-byte raster values to R, G, B in place, row by row upwards;
-  // each packed row ends before the raster row it came from starts.
-  const size_t rowBytes = static_cast<size_t>(width) * 3;
-  std::vector<uint8_t> scratch(rowBytes);
-  for (uint32_t row = 0; row < height; ++row) {
-    const uint32_t* src = raster + static_cast<size_t>(row) * width;
-    for (uint32_t x = 0; x < width; ++x) {
-      uint32_t value;
-      std::memcpy(&value, src + x, sizeof value);
-      scratch[3 * x] = static_cast<uint8_t>(TIFFGetR(value));
-      scratch[3 * x + 1] = static_cast<uint8_t>(TIFFGetG(value));
-      scratch[3 * x + 2] = static_cast<uint8_t>(TIFFGetB(value));
-    }
-    std::memcpy(block.get() + row * rowBytes, scratch.data(), rowBytes);
-    if (!CodecProgress(static_cast<int>(row), static_cast<int>(height))) return kCodecCancelled;
-  }
-  // libtiff delivers the raster bottom row first.
-  if (!FlipRows(block.get(), rowBytes, static_cast<int>(height))) return GetLastCodecError();
   out = RgbBuffer{static_cast<int>(width), static_cast<int>(height), std::move(block)};
   clock.Report("post");
   return kCodecOk;
@@ -147,15 +289,9 @@ int ReadTiff(const std::string& path, RgbBuffer& out) {
 
 }  // namespace
 
+// An empty path is a file that cannot be opened (error 2), as the library opens it.
 RgbBuffer TiffFileToRgb(const std::string& path) {
-  CodecCall call;
-  RgbBuffer out;
-  if (int err = ReadTiff(path, out)) {
-    call.Fail(err);
-    return {};
-  }
-  SetCodecError(kCodecOk);
-  return out;
+  return ReadPicture(path, &ReadTiff, EmptyPath::kOpened);
 }
 
 }  // namespace quillon

@@ -28,16 +28,18 @@ AccentFiles DeriveAccentFiles(const std::string& path) {
 
 void BlendAccent(uint8_t* picture, int width, int rows, const RgbBuffer& colour,
                  const RgbBuffer& mask, int x, int y) {
-  const int left = x - colour.width / 2;
-  const int top = y - colour.height / 2;
+  // In 64 bits: a centre near the int limits (a stored or typed coordinate)
+  // puts the corner outside the int range.
+  const int64_t left = int64_t{x} - colour.width / 2;
+  const int64_t top = int64_t{y} - colour.height / 2;
   for (int r = 0; r < colour.height; ++r) {
-    const int py = top + r;
+    const int64_t py = top + r;
     if (py < 0 || py >= rows) continue;
     const uint8_t* s = colour.row(r);
     const uint8_t* m = mask.row(r);
     uint8_t* out = picture + static_cast<size_t>(py) * width * 3;
     for (int c = 0; c < colour.width; ++c) {
-      const int px = left + c;
+      const int64_t px = left + c;
       if (px < 0 || px >= width) continue;
       const unsigned a = m[c * 3];
       uint8_t* p = out + static_cast<size_t>(px) * 3;

@@ -28,6 +28,7 @@ struct LogFont {
   uint8_t lfQuality = 0;
   uint8_t lfPitchAndFamily = 0;
   std::string lfFaceName;  // at most kMaxFaceNameChars characters
+  bool operator==(const LogFont&) const = default;
 };
 
 inline constexpr size_t kMaxFaceNameChars = 31;
@@ -66,7 +67,7 @@ struct CaptureSettings {
   int IContrast{};
   int Bright{};
   int IBright{};
-  int Wait{};
+  int Wait{};  // milliseconds; used through CaptureDelayMs
   int Shade{};
 
   LogFont m_lfCaption;
@@ -74,7 +75,17 @@ struct CaptureSettings {
   int m_bCaptionItalic{};
   double m_dCaptionSize{};
   int m_nCaptionAlign{};  // 0 left, 1 centre, 2 right
+
+  bool operator==(const CaptureSettings&) const = default;
 };
+
+// "Wait" as a capture uses it: the stored value limited to what the settings
+// dialog allows, 0..10000 ms, so a profile's 2147483647 never makes a capture
+// sleep for weeks. The stored value is kept as it is.
+inline constexpr int kMaxCaptureDelayMs = 10000;
+constexpr int CaptureDelayMs(int wait) {
+  return wait < 0 ? 0 : wait > kMaxCaptureDelayMs ? kMaxCaptureDelayMs : wait;
+}
 
 enum class SettingKind {
   kFlag,      // int, 0 off, nonzero on

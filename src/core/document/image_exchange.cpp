@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "codecs/codec_errors.h"
 #include "codecs/dib.h"
 #include "document/capture_doc.h"
 #include "exchange/image_reader.h"
@@ -44,7 +45,10 @@ void CQuillonCaptureDoc::OpenImage(CDocumentObserver* owner, const std::string& 
   // The old picture stays until the new one has been decoded.
   if (read.picture.empty()) {
     wait.reset();  // no busy cursor over the message
-    m_services.messages->ShowMessage(read.error);
+    // A picture beyond the memory of one read says so under the load error.
+    m_services.messages->ShowMessage(read.codecError == kCodecNoMemory
+                                         ? read.error + "\n" + FormatCodecError(kCodecNoMemory)
+                                         : read.error);
     return;
   }
   ReplaceSource(std::move(read.picture));

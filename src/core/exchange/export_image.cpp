@@ -68,23 +68,39 @@ bool WriteIndexed(int choice, const std::string& path, const IndexBuffer& indice
   }
 }
 
+using CodecWriter = std::function<bool(const std::string&)>;
+
 // Writes through a temporary file; a failed replacement the writer did not
-// report itself is a write failure.
-bool ReplaceWithCodecWriter(const std::string& path,
-                            const std::function<bool(const std::string&)>& write) {
+// report itself is a write failure, with the system's reason.
+bool ReplaceWithCodecWriter(const std::string& path, const CodecWriter& write) {
   const auto failure = ReplaceFileWith(path, write);
-  if (failure && !failure->empty()) SetCodecError(kCodecWriteFailed);
+  if (failure && !failure->empty()) {
+    SetCodecError(kCodecWriteFailed);
+    GetCodecThreadState().systemReason = *failure;
+  }
   return !failure;
 }
 
-}  // namespace
+// The codec's text for the failed write and, on a new line, the file and the
+// system's reason when there is one ("出错于打开文件\n/x/a.png: Permission denied").
+std::string WriteFailureText(const std::string& path) {
+  std::string text = FormatCodecError(GetLastCodecError());
+  const std::string& reason = GetCodecThreadState().systemReason;
+  if (!reason.empty()) text += "\n" + path + ": " + reason;
+  return text;
+}
 
-ExportOutcome ExportPicture(const std::string& path, int choice, const uint8_t* rgb, int w, int h,
+bool WriteInPlace(const std::string& path, const CodecWriter& write) { return write(path); }
+
+// Quantises when the choice asks for it and writes through `place`, which
+// runs the codec writer on the file that becomes `path`.
+ExportOutcome ExportThrough(bool (*place)(const std::string&, const CodecWriter&),
+                            const std::string& path, int choice, const uint8_t* rgb, int w, int h,
                             int jpegQuality, UserMessages& messages) {
   const ChoiceRow& row = RowOf(choice);
   bool written = false;
   if (row.colours == 0) {
-    written = ReplaceWithCodecWriter(path, [&](const std::string& file) {
+    written = place(path, [&](const std::string& file) {
       return WriteRgb(row.choice, file, rgb, w, h, jpegQuality);
     });
   } else {
@@ -101,13 +117,25 @@ ExportOutcome ExportPicture(const std::string& path, int choice, const uint8_t* 
       messages.ShowMessage(FormatCodecError(GetLastCodecError()));
       return ExportOutcome::kNotQuantized;
     }
-    written = ReplaceWithCodecWriter(path, [&](const std::string& file) {
+    written = place(path, [&](const std::string& file) {
       return WriteIndexed(row.choice, file, indices, row.colours, palette);
     });
   }
   if (written) return ExportOutcome::kWritten;
-  messages.ShowMessage(FormatCodecError(GetLastCodecError()));
+  messages.ShowMessage(WriteFailureText(path));
   return ExportOutcome::kWriteFailed;
+}
+
+}  // namespace
+
+ExportOutcome ExportPicture(const std::string& path, int choice, const uint8_t* rgb, int w, int h,
+                            int jpegQuality, UserMessages& messages) {
+  return ExportThrough(ReplaceWithCodecWriter, path, choice, rgb, w, h, jpegQuality, messages);
+}
+
+ExportOutcome ExportPictureInPlace(const std::string& path, int choice, const uint8_t* rgb, int w,
+                                   int h, int jpegQuality, UserMessages& messages) {
+  return ExportThrough(WriteInPlace, path, choice, rgb, w, h, jpegQuality, messages);
 }
 
 int ExportChoiceFromName(std::string_view name) {

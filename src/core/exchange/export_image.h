@@ -35,6 +35,12 @@ enum class ExportOutcome {
 ExportOutcome ExportPicture(const std::string& path, int choice, const uint8_t* rgb, int w, int h,
                             int jpegQuality, UserMessages& messages);
 
+// Writes as ExportPicture does, but straight into `path`, without a temporary
+// file: for a file of the program's own that nothing else reads while it is
+// written (a scratch copy on its way to a pipe).
+ExportOutcome ExportPictureInPlace(const std::string& path, int choice, const uint8_t* rgb, int w,
+                                   int h, int jpegQuality, UserMessages& messages);
+
 // The choice of a command-line format name: "jpg", "png", "png8", "bmp",
 // "bmp8", "bmp4" or "gif"; 0 for any other name.
 int ExportChoiceFromName(std::string_view name);

@@ -28,8 +28,11 @@ std::string LowerEnding(const std::string& path) {
 }  // namespace
 
 ImageReadResult ReadImageFile(const std::string& path) {
+  return ReadImageFileAs(path, LowerEnding(path));
+}
+
+ImageReadResult ReadImageFileAs(const std::string& path, const std::string& ending) {
   ImageReadResult result;
-  const std::string ending = LowerEnding(path);
   if (ending == ".bmp") result.picture = BmpFileToRgb(path);
   if (ending == ".jpg") result.picture = JpegFileToRgb(path);
   if (ending == ".png") result.picture = PngFileToRgb(path);
@@ -45,6 +48,7 @@ ImageReadResult ReadImageFile(const std::string& path) {
   if (result.picture.empty()) {
     result.error = exchange_texts::kLoadError;
     result.codecError = GetLastCodecError();
+    result.systemReason = GetCodecThreadState().systemReason;
   }
   return result;
 }

@@ -12,11 +12,15 @@ struct ImageReadResult {
   RgbBuffer picture;
   std::string error;  // empty on success
   int codecError = 0;  // the reader's codec error code, when it left one
+  std::string systemReason;  // why the file could not be opened, when it could not
 };
 
 // Reads a picture file, choosing the reader by the last four characters of its
 // name as opening a file does (".bmp", ".jpg", ".gif", ".pcx", ".png", ".tif",
 // in any case). Other endings and failed reads give the load error message.
 ImageReadResult ReadImageFile(const std::string& path);
+// Reads a picture file with the reader of `ending` (as ReadImageFile would for
+// a name that ends so), whatever the file is called.
+ImageReadResult ReadImageFileAs(const std::string& path, const std::string& ending);
 
 }  // namespace quillon

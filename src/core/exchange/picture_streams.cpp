@@ -83,7 +83,7 @@ ImageReadResult ReadImageStream(std::FILE* in) {
     result.error = std::ferror(in) ? SystemReason() : std::string(exchange_texts::kLoadError);
     return result;
   }
-  const ScratchFile copy(extension);
+  const ScratchFile copy;
   if (copy.path().empty()) {
     result.error = copy.error();
     return result;
@@ -92,18 +92,18 @@ ImageReadResult ReadImageStream(std::FILE* in) {
     result.error = *reason;
     return result;
   }
-  return ReadImageFile(copy.path());
+  return ReadImageFileAs(copy.path(), extension);
 }
 
 ExportOutcome ExportPictureToStream(std::FILE* out, int choice, const uint8_t* rgb, int w, int h,
                                     int jpegQuality, UserMessages& messages) {
-  const ScratchFile file(ExportChoiceExtension(choice));
+  const ScratchFile file;
   if (file.path().empty()) {
     messages.ShowMessage(file.error());
     return ExportOutcome::kWriteFailed;
   }
   const ExportOutcome outcome =
-      ExportPicture(file.path(), choice, rgb, w, h, jpegQuality, messages);
+      ExportPictureInPlace(file.path(), choice, rgb, w, h, jpegQuality, messages);
   if (outcome != ExportOutcome::kWritten) return outcome;
   if (auto reason = CopyFileTo(file.path(), out)) {
     messages.ShowMessage(*reason);

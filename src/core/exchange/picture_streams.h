@@ -20,13 +20,13 @@ inline bool IsStandardStream(const std::string& path) { return path == "-"; }
 std::string PictureExtensionOf(const uint8_t* bytes, size_t size);
 
 // Reads a picture from a stream (standard input). Its bytes are copied to a
-// private temporary file, read as ReadImageFile reads a file with the
+// private unnamed file, read as ReadImageFile reads a file with the
 // extension its first bytes tell, and the copy is removed. A stream that is no
 // picture the program reads stops at its first bytes; one longer than the
 // largest picture file stops there.
 ImageReadResult ReadImageStream(std::FILE* in);
 
-// Writes a picture as ExportPicture writes a file, into a private temporary
+// Writes a picture as ExportPicture writes a file, into a private unnamed
 // file, and only when that succeeded copies it to `out` (standard output), so
 // a failed write puts nothing on the stream. A failure is told through
 // `messages` naming "-".

@@ -55,6 +55,13 @@ std::optional<std::string> SaveFiltersLibrary(const std::string& path,
   return SaveLibraryFile(path, FiltersLibraryBytes(presets));
 }
 
+std::optional<std::string> ChangeFiltersLibrary(
+    const std::string& readPath, const std::string& savePath,
+    const std::function<bool(FiltersLibraryLoad&)>& change) {
+  return ChangeLibraryWith(readPath, savePath, &ParseFiltersLibrary, &FiltersLibraryBytes,
+                           &FiltersLibraryLoad::presets, change);
+}
+
 void ApplyFilterPreset(const FilterPreset& preset, CaptureSettings& settings) {
   ApplyFields(kFields, preset, settings);
 }
@@ -71,6 +78,15 @@ std::span<const SettingDef* const> FilterPresetSettingRows() {
 const FilterPreset* FindFilterPreset(std::span<const FilterPreset> presets,
                                      const std::string& utf8Name) {
   return FindByName(presets, utf8Name);
+}
+
+std::optional<std::string> EditFiltersLibrary(const std::string& readPath,
+                                              const std::string& savePath,
+                                              const std::vector<FilterPreset>& known,
+                                              std::span<const LibraryEdit<FilterPreset>> edits,
+                                              std::vector<FilterPreset>& written) {
+  return EditLibraryWith(readPath, savePath, &ParseFiltersLibrary, &FiltersLibraryBytes,
+                         &FiltersLibraryLoad::presets, known, edits, written);
 }
 
 }  // namespace quillon

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,6 +49,17 @@ std::vector<uint8_t> FiltersLibraryBytes(std::span<const FilterPreset> presets);
 // Writes through a temporary file renamed over `path`; the message on failure.
 std::optional<std::string> SaveFiltersLibrary(const std::string& path,
                                               std::span<const FilterPreset> presets);
+// Changes filters.lib under its lock, as ChangePresetsLibrary does presets.lib.
+std::optional<std::string> ChangeFiltersLibrary(
+    const std::string& readPath, const std::string& savePath,
+    const std::function<bool(FiltersLibraryLoad&)>& change);
+// Replays a window's edits of its list `known` on filters.lib under its lock
+// (see EditLibraryWith); `written` gets the list written.
+std::optional<std::string> EditFiltersLibrary(const std::string& readPath,
+                                              const std::string& savePath,
+                                              const std::vector<FilterPreset>& known,
+                                              std::span<const LibraryEdit<FilterPreset>> edits,
+                                              std::vector<FilterPreset>& written);
 
 // Sets the ten image-filter settings; `PhotoFilter` and everything else stay.
 void ApplyFilterPreset(const FilterPreset& preset, CaptureSettings& settings);

@@ -5,9 +5,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "document/capture_settings.h"
@@ -116,13 +119,72 @@ void WriteCountedRecords(ArchiveWriter& out, const std::array<RecordField<Record
 }
 
 // Reads the whole file and parses it; a file that cannot be opened loads
-// nothing and says nothing, as on a first run.
+// nothing and says nothing, as on a first run; one refused unread says why.
 template <class Load>
 Load LoadLibraryWith(const std::string& path,
                      Load (*parse)(std::span<const uint8_t>, const std::string&)) {
-  auto bytes = ReadLibraryFile(path);
-  if (!bytes) return {};
-  return parse(*bytes, path);
+  std::string message;
+  auto bytes = ReadLibraryFile(path, message);
+  if (bytes) return parse(*bytes, path);
+  Load load;
+  load.opened = load.refused = !message.empty();
+  load.message = std::move(message);
+  return load;
+}
+
+// Changes a library file under its lock, so that changes from any process (the
+// window, the command line) never interleave: reads the latest file (the saved
+// copy at `savePath`, or `readPath` while there is none), lets `change` edit
+// the load (false leaves the file as it is) and writes the records to
+// `savePath`. The message on failure (naming the file), nothing otherwise.
+template <class Load, class Record>
+std::optional<std::string> ChangeLibraryWith(
+    const std::string& readPath, const std::string& savePath,
+    Load (*parse)(std::span<const uint8_t>, const std::string&),
+    std::vector<uint8_t> (*bytes)(std::span<const Record>), std::vector<Record> Load::*records,
+    const std::function<bool(Load&)>& change) {
+  std::string message;
+  const std::optional<FileLock> lock = LockLibraryFile(savePath, message);
+  if (!lock) return message;
+  std::error_code ec;
+  Load load = LoadLibraryWith(std::filesystem::exists(savePath, ec) ? savePath : readPath, parse);
+  if (!change(load)) return std::nullopt;
+  return WriteLockedLibraryFile(savePath, bytes(load.*records));
+}
+
+// Replays `edits` on a library file as ChangeLibraryWith changes it.
+// `known` is the editor's own copy of the records before the edits: it stands
+// for the file when there is none (not yet made, or removed meanwhile).
+// `written` gets the records written. A file refused unread is left alone,
+// and its message returned.
+template <class Load, class Record>
+std::optional<std::string> EditLibraryWith(
+    const std::string& readPath, const std::string& savePath,
+    Load (*parse)(std::span<const uint8_t>, const std::string&),
+    std::vector<uint8_t> (*bytes)(std::span<const Record>), std::vector<Record> Load::*records,
+    const std::vector<Record>& known, std::span<const LibraryEdit<Record>> edits,
+    std::vector<Record>& written) {
+  std::optional<std::string> refusal;
+  const std::function<bool(Load&)> change = [&](Load& load) {
+    if (load.refused) {
+      refusal = load.message;
+      return false;
+    }
+    if (!load.opened) load.*records = known;
+    for (const LibraryEdit<Record>& edit : edits) {
+      std::vector<Record>& list = load.*records;
+      if (edit.add) {
+        list.push_back(edit.record);
+      } else if (auto found = std::find(list.begin(), list.end(), edit.record);
+                 found != list.end()) {
+        list.erase(found);  // none when another program deleted it already
+      }
+    }
+    written = load.*records;
+    return true;
+  };
+  auto error = ChangeLibraryWith(readPath, savePath, parse, bytes, records, change);
+  return error ? error : refusal;
 }
 
 template <class Record, size_t N>

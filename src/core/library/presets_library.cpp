@@ -86,6 +86,13 @@ std::optional<std::string> SavePresetsLibrary(const std::string& path,
   return SaveLibraryFile(path, PresetsLibraryBytes(presets));
 }
 
+std::optional<std::string> ChangePresetsLibrary(
+    const std::string& readPath, const std::string& savePath,
+    const std::function<bool(PresetsLibraryLoad&)>& change) {
+  return ChangeLibraryWith(readPath, savePath, &ParsePresetsLibrary, &PresetsLibraryBytes,
+                           &PresetsLibraryLoad::presets, change);
+}
+
 void ApplyPreset(const SettingsPreset& preset, CaptureSettings& settings) {
   ApplyFields(kFields, preset, settings);
 }
@@ -102,6 +109,15 @@ std::span<const SettingDef* const> PresetSettingRows() {
 const SettingsPreset* FindPreset(std::span<const SettingsPreset> presets,
                                  const std::string& utf8Name) {
   return FindByName(presets, utf8Name);
+}
+
+std::optional<std::string> EditPresetsLibrary(const std::string& readPath,
+                                              const std::string& savePath,
+                                              const std::vector<SettingsPreset>& known,
+                                              std::span<const LibraryEdit<SettingsPreset>> edits,
+                                              std::vector<SettingsPreset>& written) {
+  return EditLibraryWith(readPath, savePath, &ParsePresetsLibrary, &PresetsLibraryBytes,
+                         &PresetsLibraryLoad::presets, known, edits, written);
 }
 
 }  // namespace quillon

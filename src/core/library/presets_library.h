@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -70,6 +71,21 @@ std::vector<uint8_t> PresetsLibraryBytes(std::span<const SettingsPreset> presets
 // says why it failed (naming the file), or nothing on success.
 std::optional<std::string> SavePresetsLibrary(const std::string& path,
                                               std::span<const SettingsPreset> presets);
+
+// Changes presets.lib under its lock: `change` edits the latest presets (from
+// `savePath`, or `readPath` while no saved copy exists; false leaves the file
+// alone) and they are written to `savePath`. The message on failure, naming
+// the file (a lock not had within kLibraryLockTimeout is one), nothing otherwise.
+std::optional<std::string> ChangePresetsLibrary(
+    const std::string& readPath, const std::string& savePath,
+    const std::function<bool(PresetsLibraryLoad&)>& change);
+// Replays a window's edits of its list `known` on presets.lib under its lock
+// (see EditLibraryWith); `written` gets the list written.
+std::optional<std::string> EditPresetsLibrary(const std::string& readPath,
+                                              const std::string& savePath,
+                                              const std::vector<SettingsPreset>& known,
+                                              std::span<const LibraryEdit<SettingsPreset>> edits,
+                                              std::vector<SettingsPreset>& written);
 
 // Sets the 23 settings a preset carries; every other setting is left alone.
 void ApplyPreset(const SettingsPreset& preset, CaptureSettings& settings);

@@ -1,32 +1,31 @@
 // SPDX-License-Identifier: MIT
 #include "platform/scratch_file.h"
 
-#include <stdlib.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace quillon {
 
-ScratchFile::ScratchFile(const std::string& suffix) {
+ScratchFile::ScratchFile() {
+  // The temporary folder first: a large picture then costs disk, not memory.
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillon-XXXXXX" + suffix;
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
-  if (fd < 0) {
-    m_error = pattern + ": " + std::strerror(errno);
+  const std::string folder = tmp && *tmp ? tmp : "/tmp";
+  m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  if (m_fd < 0) m_fd = memfd_create("quillon-scratch", MFD_CLOEXEC);
+  if (m_fd < 0) {
+    m_error = folder + ": " + std::strerror(errno);
     return;
   }
-  ::close(fd);
-  m_path = name.data();
+  m_path = "/proc/self/fd/" + std::to_string(m_fd);
 }
 
 ScratchFile::~ScratchFile() {
-  if (!m_path.empty()) std::remove(m_path.c_str());
+  if (m_fd >= 0) ::close(m_fd);
 }
 
 }  // namespace quillon

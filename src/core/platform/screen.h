@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,8 @@ class Screen {
   virtual ScreenGrab Grab() = 0;
   // Where the monitors lie; one monitor covering the screen when unknown.
   virtual std::vector<MonitorInfo> Monitors() = 0;
+  // Where the pointer is on the desktop; nothing when that cannot be known.
+  virtual std::optional<Point> Pointer() { return std::nullopt; }
 };
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <system_error>
 
 namespace quillon {
 
@@ -67,8 +68,17 @@ void ThreadPool::ForEach(size_t count, const std::function<void(size_t)>& work) 
     return;
   }
   std::call_once(m_started, [this] {
-    for (unsigned i = 1; i < m_threads; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
+    // A thread the system will not start (under a memory or process limit) is one
+    // fewer helper; the caller always works itself.
+    try {
+      for (unsigned i = 1; i < m_threads; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
+    } catch (const std::system_error&) {
+    }
   });
+  if (m_workers.empty()) {
+    for (size_t i = 0; i < count; ++i) work(i);
+    return;
+  }
   auto batch = std::make_shared<Batch>();
   batch->count = count;
   batch->work = &work;

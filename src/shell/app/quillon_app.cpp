@@ -15,6 +15,7 @@
 #include "shell/app/about_dlg.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/quit_signals.h"
+#include "shell/app/settings_writer.h"
 #include "shell/app/single_instance.h"
 #include "shell/app/system_tray.h"
 #include "shell/capture/capture_controller.h"
@@ -34,6 +35,7 @@ CQuillonApp::~CQuillonApp() {
   // The window goes first (tray icon removed), then the document, which
   // writes every setting, then the profile, which stores them.
   m_pMainFrame.reset();
+  m_settingsWriter.reset();
   m_pDocument.reset();
   m_profile.Flush();
 }
@@ -59,6 +61,8 @@ std::optional<int> CQuillonApp::InitInstance() {
   services.autoSaveFolder = DefaultAutoSaveFolder(places);
   services.userFolder = places.userFolder;
   m_pDocument = std::make_unique<CQuillonCaptureDoc>(std::move(services));
+  m_settingsWriter =
+      std::make_unique<CSettingsWriter>(*m_pDocument, [this] { WriteSettingsNow(); });
 
   m_pMainFrame = std::make_unique<CMainFrame>(m_pDocument.get(), this);
   m_messages.SetParent(m_pMainFrame.get());

@@ -21,10 +21,12 @@ class CMainFrame;
 class CQuillonCaptureDoc;
 class CSingleInstance;
 class CQuitSignals;
+class CSettingsWriter;
 
 // The application: one instance per user and display, the document with every
-// setting, the main window. Settings are written when the document goes (exit
-// commands, SIGTERM) and when the desktop session ends.
+// setting, the main window. Settings are written a moment after they change,
+// when the document goes (exit commands, SIGTERM) and when the desktop
+// session ends.
 class CQuillonApp : public QObject, public CCommandTarget {
   Q_OBJECT
 
@@ -62,6 +64,7 @@ class CQuillonApp : public QObject, public CCommandTarget {
   std::unique_ptr<CQuitSignals> m_quitSignals;
   std::unique_ptr<CSingleInstance> m_instance;
   std::unique_ptr<CQuillonCaptureDoc> m_pDocument;
+  std::unique_ptr<CSettingsWriter> m_settingsWriter;
   std::unique_ptr<CMainFrame> m_pMainFrame;
 };
 

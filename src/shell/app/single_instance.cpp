@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "shell/app/single_instance.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -9,24 +12,40 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
+#include <cstdio>
 
 namespace quillon {
 
 namespace {
 
-constexpr int kTimeoutMs = 2000;
+// The user of the process at the other end of a connected local socket, or -1.
+long PeerUser(const QLocalSocket& socket) {
+  ucred credentials{};
+  socklen_t size = sizeof credentials;
+  const int fd = static_cast<int>(socket.socketDescriptor());
+  if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return -1;
+  return static_cast<long>(credentials.uid);
+}
 
-QString LockPath(const QString& name) {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  return QDir(folder).filePath(name + QStringLiteral(".lock"));
+QString LockPath(const QString& folder, const QString& name) {
+  return QDir(folder.isEmpty() ? QDir::tempPath() : folder)
+      .filePath(name + QStringLiteral(".lock"));
 }
 
 }  // namespace
 
-CSingleInstance::CSingleInstance(QString name) : m_name(std::move(name)) {}
+CSingleInstance::CSingleInstance(QString name, QString folder, QList<QByteArray> commands)
+    : m_name(std::move(name)), m_folder(std::move(folder)), m_commands(std::move(commands)) {
+  // A socket path longer than the address can hold falls back to a name.
+  if (!m_folder.isEmpty() &&
+      QDir(m_folder).filePath(m_name).toLocal8Bit().size() >= int{sizeof(sockaddr_un::sun_path)})
+    m_folder.clear();
+  m_clock.start();
+}
 
-CSingleInstance::~CSingleInstance() = default;
+// The server and its connections go first, while the count they keep is there.
+CSingleInstance::~CSingleInstance() { m_server.reset(); }
 
 QString CSingleInstance::DefaultName() {
   QString display = QGuiApplication::platformName();
@@ -35,50 +54,124 @@ QString CSingleInstance::DefaultName() {
   return QStringLiteral("quillon-%1-%2").arg(getuid()).arg(display);
 }
 
-bool CSingleInstance::SendToRunning(int commandId) {
+QString CSingleInstance::PrivateRuntimeFolder() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  struct stat st {};
+  if (folder.isEmpty() || ::lstat(folder.toLocal8Bit().constData(), &st) != 0 ||
+      !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+    return {};
+  return folder;
+}
+
+QString CSingleInstance::Address() const {
+  return m_folder.isEmpty() ? m_name : QDir(m_folder).filePath(m_name);
+}
+
+CSingleInstance::Running CSingleInstance::SendToRunning(const QByteArray& message) {
   QLocalSocket socket;
-  socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-  socket.connectToServer(m_name);
-  if (!socket.waitForConnected(kTimeoutMs)) return false;
-  socket.write(QByteArray::number(commandId) + '\n');
-  if (!socket.waitForBytesWritten(kTimeoutMs)) return false;
-  // Wait for the receiver's acknowledgement so the command is not lost when
-  // this process ends first.
+  if (m_folder.isEmpty()) socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+  socket.connectToServer(Address());
+  if (!socket.waitForConnected(kTimeoutMs)) return Running::kNone;
+  // Only a program of this user is the running one; another user's process
+  // holding the name is told about, never obeyed.
+  const long peer = PeerUser(socket);
+  if (peer != static_cast<long>(::getuid())) {
+    std::fprintf(stderr,
+                 "quillon: the single-instance name %s is held by a process of user %ld, not "
+                 "this user's; starting without it\n",
+                 qPrintable(m_name), peer);
+    return Running::kForeign;
+  }
+  socket.write(message + '\n');
+  if (!socket.waitForBytesWritten(kTimeoutMs)) return Running::kNone;
+  // Wait for the answer so the command is not lost when this process ends first.
   socket.waitForReadyRead(kTimeoutMs);
   socket.disconnectFromServer();
-  return true;
+  return Running::kOurs;
+}
+
+bool CSingleInstance::Listen() {
+  m_server = std::make_unique<QLocalServer>();
+  m_server->setSocketOptions(m_folder.isEmpty() ? QLocalServer::AbstractNamespaceOption
+                                                : QLocalServer::UserAccessOption);
+  m_server->setMaxPendingConnections(kMaxConnections);
+  connect(m_server.get(), &QLocalServer::newConnection, this, &CSingleInstance::OnNewConnection);
+  if (m_server->listen(Address())) return true;
+  // A socket left by a program that ended without removing it: no one answered
+  // on it, and only this user can have made it in the private folder.
+  if (!m_folder.isEmpty() && QLocalServer::removeServer(Address()) && m_server->listen(Address()))
+    return true;
+  m_server.reset();
+  return false;
 }
 
 CSingleInstance::Role CSingleInstance::Start(int commandId) {
-  QLockFile lock(LockPath(m_name));
+  return Start(QByteArray::number(commandId));
+}
+
+CSingleInstance::Role CSingleInstance::Start(const QByteArray& message) {
+  QLockFile lock(LockPath(m_folder, m_name));
   lock.setStaleLockTime(kTimeoutMs * 5);
   const bool locked = lock.tryLock(kTimeoutMs * 2);
-  if (SendToRunning(commandId)) return Role::kForwarded;
-  m_server = std::make_unique<QLocalServer>();
-  m_server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-  connect(m_server.get(), &QLocalServer::newConnection, this, &CSingleInstance::OnNewConnection);
-  const bool listening = m_server->listen(m_name);
+  const Running running = SendToRunning(message);
+  if (running == Running::kOurs) return Role::kForwarded;
+  const bool listening = running == Running::kNone && Listen();
   if (locked) lock.unlock();
-  if (!listening) {
-    m_server.reset();
-    return Role::kFailed;
-  }
-  return Role::kPrimary;
+  return listening ? Role::kPrimary : Role::kFailed;
+}
+
+bool CSingleInstance::Accepts(const QByteArray& line) const {
+  if (line.isEmpty() || line.size() > kMaxMessageBytes || line.front() == ' ' ||
+      line.back() == ' ' || line.contains("  "))
+    return false;
+  for (char c : line)
+    if (c < ' ' || c > '~') return false;
+  return m_commands.contains(line.left(line.indexOf(' ') < 0 ? line.size() : line.indexOf(' ')));
+}
+
+bool CSingleInstance::TakeRate() {
+  const qint64 now = m_clock.elapsed();
+  while (!m_taken.empty() && now - m_taken.front() >= 1000) m_taken.pop_front();
+  if (m_taken.size() >= static_cast<size_t>(kMaxCommandsPerSecond)) return false;
+  m_taken.push_back(now);
+  return true;
 }
 
 void CSingleInstance::OnNewConnection() {
   while (QLocalSocket* socket = m_server->nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-      while (socket->canReadLine()) {
-        bool ok = false;
-        const int id = socket->readLine().trimmed().toInt(&ok);
-        socket->write("ok\n");
-        socket->flush();
-        if (ok) emit commandReceived(id);
-      }
-    });
+    if (m_open >= kMaxConnections || PeerUser(*socket) != static_cast<long>(::getuid())) {
+      socket->abort();  // another user's process, or too many at once: not served at all
+      socket->deleteLater();
+      continue;
+    }
+    ++m_open;
+    connect(socket, &QObject::destroyed, this, [this] { --m_open; });
+    socket->setReadBufferSize(kMaxMessageBytes + 1);
+    QTimer::singleShot(kTimeoutMs, socket, [socket] { socket->abort(); });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadable(socket); });
   }
+}
+
+void CSingleInstance::OnReadable(QLocalSocket* socket) {
+  if (!socket->canReadLine()) {
+    // No line within the bytes one message may have: not a message.
+    if (socket->bytesAvailable() > kMaxMessageBytes) socket->abort();
+    return;
+  }
+  QByteArray line = socket->readLine(kMaxMessageBytes + 2);
+  line.chop(1);
+  const bool taken = Accepts(line) && TakeRate();
+  socket->write(taken ? "ok\n" : "no\n");
+  socket->flush();
+  socket->disconnectFromServer();
+  if (!taken) return;
+  bool number = false;
+  const int id = line.toInt(&number);
+  if (number)
+    emit commandReceived(id);
+  else
+    emit messageReceived(line.split(' '));
 }
 
 }  // namespace quillon

@@ -18,10 +18,12 @@
 #include "exchange/picture_streams.h"
 #include "platform/program_folder.h"
 #include "platform/stderr_user_messages.h"
+#include "shell/capture/accessible_lookup.h"
 #include "shell/capture/overlay_runner.h"
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
+#include "shell/x11/atspi_tree.h"
 #include "shell/x11/x11_connection.h"
 #include "shell/x11/x11_screen.h"
 #include "shell/x11/x11_window_tree.h"
@@ -48,15 +50,19 @@ class LazyToolkit {
 class LazyOverlayRunner : public CaptureOverlayRunner {
  public:
   LazyOverlayRunner(LazyToolkit& toolkit, WindowTree* windows)
-      : m_toolkit(toolkit), m_dialogs(windows) {}
+      : m_toolkit(toolkit), m_windows(windows) {}
   OverlayOutcome RunOverlay(const OverlayRequest& request, Bitmap frozen) override {
     m_toolkit.Start();
-    return m_dialogs.RunOverlay(request, std::move(frozen));
+    // The picker looks into program windows through the accessibility bus.
+    if (request.windowMode && !m_lookup)
+      m_lookup = std::make_unique<CAccessibleLookup>([] { return std::make_unique<CAtSpiTree>(); });
+    return COverlayDialogRunner(m_windows, m_lookup.get()).RunOverlay(request, std::move(frozen));
   }
 
  private:
   LazyToolkit& m_toolkit;
-  COverlayDialogRunner m_dialogs;
+  WindowTree* m_windows;
+  std::unique_ptr<CAccessibleLookup> m_lookup;
 };
 
 void CopyToClipboard(CQuillonCaptureDoc& doc) {
@@ -124,11 +130,13 @@ int RunCapture(const CaptureOptions& options) {
   LazyOverlayRunner overlay(toolkit, &windows);
   CCaptureRoutines routines(doc, screen, overlay, messages);
 
-  const int delay = options.delay >= 0 ? options.delay : std::max(doc.Wait, 0);
+  const int delay = options.delay >= 0 ? options.delay : CaptureDelayMs(doc.Wait);
   std::this_thread::sleep_for(std::chrono::milliseconds(delay));
   if (options.kind == "full") {
     doc.m_rcCapture = routines.ScreenRect();
     routines.CaptureRepeat();
+  } else if (options.kind == "monitor") {
+    routines.CaptureMonitor();
   } else if (options.kind == "last") {
     // A new process has no last rectangle, so this chooses a region.
     routines.CaptureRepeat();
@@ -162,10 +170,14 @@ int RunCapture(const CaptureOptions& options) {
 
 void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
   CLI::App* cmd = app.add_subcommand(
-      "capture", "Capture the screen, a region or a window, then run the picture pipeline");
-  cmd->add_option("KIND", options.kind, "full, last, region or window")
+      "capture",
+      "Capture the whole desktop, the monitor under the pointer, a region or a window, then run "
+      "the picture pipeline");
+  cmd->add_option("KIND", options.kind,
+                  "full (every monitor), monitor (the one under the pointer), last, region or "
+                  "window")
       ->required()
-      ->check(CLI::IsMember({"full", "last", "region", "window"}));
+      ->check(CLI::IsMember({"full", "monitor", "last", "region", "window"}));
   cmd->add_option("--delay", options.delay, "Milliseconds to wait first (default: the saved delay)")
       ->check(CLI::NonNegativeNumber);
   CLI::Option* output =

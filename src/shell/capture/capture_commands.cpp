@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "shell/capture/capture_commands.h"
 
+#include <QAbstractEventDispatcher>
+#include <QThread>
 #include <algorithm>
-#include <limits>
 
 #include "capture/capture_routines.h"
 #include "capture/hot_keys.h"
@@ -12,13 +13,13 @@ namespace quillon {
 
 namespace {
 
-// Marks the pipeline as running for as long as the object lives.
-class PipelineScope {
+// Marks a capture as running for as long as the object lives.
+class CaptureScope {
  public:
-  explicit PipelineScope(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~PipelineScope() { m_flag = false; }
-  PipelineScope(const PipelineScope&) = delete;
-  PipelineScope& operator=(const PipelineScope&) = delete;
+  explicit CaptureScope(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~CaptureScope() { m_flag = false; }
+  CaptureScope(const CaptureScope&) = delete;
+  CaptureScope& operator=(const CaptureScope&) = delete;
 
  private:
   bool& m_flag;
@@ -50,10 +51,7 @@ void CCaptureCommands::HideForCapture() {
 }
 
 void CCaptureCommands::StartTimer(int id) {
-  // A negative or huge "Wait" is limited to what a timer can hold; the stored
-  // value is left as it is.
-  const int wait = std::clamp(m_doc.Wait, 0, std::numeric_limits<int>::max());
-  Timer(id).start(wait);  // restarts a running timer
+  Timer(id).start(CaptureDelayMs(m_doc.Wait));  // restarts a running timer
 }
 
 bool CCaptureCommands::OnCommand(int id) {
@@ -75,10 +73,16 @@ bool CCaptureCommands::OnCommand(int id) {
     default:
       return false;
   }
-  HideForCapture();
   // A full-screen capture is a repeat of the whole screen, and it is stored:
   // the next repeat takes the whole screen again.
   if (id == cmd::kCaptureFullScreen) m_doc.m_rcCapture = m_routines.ScreenRect();
+  if (m_bCapturing || ModalLoopRunning()) {
+    // The window stays while the box or dialog in the way is open (hiding it
+    // would take the box along); it goes when the capture's turn comes.
+    Defer(timer, true);
+    return true;
+  }
+  HideForCapture();
   StartTimer(timer);
   return true;
 }
@@ -87,36 +91,85 @@ void CCaptureCommands::OnHotKey(int id) {
   if (const HotKeyRow* row = FindHotKeyRow(id)) OnCommand(row->command);
 }
 
+bool CCaptureCommands::IsDeferred(int id) const {
+  return std::any_of(m_deferred.begin(), m_deferred.end(),
+                     [id](const Deferred& d) { return d.timer == id; });
+}
+
+bool CCaptureCommands::ModalLoopRunning() {
+  return QThread::currentThread()->loopLevel() > kMainLoopLevel;
+}
+
 void CCaptureCommands::OnTimer(int id) {
   if (id < kRegionTimer || id > kMagnifierTimer) return;
-  if (m_bInPipeline) {
-    // A message box inside the pipeline lets timers through; capture after it.
-    StartTimer(id);
+  Timer(id).stop();
+  if (m_bCapturing || ModalLoopRunning()) {
+    Defer(id, false);
     return;
   }
-  Timer(id).stop();
-  switch (id) {
-    case kRegionTimer:
-      m_routines.CaptureRegion(false);
-      break;
-    case kWindowTimer:
-      m_routines.CaptureWindow();
-      break;
-    case kRepeatTimer:
-      m_routines.CaptureRepeat();
-      break;
-    case kMagnifierTimer:
-      m_routines.CaptureRegion(true);
-      break;
-  }
-  // Everything below also runs after a cancelled capture.
-  if (m_doc.Restore && m_host.HasMainWindow()) m_host.ShowMainWindow();
+  std::erase_if(m_deferred, [id](const Deferred& d) { return d.timer == id; });
+  Capture(id);
+  ResumeDeferred();
+}
+
+void CCaptureCommands::Capture(int id) {
   {
-    PipelineScope scope(m_bInPipeline);
+    CaptureScope scope(m_bCapturing);
+    switch (id) {
+      case kRegionTimer:
+        m_routines.CaptureRegion(false);
+        break;
+      case kWindowTimer:
+        m_routines.CaptureWindow();
+        break;
+      case kRepeatTimer:
+        m_routines.CaptureRepeat();
+        break;
+      case kMagnifierTimer:
+        m_routines.CaptureRegion(true);
+        break;
+    }
+    // Everything below also runs after a cancelled capture.
+    if (m_doc.Restore && m_host.HasMainWindow()) m_host.ShowMainWindow();
     m_doc.ApplyEffects(m_host.ClipboardOwner());
     if (m_doc.Disk) m_doc.AutoSave("");
   }
   m_host.SetScrollSizes(m_doc.GetImageWidth(), m_doc.GetImageHeight());
+}
+
+void CCaptureCommands::Defer(int id, bool hideWindow) {
+  // Inside a message box, a dialog or another capture: later, once.
+  auto known = std::find_if(m_deferred.begin(), m_deferred.end(),
+                            [id](const Deferred& d) { return d.timer == id; });
+  if (known == m_deferred.end())
+    m_deferred.push_back(Deferred{id, hideWindow});
+  else
+    known->hideWindow = known->hideWindow || hideWindow;
+  ResumeDeferred();
+}
+
+void CCaptureCommands::ResumeDeferred() {
+  if (m_deferred.empty() || m_bCapturing) return;
+  if (ModalLoopRunning()) {
+    // The loop's end is when the program's main loop is about to wait again;
+    // until then nothing is started (no timer spins while a box is open).
+    if (!m_loopWatch)
+      if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        m_loopWatch = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                              [this] {
+                                if (!ModalLoopRunning()) ResumeDeferred();
+                              });
+    return;
+  }
+  disconnect(m_loopWatch);
+  m_loopWatch = {};
+  // The first waits its delay again (the box that was in the way has to go
+  // from the screen); the others follow when it has run.
+  Deferred& next = m_deferred.front();
+  if (Timer(next.timer).isActive()) return;
+  if (next.hideWindow) HideForCapture();
+  next.hideWindow = false;
+  StartTimer(next.timer);
 }
 
 }  // namespace quillon

@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
+#include <algorithm>
 
 #include "capture/hot_keys.h"
 #include "shell/capture/capture_view.h"
 #include "shell/capture/hot_keys_dlg.h"
+#include "shell/x11/atspi_tree.h"
 #include "shell/x11/x11_global_hot_keys.h"
 
 namespace quillon {
@@ -36,7 +38,10 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
       m_connection(X11Connection::ToolkitConnection()),
       m_screen(m_connection),
       m_windows(m_connection),
-      m_overlay(&m_windows),
+      m_lookup(m_connection.ok() ? std::make_unique<CAccessibleLookup>(
+                                       [] { return std::make_unique<CAtSpiTree>(); })
+                                 : nullptr),
+      m_overlay(&m_windows, m_lookup.get()),
       m_routines(doc, m_screen, m_overlay, messages,
                  [this] {
                    // Let the minimised window's repaints happen before the grab.
@@ -51,15 +56,36 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
                                                    [this](int id) { m_commands.OnHotKey(id); });
   else
     m_hotKeys = std::make_unique<NoHotKeys>();
+  m_hotKeyRetry.setInterval(kHotKeyRetryMs);
+  QObject::connect(&m_hotKeyRetry, &QTimer::timeout, [this] { RetryRefusedHotKeys(); });
 }
 
 CCaptureController::~CCaptureController() { UnregisterHotKeys(); }
 
-bool CCaptureController::RegisterHotKeys() {
-  return quillon::RegisterHotKeys(m_profile, *m_hotKeys, m_menu, m_messages);
+namespace {
+
+bool AnyRefused(const RefusedHotKeys& refused) {
+  return std::find(refused.begin(), refused.end(), true) != refused.end();
 }
 
-void CCaptureController::UnregisterHotKeys() { quillon::UnregisterHotKeys(*m_hotKeys); }
+}  // namespace
+
+bool CCaptureController::RegisterHotKeys() {
+  const bool all = quillon::RegisterHotKeys(m_profile, *m_hotKeys, m_menu, m_messages, &m_refused);
+  if (AnyRefused(m_refused)) m_hotKeyRetry.start();
+  return all;
+}
+
+void CCaptureController::UnregisterHotKeys() {
+  quillon::UnregisterHotKeys(*m_hotKeys);
+  m_refused = {};
+  m_hotKeyRetry.stop();
+}
+
+void CCaptureController::RetryRefusedHotKeys() {
+  quillon::RetryRefusedHotKeys(m_profile, *m_hotKeys, m_refused);
+  if (!AnyRefused(m_refused)) m_hotKeyRetry.stop();
+}
 
 bool CCaptureController::HandlesCommand(int id) const {
   return id == cmd::kCaptureRegion || id == cmd::kCaptureMagnifier || id == cmd::kCaptureWindow ||
@@ -68,7 +94,9 @@ bool CCaptureController::HandlesCommand(int id) const {
 
 bool CCaptureController::OnCommand(int id) {
   if (id == cmd::kHotKeys) {
-    CHotKeysDlg dlg(m_profile, &m_messages, m_dialogParent);
+    // The dialog shows each row as it is now: a holder may have let go.
+    RetryRefusedHotKeys();
+    CHotKeysDlg dlg(m_profile, &m_messages, m_dialogParent, &m_refused);
     if (dlg.DoModal() == QDialog::Accepted) {
       UnregisterHotKeys();
       RegisterHotKeys();

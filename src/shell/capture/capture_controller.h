@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QTimer>
 #include <memory>
 
 #include "capture/capture_routines.h"
 #include "capture/hot_keys.h"
+#include "shell/capture/accessible_lookup.h"
 #include "shell/capture/capture_commands.h"
 #include "shell/capture/overlay_runner.h"
 #include "shell/qt/command_target.h"
@@ -33,10 +35,18 @@ class CCaptureController : public CCommandTarget {
                      UserMessages& messages, CaptureMenuTexts* menu, QWidget* dialogParent);
   ~CCaptureController() override;
 
+  // A combination another program holds is tried again this often, and when
+  // the hot-keys dialog opens, until it is free.
+  static constexpr int kHotKeyRetryMs = 60000;
+
   // Registers the four hot keys and rewrites the capture menu; true when all
   // four were registered. Called once the main window exists.
   bool RegisterHotKeys();
   void UnregisterHotKeys();
+  // Tries the refused combinations again, quietly.
+  void RetryRefusedHotKeys();
+  const RefusedHotKeys& refusedHotKeys() const { return m_refused; }
+  bool IsRetryingHotKeys() const { return m_hotKeyRetry.isActive(); }
 
   bool OnCommand(int id) override;
   bool HandlesCommand(int id) const override;
@@ -51,10 +61,13 @@ class CCaptureController : public CCommandTarget {
   X11Connection m_connection;
   X11Screen m_screen;
   X11WindowTree m_windows;
+  std::unique_ptr<CAccessibleLookup> m_lookup;  // null without an X server
   COverlayDialogRunner m_overlay;
   CCaptureRoutines m_routines;
   CCaptureCommands m_commands;
   std::unique_ptr<GlobalHotKeys> m_hotKeys;
+  RefusedHotKeys m_refused{};
+  QTimer m_hotKeyRetry;
 };
 
 // The image view and its main window as the capture commands see them.

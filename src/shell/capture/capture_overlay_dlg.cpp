@@ -14,11 +14,14 @@
 #include <cstring>
 
 #include "capture/capture_strings.h"
+#include "capture/frozen_window_tree.h"
 #include "capture/overlay_marks.h"
-#include "capture/window_search.h"
 #include "platform/debug_output.h"
 #include "platform/screen.h"
 #include "platform/window_tree.h"
+#include "shell/capture/accessible_lookup.h"
+#include "shell/x11/x11_connection.h"
+#include "shell/x11/x11_input_grab.h"
 
 namespace quillon {
 
@@ -62,6 +65,32 @@ Bitmap GreyCanvas(int w, int h) {
   return b;
 }
 
+// The toolkit's screens in device pixels: each keeps its logical origin and
+// is its ratio times larger.
+std::vector<ScreenScale> ToolkitScales() {
+  std::vector<ScreenScale> scales;
+  for (const QScreen* s : QGuiApplication::screens()) {
+    const QRect g = s->geometry();
+    const qreal ratio = s->devicePixelRatio();
+    scales.push_back(ScreenScale{
+        Rect{g.x(), g.y(), g.x() + static_cast<int>(std::lround(g.width() * ratio)),
+             g.y() + static_cast<int>(std::lround(g.height() * ratio))},
+        ratio});
+  }
+  return scales;
+}
+
+// The whole desktop in device pixels: the X screen (every monitor, also those
+// the toolkit does not list), else what the toolkit's screens cover.
+QSize DesktopSize(const std::vector<ScreenScale>& scales) {
+  X11Connection x11(X11Connection::ToolkitConnection());
+  if (x11.ok()) return QSize(x11.screen()->width_in_pixels, x11.screen()->height_in_pixels);
+  Rect all;
+  for (const ScreenScale& s : scales) all = UnionRect(all, s.device);
+  if (all.IsEmpty()) return QSize(640, 480);
+  return QSize(all.right, all.bottom);
+}
+
 }  // namespace
 
 CCaptureOverlayDlg::CCaptureOverlayDlg(Screen* screen, WindowTree* windows, QWidget* parent)
@@ -71,24 +100,31 @@ CCaptureOverlayDlg::CCaptureOverlayDlg(Screen* screen, WindowTree* windows, QWid
       m_hCurStart(MakeCursor(CursorShape::kStart)),
       m_hCurEnd(MakeCursor(CursorShape::kEnd)),
       m_hCurZoom(MakeCursor(CursorShape::kZoom)) {
+  // No window manager: it would give the overlay one monitor and a frame.
+  setWindowFlag(Qt::BypassWindowManagerHint);
   setObjectName("130");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);
+  m_grabRetry.setInterval(10);
+  connect(&m_grabRetry, &QTimer::timeout, this, &CCaptureOverlayDlg::GrabInput);
 }
 
-Point CCaptureOverlayDlg::DevicePoint(QPointF logical) const {
-  const qreal dpr = devicePixelRatioF();
-  const QPointF origin =
-      QGuiApplication::primaryScreen()
-          ? QPointF(QGuiApplication::primaryScreen()->virtualGeometry().topLeft())
-          : QPointF();
-  const QPointF d = (logical - origin) * dpr;
+CCaptureOverlayDlg::~CCaptureOverlayDlg() = default;
+
+Point CCaptureOverlayDlg::DevicePoint(QPointF local) const {
+  // The overlay starts at the desktop's device origin and its window has one
+  // ratio throughout, so a position in it maps the same on every monitor.
+  const QPointF d = local * devicePixelRatioF();
   return Point{static_cast<int>(std::floor(d.x() + 1e-6)),
                static_cast<int>(std::floor(d.y() + 1e-6))};
 }
 
-Point CCaptureOverlayDlg::PointerPosition() const { return DevicePoint(QCursor::pos()); }
+Point CCaptureOverlayDlg::PointerPosition() const {
+  const QPoint global = QCursor::pos();
+  return DeviceFromLogical(m_scales, LogicalPoint{static_cast<double>(global.x()),
+                                                  static_cast<double>(global.y())});
+}
 
 void CCaptureOverlayDlg::Freeze() {
   // Let pending repaints happen first, so windows that were just hidden are gone.
@@ -108,8 +144,7 @@ void CCaptureOverlayDlg::BuildCropCanvas() {
   int w = m_screen ? m_screen->Width() : 0;
   int h = m_screen ? m_screen->Height() : 0;
   if (w <= 0 || h <= 0) {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const QSize size = s ? s->virtualGeometry().size() * s->devicePixelRatio() : QSize(640, 480);
+    const QSize size = DesktopSize(m_scales);
     w = size.width();
     h = size.height();
   }
@@ -136,6 +171,7 @@ void CCaptureOverlayDlg::BuildCropCanvas() {
 }
 
 int CCaptureOverlayDlg::DoModal() {
+  m_scales = ToolkitScales();
   Freeze();
   if (m_rcResult.right != m_rcResult.left) {
     // A preset rectangle: cut it out without ever showing the overlay.
@@ -143,11 +179,18 @@ int CCaptureOverlayDlg::DoModal() {
     m_ptCurrent = {m_rcResult.right, m_rcResult.bottom};
     return TakeSelection() ? kIdOk : kIdCancel;
   }
+  if (m_monitors.empty() && m_screen) m_monitors = m_screen->Monitors();
   if (m_bWindowMode) {
     setWindowTitle(capture_text::kOverlayTitle);
+    // Read before the overlay maps, so neither it nor a frame round it can
+    // be picked, and what is highlighted is what the frozen picture shows.
+    m_picker.emplace(m_windows ? CFrozenWindowTree::Freeze(*m_windows) : CFrozenWindowTree(),
+                     m_lookup != nullptr);
+    if (m_lookup) m_lookup->Reset();
   } else {
     m_selection.emplace(PointerPosition(), ScreenWidth(), ScreenHeight());
     m_selection->SetMagnifier(m_bMagnifier);
+    m_selection->SetMonitors(m_monitors);
     if (m_bClamp) m_selection->SetClamp(m_rcClamp);
     SyncCorners();
   }
@@ -156,19 +199,44 @@ int CCaptureOverlayDlg::DoModal() {
 }
 
 void CCaptureOverlayDlg::OpenOnScreen() {
-  const QScreen* s = QGuiApplication::primaryScreen();
-  const QRect area = s ? s->virtualGeometry() : QRect(0, 0, ScreenWidth(), ScreenHeight());
-  // Without a window manager a full-screen request keeps the old size.
-  setGeometry(area);
+  // The logical rectangle whose device pixels are the whole desktop.
+  const LogicalPoint origin = LogicalFromDevice(m_scales, Point{0, 0});
+  const double ratio = RatioAt(m_scales, Point{0, 0});
+  setGeometry(QRect(QPoint(static_cast<int>(std::lround(origin.x)),
+                           static_cast<int>(std::lround(origin.y))),
+                    QSize(static_cast<int>(std::ceil(ScreenWidth() / ratio)),
+                          static_cast<int>(std::ceil(ScreenHeight() / ratio)))));
   UpdateCursor();
-  showFullScreen();
-  setGeometry(area);
+  show();
   raise();
   activateWindow();
-  if (m_bWindowMode) {
-    grabMouse();
-    if (m_windows) m_skipWindow = m_windows->TopLevelOf(static_cast<uint64_t>(winId()));
+  GrabInput();
+}
+
+void CCaptureOverlayDlg::GrabInput() {
+  // Elsewhere (no X server) the platform hands the overlay its input.
+  xcb_connection_t* connection = X11Connection::ToolkitConnection();
+  if (!connection || !isVisible()) return;
+  if (!m_grab)
+    m_grab = std::make_unique<X11InputGrab>(connection, static_cast<xcb_window_t>(winId()));
+  if (m_grab->TryGrab()) {
+    m_grabRetry.stop();
+    return;
   }
+  // Another program holds the keyboard or the pointer (an open menu): wait a
+  // little for it, but never leave the desktop frozen without a way out.
+  if (++m_grabTries * m_grabRetry.interval() >= kGrabPatienceMs) {
+    DebugOutput("quillon: the keyboard or the pointer stays held by another program");
+    reject();
+    return;
+  }
+  if (!m_grabRetry.isActive()) m_grabRetry.start();
+}
+
+void CCaptureOverlayDlg::done(int result) {
+  m_grabRetry.stop();
+  m_grab.reset();  // every way out lets go of the keyboard and the pointer
+  QDialog::done(result);
 }
 
 void CCaptureOverlayDlg::SyncCorners() {
@@ -236,7 +304,7 @@ void CCaptureOverlayDlg::paintEvent(QPaintEvent* event) {
 }
 
 void CCaptureOverlayDlg::mouseMoveEvent(QMouseEvent* event) {
-  PointerMoved(DevicePoint(event->globalPosition()));
+  PointerMoved(DevicePoint(event->position()));
 }
 
 void CCaptureOverlayDlg::PointerMoved(Point p) {
@@ -250,14 +318,23 @@ void CCaptureOverlayDlg::PointerMoved(Point p) {
 }
 
 void CCaptureOverlayDlg::SearchWindow(Point p) {
-  if (!m_windows) return;
-  std::optional<WindowNode> hit = FindWindowAt(*m_windows, p, m_skipWindow);
-  if (!hit) return;
-  const Point anchor{hit->rect.left, hit->rect.top};
-  const Point current{hit->rect.right, hit->rect.bottom};
-  if (anchor == m_ptAnchor && current == m_ptCurrent) return;
-  m_ptAnchor = anchor;
-  m_ptCurrent = current;
+  if (!m_picker) return;
+  if (m_picker->MovePointer(p)) ShowHighlight();
+  std::optional<CWindowPicker::Query> query = m_picker->TakeQuery();
+  if (!query || !m_lookup) return;
+  m_lookup->Ask(this, *query,
+                [this](const CWindowPicker::Query& asked,
+                       const std::optional<AccessibleControl>& control) {
+                  if (m_picker && m_picker->Answer(asked, control)) ShowHighlight();
+                });
+}
+
+void CCaptureOverlayDlg::ShowHighlight() {
+  const Rect r = *m_picker->Highlight();
+  m_ptAnchor = {r.left, r.top};
+  m_ptCurrent = {r.right, r.bottom};
+  DebugOutput("quillon: highlight " + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+              std::to_string(r.right) + "," + std::to_string(r.bottom));
   update();
 }
 
@@ -270,13 +347,14 @@ void CCaptureOverlayDlg::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     ToggleMagnifier();
   } else if (event->button() == Qt::LeftButton) {
-    PointerMoved(DevicePoint(event->globalPosition()));
-    ConfirmSelection();
+    PointerMoved(DevicePoint(event->position()));
+    ConfirmSelection(event->type() == QEvent::MouseButtonDblClick);
   }
 }
 
 void CCaptureOverlayDlg::mouseDoubleClickEvent(QMouseEvent* event) {
-  // A quick second left click is an ordinary click; the right button toggles.
+  // The second click of a double click is a click (the right button
+  // toggles the magnifier again); it never cancels by itself.
   mousePressEvent(event);
 }
 
@@ -287,9 +365,9 @@ void CCaptureOverlayDlg::ToggleMagnifier() {
   update();
 }
 
-void CCaptureOverlayDlg::ConfirmSelection() {
+void CCaptureOverlayDlg::ConfirmSelection(bool doubleClick) {
   const Rect before = m_selection->MarkArea();
-  if (m_selection->Confirm()) {
+  if (doubleClick ? m_selection->ConfirmDoubleClick() : m_selection->Confirm()) {
     Finish();
     return;
   }
@@ -320,7 +398,7 @@ void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      ConfirmSelection();
+      ConfirmSelection(false);
       return;
     case Qt::Key_Z:
       ToggleMagnifier();
@@ -332,8 +410,8 @@ void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
   const Point corner =
       m_selection->m_bAnchored ? m_selection->m_ptCurrent : m_selection->m_ptAnchor;
   const Point moved = NudgePointer(corner, *arrow, ScreenWidth(), ScreenHeight());
-  const qreal dpr = devicePixelRatioF();
-  QCursor::setPos(QPointF(moved.x / dpr, moved.y / dpr).toPoint());
+  const LogicalPoint logical = LogicalFromDevice(m_scales, moved);
+  QCursor::setPos(QPointF(logical.x, logical.y).toPoint());
   PointerMoved(moved);
 }
 
@@ -347,7 +425,6 @@ bool CCaptureOverlayDlg::TakeSelection() {
 
 void CCaptureOverlayDlg::Finish() {
   const bool taken = TakeSelection();
-  if (m_bWindowMode) releaseMouse();
   if (taken)
     accept();
   else

@@ -3,33 +3,51 @@
 
 #include <QCursor>
 #include <QDialog>
+#include <QTimer>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include "capture/screen_scales.h"
 #include "capture/selection_geometry.h"
+#include "capture/window_picker.h"
 #include "platform/bitmap.h"
 #include "platform/rect.h"
+#include "platform/screen.h"
 
 namespace quillon {
 
-class Screen;
+class CAccessibleLookup;
 class WindowTree;
+class X11InputGrab;
 
-// The modal, borderless, top-most window over the whole screen on which the
-// user chooses what to capture: a region (with an optional 3x magnifier), a
-// window (optionally shading the rest), or, in crop mode, a part of a picture
-// shown on a grey canvas. It shows a frozen picture and paints its marks over
-// it; the capture is cut out of that picture. All coordinates are device
-// pixels of the whole screen. The logic lives in CRegionSelection,
-// FindWindowAt and the overlay marks; this widget paints and forwards input.
+// The modal overlay over the whole desktop on which the user chooses what to
+// capture: a region (with an optional 3x magnifier), a window or control
+// (optionally shading the rest), or, in crop mode, a part of a picture shown
+// on a grey canvas. It shows a frozen picture and paints its marks over it;
+// the capture is cut out of that picture. All coordinates are device pixels
+// of the whole desktop.
+//
+// One window spans every monitor. On X11 no window manager manages it
+// (override-redirect): a window manager gives a full-screen window one
+// monitor, puts a frame round it and moves the focus on a click elsewhere.
+// The overlay grabs the keyboard and the pointer while it is open, so keys
+// and clicks reach it on every monitor, and lets go on every way out. The
+// logic lives in CRegionSelection, CWindowPicker and the overlay marks; this
+// widget paints and forwards input.
 class CCaptureOverlayDlg : public QDialog {
  public:
   static constexpr int kIdOk = 1;
   static constexpr int kIdCancel = 2;
+  // How long another program's grab (an open menu) may keep the overlay
+  // from the keyboard and the pointer before it gives up and cancels.
+  static constexpr int kGrabPatienceMs = 2000;
 
   // The screen to freeze (when no frozen picture is given) and the window tree
-  // of window mode; either may be null.
+  // of window mode, read once before the overlay shows; either may be null.
   CCaptureOverlayDlg(Screen* screen, WindowTree* windows, QWidget* parent = nullptr);
+  ~CCaptureOverlayDlg() override;
 
   // Inputs, set between construction and DoModal.
   Rect m_rcResult;  // a preset rectangle: cut out silently
@@ -39,8 +57,12 @@ class CCaptureOverlayDlg : public QDialog {
   const uint8_t* m_pPicture = nullptr;  // RGB rows, crop mode
   int m_nPictureWidth = 0;
   int m_nPictureHeight = 0;
-  // Uses this picture of the whole screen instead of grabbing one.
+  // Uses this picture of the whole desktop instead of grabbing one.
   void SetFrozenPicture(Bitmap picture) { m_bmpScreen = std::move(picture); }
+  // The monitors of the frozen desktop (the screen's, when not given).
+  void SetMonitors(std::vector<MonitorInfo> monitors) { m_monitors = std::move(monitors); }
+  // Where window mode asks for controls inside program windows; may be null.
+  void SetAccessibleLookup(CAccessibleLookup* lookup) { m_lookup = lookup; }
 
   // Runs the overlay; kIdOk or kIdCancel. After kIdOk, m_rcResult is the
   // selection (normalised, not clipped) and m_bmpResult its pixels.
@@ -54,6 +76,8 @@ class CCaptureOverlayDlg : public QDialog {
   Point m_ptAnchor{-1, -1};
   Point m_ptCurrent{-1, -1};
 
+  void done(int result) override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -65,11 +89,14 @@ class CCaptureOverlayDlg : public QDialog {
   void Freeze();
   void BuildCropCanvas();
   void OpenOnScreen();
+  void GrabInput();
   void PointerMoved(Point p);
   void SearchWindow(Point p);
+  void ShowHighlight();
   void ToggleMagnifier();
-  // Confirms the selection: finishes when it is complete, else redraws what changed.
-  void ConfirmSelection();
+  // A left click or Enter on the selection: finishes when it is complete,
+  // else redraws what changed.
+  void ConfirmSelection(bool doubleClick);
   void Finish();
   // The rectangle of the two corners and its part of the frozen picture;
   // false, keeping the old result, when it has no area on the screen.
@@ -77,16 +104,22 @@ class CCaptureOverlayDlg : public QDialog {
   void UpdateCursor();
   void SyncCorners();
   void UpdateDevice(Rect r);
-  Point DevicePoint(QPointF logical) const;
+  Point DevicePoint(QPointF local) const;
   Point PointerPosition() const;
   int ScreenWidth() const { return m_bmpScreen.width; }
   int ScreenHeight() const { return m_bmpScreen.height; }
 
   Screen* m_screen;
   WindowTree* m_windows;
+  CAccessibleLookup* m_lookup = nullptr;
   Bitmap m_bmpScreen;
+  std::vector<MonitorInfo> m_monitors;
+  std::vector<ScreenScale> m_scales;  // the toolkit's screens, read at opening
   std::optional<CRegionSelection> m_selection;
-  uint64_t m_skipWindow = 0;
+  std::optional<CWindowPicker> m_picker;
+  std::unique_ptr<X11InputGrab> m_grab;
+  QTimer m_grabRetry;
+  int m_grabTries = 0;
   bool m_bPainted = false;  // the first paint is reported for timing
   QCursor m_hCurStart;
   QCursor m_hCurEnd;

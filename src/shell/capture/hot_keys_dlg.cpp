@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/capture/hot_keys_dlg.h"
 
+#include <QLabel>
+
 #include "capture/capture_strings.h"
 #include "capture/hot_keys.h"
 #include "shell/resources/control_ids.h"
@@ -31,36 +33,43 @@ constexpr ControlTemplate kControls[] = {
     {kRows[0].alt, ControlKind::kCheckBox, "", 128, Row(0), 12, 12},
     {kRows[0].win, ControlKind::kCheckBox, t::kWinKey, 150, Row(0), 36, 12},
     {kRows[0].key, ControlKind::kEdit, "", 190, Row(0), 44, 13},
+    {kRows[0].state, ControlKind::kStatic, "", 240, Row(0) + 2, 112, 10},
     {-1, ControlKind::kStatic, t::kWindowRow, 7, Row(1) + 2, 54, 10},
     {kRows[1].ctrl, ControlKind::kCheckBox, "", 72, Row(1), 12, 12},
     {kRows[1].shift, ControlKind::kCheckBox, "", 100, Row(1), 12, 12},
     {kRows[1].alt, ControlKind::kCheckBox, "", 128, Row(1), 12, 12},
     {kRows[1].win, ControlKind::kCheckBox, t::kWinKey, 150, Row(1), 36, 12},
     {kRows[1].key, ControlKind::kEdit, "", 190, Row(1), 44, 13},
+    {kRows[1].state, ControlKind::kStatic, "", 240, Row(1) + 2, 112, 10},
     {-1, ControlKind::kStatic, t::kFullScreenRow, 7, Row(2) + 2, 54, 10},
     {kRows[2].ctrl, ControlKind::kCheckBox, "", 72, Row(2), 12, 12},
     {kRows[2].shift, ControlKind::kCheckBox, "", 100, Row(2), 12, 12},
     {kRows[2].alt, ControlKind::kCheckBox, "", 128, Row(2), 12, 12},
     {kRows[2].win, ControlKind::kCheckBox, t::kWinKey, 150, Row(2), 36, 12},
     {kRows[2].key, ControlKind::kEdit, "", 190, Row(2), 44, 13},
+    {kRows[2].state, ControlKind::kStatic, "", 240, Row(2) + 2, 112, 10},
     {-1, ControlKind::kStatic, t::kRepeatRow, 7, Row(3) + 2, 54, 10},
     {kRows[3].ctrl, ControlKind::kCheckBox, "", 72, Row(3), 12, 12},
     {kRows[3].shift, ControlKind::kCheckBox, "", 100, Row(3), 12, 12},
     {kRows[3].alt, ControlKind::kCheckBox, "", 128, Row(3), 12, 12},
     {kRows[3].win, ControlKind::kCheckBox, t::kWinKey, 150, Row(3), 36, 12},
     {kRows[3].key, ControlKind::kEdit, "", 190, Row(3), 44, 13},
-    {ctl::kOk, ControlKind::kDefaultButton, t::kOk, 128, Row(4) + 4, 50, 14, kStartsGroup},
-    {ctl::kCancel, ControlKind::kPushButton, t::kCancel, 184, Row(4) + 4, 50, 14},
+    {kRows[3].state, ControlKind::kStatic, "", 240, Row(3) + 2, 112, 10},
+    {ctl::kOk, ControlKind::kDefaultButton, t::kOk, 246, Row(4) + 4, 50, 14, kStartsGroup},
+    {ctl::kCancel, ControlKind::kPushButton, t::kCancel, 302, Row(4) + 4, 50, 14},
 };
 
-constexpr DialogTemplate kTemplate{136, t::kHotKeysTitle, 242, Row(4) + 24, kControls};
+constexpr DialogTemplate kTemplate{136, t::kHotKeysTitle, 360, Row(4) + 24, kControls};
 
 }  // namespace
 
 const DialogTemplate& HotKeysDialogTemplate() { return kTemplate; }
 
-CHotKeysDlg::CHotKeysDlg(Profile& profile, UserMessages* messages, QWidget* parent)
-    : CTemplateDialog(kTemplate, messages, parent), m_profile(profile) {}
+CHotKeysDlg::CHotKeysDlg(Profile& profile, UserMessages* messages, QWidget* parent,
+                         const RefusedHotKeys* refused)
+    : CTemplateDialog(kTemplate, messages, parent), m_profile(profile) {
+  if (refused) m_refused = *refused;
+}
 
 void CHotKeysDlg::DoDataExchange(CDataExchange& dx) {
   for (size_t n = 0; n < m_rows.size(); ++n) {
@@ -79,6 +88,8 @@ void CHotKeysDlg::OnInitDialog() {
   for (size_t n = 0; n < m_rows.size(); ++n) {
     const HotKeyCombination keys = ReadHotKey(m_profile, HotKeyRows()[n]);
     m_rows[n] = Row{keys.ctrl, keys.shift, keys.alt, keys.win, QString::fromStdString(keys.key)};
+    if (auto* state = Item<QLabel>(kRows[n].state))
+      state->setText(QString::fromUtf8(m_refused[n] ? t::kHotKeyHeld : t::kHotKeyActive));
   }
   CTemplateDialog::OnInitDialog();
 }

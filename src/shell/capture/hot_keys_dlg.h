@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 
+#include "capture/hot_keys.h"
 #include "shell/settings/modal_dialog.h"
 
 namespace quillon {
@@ -12,12 +13,15 @@ class Profile;
 
 // The hot-keys dialog (template 136): for each of the four captures the
 // Ctrl, Shift, Alt and Windows flags and the key name, read from and written
-// to the profile section "HotKeys".
+// to the profile section "HotKeys", and whether the combination works now or
+// another program holds it.
 class CHotKeysDlg : public CTemplateDialog {
   Q_OBJECT
 
  public:
-  CHotKeysDlg(Profile& profile, UserMessages* messages, QWidget* parent = nullptr);
+  // `refused`: which rows the system refused (none when not given).
+  CHotKeysDlg(Profile& profile, UserMessages* messages, QWidget* parent = nullptr,
+              const RefusedHotKeys* refused = nullptr);
 
   struct Row {
     int m_bCtrl = 0;
@@ -35,6 +39,7 @@ class CHotKeysDlg : public CTemplateDialog {
 
  private:
   Profile& m_profile;
+  RefusedHotKeys m_refused{};
 };
 
 // The dialog's template.

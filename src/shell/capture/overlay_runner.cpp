@@ -12,6 +12,8 @@ OverlayOutcome COverlayDialogRunner::RunOverlay(const OverlayRequest& request, B
   dlg.m_bMagnifier = request.magnifier;
   dlg.m_bMask = request.mask;
   dlg.SetFrozenPicture(std::move(frozen));
+  dlg.SetMonitors(request.monitors);
+  dlg.SetAccessibleLookup(m_lookup);
   OverlayOutcome outcome;
   outcome.ok = dlg.DoModal() == CCaptureOverlayDlg::kIdOk;
   if (outcome.ok) {

@@ -5,16 +5,20 @@
 
 namespace quillon {
 
+class CAccessibleLookup;
 class WindowTree;
 
 // Runs the capture overlay dialog for the capture routines.
 class COverlayDialogRunner : public CaptureOverlayRunner {
  public:
-  explicit COverlayDialogRunner(WindowTree* windows) : m_windows(windows) {}
+  // Both may be null: no window tree, no controls inside program windows.
+  explicit COverlayDialogRunner(WindowTree* windows, CAccessibleLookup* lookup = nullptr)
+      : m_windows(windows), m_lookup(lookup) {}
   OverlayOutcome RunOverlay(const OverlayRequest& request, Bitmap frozen) override;
 
  private:
   WindowTree* m_windows;
+  CAccessibleLookup* m_lookup;
 };
 
 }  // namespace quillon

@@ -114,13 +114,15 @@ inline constexpr int kPreview = 1066;
 
 // The hot-keys dialog (136): per row CTRL, SHIFT, ALT, Win and the key's edit box.
 namespace hot_keys {
+// Per row: CTRL, SHIFT, ALT, Win, the key's edit box and the row's state
+// (whether the combination works or another program holds it).
 struct RowIds {
-  int ctrl, shift, alt, win, key;
+  int ctrl, shift, alt, win, key, state;
 };
-inline constexpr RowIds kRows[4] = {{1037, 1038, 1039, 1053, 1040},
-                                    {1041, 1042, 1043, 1054, 1044},
-                                    {1045, 1046, 1047, 1055, 1048},
-                                    {1049, 1050, 1051, 1056, 1052}};
+inline constexpr RowIds kRows[4] = {{1037, 1038, 1039, 1053, 1040, 1068},
+                                    {1041, 1042, 1043, 1054, 1044, 1069},
+                                    {1045, 1046, 1047, 1055, 1048, 1070},
+                                    {1049, 1050, 1051, 1056, 1052, 1071}};
 inline constexpr int kCtrlPicture = 138;
 inline constexpr int kShiftPicture = 139;
 inline constexpr int kAltPicture = 140;

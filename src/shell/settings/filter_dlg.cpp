@@ -122,7 +122,7 @@ void CFilterDlg::SetValues(const FilterPreset& p) {
 void CFilterDlg::OnInitDialog() {
   CTemplateDialog::OnInitDialog();
   FiltersLibraryLoad load = LoadFiltersLibrary(m_strLibraryReadPath);
-  m_presets = std::move(load.presets);
+  m_presets = m_loadedPresets = std::move(load.presets);
   FillPresetCombo(*Presets(), m_presets);
   if (!load.message.empty() && ExchangeMessages()) ExchangeMessages()->ShowMessage(load.message);
 
@@ -187,17 +187,25 @@ void CFilterDlg::OnAddPreset() {
   std::optional<NewPresetName> name = AskNewPresetName(ExchangeMessages(), this);
   if (!name) return;
   m_presets.push_back(Values(name->stored));
+  m_edits.push_back({true, m_presets.back()});
   Presets()->addItem(name->shown);
   m_bListChanged = 1;
 }
 
 void CFilterDlg::OnDeletePreset() {
-  if (DeleteSelectedPreset(*Presets(), m_presets)) m_bListChanged = 1;
+  const FilterPreset* selected = SelectedPreset(*Presets(), m_presets);
+  if (!selected) return;
+  m_edits.push_back({false, *selected});
+  DeleteSelectedPreset(*Presets(), m_presets);
+  m_bListChanged = 1;
 }
 
 void CFilterDlg::OnOK() {
   if (m_bListChanged) {
-    std::optional<std::string> error = SaveFiltersLibrary(m_strLibrarySavePath, m_presets);
+    // Replayed on the latest file, so changes made elsewhere meanwhile are kept.
+    std::vector<FilterPreset> written;
+    std::optional<std::string> error = EditFiltersLibrary(
+        m_strLibraryReadPath, m_strLibrarySavePath, m_loadedPresets, m_edits, written);
     if (error && ExchangeMessages()) ExchangeMessages()->ShowMessage(*error);
   }
   CTemplateDialog::OnOK();

@@ -66,6 +66,10 @@ class CFilterDlg : public CTemplateDialog {
   QSlider* Slider(int id) const;
 
   std::vector<FilterPreset> m_presets;  // combobox entries 1..N
+  // The list as read when the dialog opened, and the changes made to it since,
+  // replayed on the latest file when OK closes the dialog.
+  std::vector<FilterPreset> m_loadedPresets;
+  std::vector<LibraryEdit<FilterPreset>> m_edits;
   bool m_bSettingSliders = false;
 };
 

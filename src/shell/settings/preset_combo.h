@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QString>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,19 @@ const Preset* SelectedPreset(const QComboBox& combo, const std::vector<Preset>& 
   const int index = combo.currentIndex();
   if (index <= 0 || index > static_cast<int>(presets.size())) return nullptr;
   return &presets[static_cast<size_t>(index - 1)];
+}
+
+// Shows `updated` (the library as it was just written) in place of `presets`,
+// keeping the selection on the same preset while it is there.
+template <class Preset>
+void RefillPresetCombo(QComboBox& combo, std::vector<Preset>& presets,
+                       std::vector<Preset> updated) {
+  const Preset* selected = SelectedPreset(combo, presets);
+  auto kept = selected ? std::find(updated.begin(), updated.end(), *selected) : updated.end();
+  const int index = kept == updated.end() ? 0 : static_cast<int>(kept - updated.begin()) + 1;
+  presets = std::move(updated);
+  FillPresetCombo(combo, presets);
+  combo.setCurrentIndex(index);
 }
 
 // Removes the selected preset from the list and from `presets` and selects the

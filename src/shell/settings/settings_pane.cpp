@@ -298,18 +298,24 @@ void CSetingsView::OnAddPreset() {
   if (!UpdateData(true)) return;
   std::optional<NewPresetName> name = AskNewPresetName(ExchangeMessages(), window());
   if (!name) return;
-  m_presets.push_back(PresetFromSettings(*m_pDocument, name->stored));
-  m_cbPresets->addItem(name->shown);
-  SavePresets();
+  ChangePresets({true, PresetFromSettings(*m_pDocument, name->stored)});
 }
 
 void CSetingsView::OnDeletePreset() {
-  if (DeleteSelectedPreset(*m_cbPresets, m_presets)) SavePresets();
+  if (const SettingsPreset* selected = SelectedPreset(*m_cbPresets, m_presets))
+    ChangePresets({false, *selected});
 }
 
-void CSetingsView::SavePresets() {
-  if (std::optional<std::string> error = SavePresetsLibrary(m_strPresetsSavePath, m_presets))
+void CSetingsView::ChangePresets(const LibraryEdit<SettingsPreset>& edit) {
+  // Replayed on the latest file under its lock, so changes the command line or
+  // another window made meanwhile are kept; the list then shows what was written.
+  std::vector<SettingsPreset> written;
+  if (std::optional<std::string> error = EditPresetsLibrary(
+          m_strPresetsReadPath, m_strPresetsSavePath, m_presets, {&edit, 1}, written)) {
     ExchangeMessages()->ShowMessage(*error);
+    return;
+  }
+  RefillPresetCombo(*m_cbPresets, m_presets, std::move(written));
 }
 
 bool CSetingsView::HandlesCommand(int id) const {

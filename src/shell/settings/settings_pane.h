@@ -100,7 +100,7 @@ class CSetingsView : public QScrollArea,
   void EnableControls();
   void Enable(int id, bool on);
   void SetSharpenPosition(int value);
-  void SavePresets();
+  void ChangePresets(const LibraryEdit<SettingsPreset>& edit);
   void ApplyEffects();
 
   CQuillonCaptureDoc* m_pDocument;

@@ -16,6 +16,17 @@ struct XcbFree {
 template <typename T>
 using XcbReply = std::unique_ptr<T, XcbFree>;
 
+// The reply to a request, or null. An error (a window gone meanwhile) is
+// dropped here instead of reaching the toolkit as an event.
+template <typename T, typename Cookie>
+XcbReply<T> ReplyOrNull(T* (*fetch)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
+                        xcb_connection_t* c, Cookie cookie) {
+  xcb_generic_error_t* error = nullptr;
+  XcbReply<T> reply(fetch(c, cookie, &error));
+  std::free(error);
+  return reply;
+}
+
 // A connection to an X server and its default screen: either opened here
 // (and closed with the object) or borrowed from the toolkit.
 class X11Connection {

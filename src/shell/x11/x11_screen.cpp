@@ -4,11 +4,13 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/randr.h>
+#include <xcb/xinerama.h>
 
 #include <bit>
 #include <cstring>
 #include <limits>
 
+#include "capture/monitor_layout.h"
 #include "codecs/pixel_buffer.h"
 #include "shell/x11/x11_connection.h"
 
@@ -50,17 +52,18 @@ struct Channel {
 
 ScreenGrab Refused(const char* what) { return ScreenGrab::Failed(GrabFailure::kRefused, what); }
 
+bool HasExtension(xcb_connection_t* c, xcb_extension_t* extension) {
+  const xcb_query_extension_reply_t* reply = xcb_get_extension_data(c, extension);
+  return reply && reply->present;
+}
+
 }  // namespace
 
 X11Screen::X11Screen(X11Connection& connection, Method method)
     : m_connection(connection), m_method(method) {
   if (!m_connection.ok()) return;
   m_formatKnown = FindFormat();
-  if (m_method == Method::kAuto) {
-    const xcb_query_extension_reply_t* ext =
-        xcb_get_extension_data(m_connection.get(), &xcb_shm_id);
-    m_shmAvailable = ext && ext->present;
-  }
+  if (m_method == Method::kAuto) m_shmAvailable = HasExtension(m_connection.get(), &xcb_shm_id);
   m_xwayland = ServerIsXwayland();
 }
 
@@ -222,37 +225,65 @@ ScreenGrab X11Screen::Convert(const uint8_t* data, size_t length, int w, int h) 
   return grab;
 }
 
-std::vector<MonitorInfo> X11Screen::Monitors() {
+std::vector<MonitorInfo> X11Screen::RandrMonitors() {
   std::vector<MonitorInfo> monitors;
-  if (!m_connection.ok()) return monitors;
   xcb_connection_t* c = m_connection.get();
-  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_randr_id);
-  if (ext && ext->present) {
-    XcbReply<xcb_randr_query_version_reply_t> version(
-        xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr));
-    if (version && (version->major_version > 1 || version->minor_version >= 5)) {
-      XcbReply<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(
-          c, xcb_randr_get_monitors(c, m_connection.root(), 1), nullptr));
-      if (reply) {
-        for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
-             xcb_randr_monitor_info_next(&it)) {
-          MonitorInfo m;
-          m.rect = Rect{it.data->x, it.data->y, it.data->x + it.data->width,
-                        it.data->y + it.data->height};
-          m.primary = it.data->primary != 0;
-          XcbReply<xcb_get_atom_name_reply_t> name(
-              xcb_get_atom_name_reply(c, xcb_get_atom_name(c, it.data->name), nullptr));
-          if (name)
-            m.name.assign(xcb_get_atom_name_name(name.get()),
-                          static_cast<size_t>(xcb_get_atom_name_name_length(name.get())));
-          monitors.push_back(std::move(m));
-        }
-      }
-    }
+  if (!HasExtension(c, &xcb_randr_id)) return monitors;
+  XcbReply<xcb_randr_query_version_reply_t> version(
+      xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr));
+  if (!version || (version->major_version == 1 && version->minor_version < 5)) return monitors;
+  XcbReply<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(
+      c, xcb_randr_get_monitors(c, m_connection.root(), 1), nullptr));
+  if (!reply) return monitors;
+  for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
+       xcb_randr_monitor_info_next(&it)) {
+    MonitorInfo m;
+    m.rect = Rect{it.data->x, it.data->y, it.data->x + it.data->width,
+                  it.data->y + it.data->height};
+    m.primary = it.data->primary != 0;
+    XcbReply<xcb_get_atom_name_reply_t> name(
+        xcb_get_atom_name_reply(c, xcb_get_atom_name(c, it.data->name), nullptr));
+    if (name)
+      m.name.assign(xcb_get_atom_name_name(name.get()),
+                    static_cast<size_t>(xcb_get_atom_name_name_length(name.get())));
+    monitors.push_back(std::move(m));
   }
-  if (monitors.empty())
-    monitors.push_back(MonitorInfo{"screen", Rect{0, 0, Width(), Height()}, true});
   return monitors;
+}
+
+std::vector<MonitorInfo> X11Screen::XineramaHeads() {
+  std::vector<MonitorInfo> heads;
+  xcb_connection_t* c = m_connection.get();
+  if (!HasExtension(c, &xcb_xinerama_id)) return heads;
+  XcbReply<xcb_xinerama_is_active_reply_t> active(
+      xcb_xinerama_is_active_reply(c, xcb_xinerama_is_active(c), nullptr));
+  if (!active || !active->state) return heads;
+  XcbReply<xcb_xinerama_query_screens_reply_t> screens(
+      xcb_xinerama_query_screens_reply(c, xcb_xinerama_query_screens(c), nullptr));
+  if (!screens) return heads;
+  int n = 0;
+  for (auto it = xcb_xinerama_query_screens_screen_info_iterator(screens.get()); it.rem;
+       xcb_xinerama_screen_info_next(&it), ++n)
+    heads.push_back(MonitorInfo{"head" + std::to_string(n),
+                                Rect{it.data->x_org, it.data->y_org,
+                                     it.data->x_org + it.data->width,
+                                     it.data->y_org + it.data->height},
+                                n == 0});
+  return heads;
+}
+
+std::vector<MonitorInfo> X11Screen::Monitors() {
+  if (!m_connection.ok()) return {};
+  return ChooseMonitors(RandrMonitors(), XineramaHeads(), Rect{0, 0, Width(), Height()});
+}
+
+std::optional<Point> X11Screen::Pointer() {
+  if (!m_connection.ok()) return std::nullopt;
+  xcb_connection_t* c = m_connection.get();
+  XcbReply<xcb_query_pointer_reply_t> reply(
+      xcb_query_pointer_reply(c, xcb_query_pointer(c, m_connection.root()), nullptr));
+  if (!reply || !reply->same_screen) return std::nullopt;
+  return Point{reply->root_x, reply->root_y};
 }
 
 bool IsAllBlack(const Bitmap& picture) {

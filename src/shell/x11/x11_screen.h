@@ -25,7 +25,9 @@ class X11Screen : public Screen {
   int Width() const override;
   int Height() const override;
   ScreenGrab Grab() override;
+  // RandR's monitors, or the Xinerama heads where those are more.
   std::vector<MonitorInfo> Monitors() override;
+  std::optional<Point> Pointer() override;
 
   // Whether the last grab went through shared memory.
   bool UsedSharedMemory() const { return m_usedShm; }
@@ -44,6 +46,8 @@ class X11Screen : public Screen {
   ScreenGrab Convert(const uint8_t* data, size_t length, int w, int h) const;
   size_t BytesPerLine(int w) const;
   bool ServerIsXwayland() const;
+  std::vector<MonitorInfo> RandrMonitors();
+  std::vector<MonitorInfo> XineramaHeads();
 
   X11Connection& m_connection;
   Method m_method;

@@ -27,7 +27,10 @@ class FakeScreen : public Screen {
     if (failure != GrabFailure::kNone) return ScreenGrab::Failed(failure, "test");
     return ScreenGrab{picture, GrabFailure::kNone, {}};
   }
-  std::vector<MonitorInfo> Monitors() override { return {}; }
+  std::vector<MonitorInfo> Monitors() override { return monitors; }
+  std::optional<Point> Pointer() override { return pointer; }
+  std::vector<MonitorInfo> monitors;
+  std::optional<Point> pointer;
   Bitmap picture = test::RandomBitmap(kW, kH, 5);
   GrabFailure failure = GrabFailure::kNone;
   int grabs = 0;
@@ -105,6 +108,33 @@ TEST_F(RoutinesFixture, TheOverlayGetsTheModeAndItsChoiceBecomesTheSource) {
   routines.CaptureRegion(true);
   EXPECT_TRUE(overlay.last->magnifier);
   EXPECT_FALSE(overlay.last->windowMode);
+}
+
+TEST_F(RoutinesFixture, TheOverlayKnowsTheMonitorsOfTheFrozenDesktop) {
+  screen.monitors = {{"a", {0, 0, 100, kH}, true}, {"b", {100, 0, kW, kH}, false}};
+  routines.CaptureRegion(false);
+  ASSERT_TRUE(overlay.last);
+  ASSERT_EQ(overlay.last->monitors.size(), 2u);
+  EXPECT_EQ(overlay.last->monitors[1].rect, (Rect{100, 0, kW, kH}));
+}
+
+TEST_F(RoutinesFixture, AMonitorCaptureTakesTheMonitorUnderThePointerSilently) {
+  screen.monitors = {{"a", {0, 0, 100, kH}, false}, {"b", {100, 0, kW, kH}, true}};
+  struct Case {
+    std::optional<Point> pointer;
+    Rect expected;
+  } cases[] = {{Point{20, 30}, {0, 0, 100, kH}},
+               {Point{150, 10}, {100, 0, kW, kH}},
+               {std::nullopt, {100, 0, kW, kH}}};  // unknown: the primary monitor
+  for (const Case& c : cases) {
+    screen.pointer = c.pointer;
+    routines.CaptureMonitor();
+    EXPECT_EQ(doc->m_rcCapture, c.expected);
+    EXPECT_EQ(doc->m_nSourceWidth, c.expected.Width());
+    const uint8_t* want = test::PixelAt(screen.picture, c.expected.left, 0);
+    EXPECT_EQ(doc->m_pSource[0], want[2]);
+  }
+  EXPECT_FALSE(overlay.last);
 }
 
 TEST_F(RoutinesFixture, ACancelledOverlayLeavesTheDocumentAlone) {

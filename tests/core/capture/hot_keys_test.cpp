@@ -106,6 +106,25 @@ TEST(HotKeys, ATakenCombinationIsReportedAndTheOthersStillWork) {
   EXPECT_EQ(menu.items[0].second, "选定区\tAlt + Ctrl + R");  // shown although not active
 }
 
+TEST(HotKeys, ARefusedRowIsMarkedAndTakenQuietlyOnceTheOtherProgramLetsGo) {
+  MemoryProfile profile;
+  FakeHotKeys keys;
+  keys.taken.insert({kModAlt | kModControl, 'W'});
+  RecordingUserMessages messages;
+  RefusedHotKeys refused{};
+  EXPECT_FALSE(RegisterHotKeys(profile, keys, nullptr, messages, &refused));
+  EXPECT_EQ(refused, (RefusedHotKeys{false, true, false, false}));
+  messages.Clear();
+  EXPECT_FALSE(RetryRefusedHotKeys(profile, keys, refused));  // still taken
+  EXPECT_EQ(refused, (RefusedHotKeys{false, true, false, false}));
+  keys.taken.clear();
+  EXPECT_TRUE(RetryRefusedHotKeys(profile, keys, refused));
+  EXPECT_EQ(refused, (RefusedHotKeys{}));
+  EXPECT_EQ(keys.registered[1002], (std::pair<unsigned, int>{kModAlt | kModControl, 'W'}));
+  EXPECT_TRUE(messages.messages().empty());
+  EXPECT_FALSE(RetryRefusedHotKeys(profile, keys, refused));  // nothing left to try
+}
+
 TEST(HotKeys, StoredNamesAndModifiersAreUsedAsStored) {
   MemoryProfile profile;
   profile.WriteProfileString("HotKeys", "CHAR1", "f5");

@@ -40,6 +40,38 @@ TEST(Magnifier, SourceSquareNarrowsOnlyAtTheRightAndBottomEdges) {
   EXPECT_EQ(second.frame, (Rect{40, 20, 160, 140}));
 }
 
+TEST(Magnifier, SlidesAlongInsideTheMonitorOfTheCorner) {
+  // Two monitors side by side on a 400 x 157 desktop.
+  const Rect left{0, 0, 200, kH};
+  const Rect right{200, 0, 400, kH};
+  struct Case {
+    Point corner;
+    Rect monitor;
+    int dx, dy;  // how far the magnifier moves from its usual place
+  } cases[] = {
+      {{100, 80}, left, 0, 0},      // room everywhere
+      {{205, 80}, right, 55, 0},    // just past the edge between the monitors
+      {{195, 80}, left, -55, 0},    // just before it
+      {{100, 10}, left, 0, 50},     // the top edge
+      {{300, 150}, right, 0, -53},  // the bottom edge
+  };
+  for (const Case& c : cases) {
+    const MagnifierLayout plain = LayoutMagnifier(c.corner, true, 400, kH);
+    const MagnifierLayout m = LayoutMagnifier(c.corner, true, 400, kH, c.monitor);
+    EXPECT_EQ(m.source, plain.source);  // it still shows the corner's surroundings
+    EXPECT_EQ(m.frame.left - plain.frame.left, c.dx);
+    EXPECT_EQ(m.frame.top - plain.frame.top, c.dy);
+    EXPECT_EQ(m.dest.left - plain.dest.left, c.dx);
+    EXPECT_EQ(m.crossCentre.y - plain.crossCentre.y, c.dy);
+    EXPECT_GE(m.frame.left, c.monitor.left);
+    EXPECT_LE(m.frame.right, c.monitor.right);
+  }
+  // A monitor smaller than the magnifier leaves it where it is.
+  const Rect tiny{0, 0, 100, 100};
+  EXPECT_EQ(LayoutMagnifier({50, 50}, false, 400, kH, tiny).frame,
+            LayoutMagnifier({50, 50}, false, 400, kH).frame);
+}
+
 TEST(Magnifier, EverySourcePixelBecomesAThreeByThreeBlockAndOutsideIsBlack) {
   const Bitmap frozen = test::RandomBitmap(kW, kH, 3);
   Bitmap out = test::RandomBitmap(kW, kH, 4);

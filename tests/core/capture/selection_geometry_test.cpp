@@ -75,6 +75,28 @@ TEST(RegionSelection, NoAreaCancels) {
   EXPECT_FALSE(FinishSelection({-1, -1}, {-1, -1}, kW, kH).ok());
 }
 
+TEST(RegionSelection, ADoubleClickCountsAsTwoClicksButNeverCancels) {
+  // Both clicks on one spot: the first corner is fixed, the selection goes on.
+  CRegionSelection still({50, 60}, kW, kH);
+  EXPECT_FALSE(still.Confirm());
+  EXPECT_FALSE(still.ConfirmDoubleClick());
+  EXPECT_TRUE(still.m_bAnchored);
+  still.MovePointer({90, 80});
+  EXPECT_TRUE(still.Confirm());
+  EXPECT_EQ(still.Finish().selection, (Rect{50, 60, 90, 80}));
+
+  // A double click as the first click (a second corner a few pixels away
+  // finishes like any click), and as the very first action.
+  CRegionSelection moved({50, 60}, kW, kH);
+  moved.Confirm();
+  moved.MovePointer({53, 62});
+  EXPECT_TRUE(moved.ConfirmDoubleClick());
+  EXPECT_EQ(moved.Finish().selection, (Rect{50, 60, 53, 62}));
+  CRegionSelection first({10, 10}, kW, kH);
+  EXPECT_FALSE(first.ConfirmDoubleClick());
+  EXPECT_TRUE(first.m_bAnchored);
+}
+
 TEST(RegionSelection, ArrowKeysMoveOnePixelAndStopAtTheEdges) {
   struct Case {
     Point from;
@@ -115,6 +137,11 @@ TEST(RegionSelection, MovingRepaintsTheOldAndNewMarksOnly) {
   EXPECT_EQ(s.MovePointer({150, 120}), (Rect{109, 104, 151, 121}));
   s.ToggleMagnifier();
   EXPECT_EQ(s.MarkArea(), (Rect{89, 59, 211, 181}));
+  // On a desktop of two monitors the magnifier stays on the corner's one,
+  // and what is repainted goes with it.
+  s.SetMonitors({{"a", {0, 0, 130, kH}, true}, {"b", {130, 0, kW, kH}, false}});
+  EXPECT_EQ(s.Magnifier().frame, (Rect{130, 60, 250, 180}));
+  EXPECT_EQ(s.MarkArea(), (Rect{109, 59, 251, 181}));
 }
 
 }  // namespace

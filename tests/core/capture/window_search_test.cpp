@@ -3,23 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include "support/fake_window_tree.h"
 
 namespace quillon {
 namespace {
 
-// A desktop of windows given as lists, topmost first.
-class FakeWindowTree : public WindowTree {
- public:
-  std::vector<WindowNode> top;
-  std::map<uint64_t, std::vector<WindowNode>> children;
-
-  std::vector<WindowNode> TopLevelWindows() override { return top; }
-  std::vector<WindowNode> ChildWindows(uint64_t id) override {
-    auto it = children.find(id);
-    return it == children.end() ? std::vector<WindowNode>{} : it->second;
-  }
-};
+using test::FakeWindowTree;
 
 constexpr uint64_t kOverlay = 99;
 

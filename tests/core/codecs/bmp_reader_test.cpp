@@ -117,9 +117,17 @@ TEST_F(BmpFile, HeaderErrors) {
 }
 
 TEST_F(BmpFile, HugeDimensionsAreRefusedBeforeAllocating) {
-  for (auto [w, h] : {std::pair{60000, 60000}, {0x7FFFFFFF, 1}, {1, -0x7FFFFFFF}, {4000, 4000}}) {
-    EXPECT_TRUE(Read(MakeBmp(w, h, 24, 0, {}, {1, 2, 3, 4})).empty()) << w << "x" << h;
-    EXPECT_EQ(GetLastCodecError(), kCodecNoMemory);
+  // Above the program's limit: out of memory; within it but more than the
+  // file's bytes hold: a damaged file.
+  const struct {
+    int w, h, error;
+  } cases[] = {{60000, 60000, kCodecNoMemory},
+               {0x7FFFFFFF, 1, kCodecNoMemory},
+               {1, -0x7FFFFFFF, kCodecNoMemory},
+               {4000, 4000, kCodecBadBmp}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(Read(MakeBmp(c.w, c.h, 24, 0, {}, {1, 2, 3, 4})).empty()) << c.w << "x" << c.h;
+    EXPECT_EQ(GetLastCodecError(), c.error);
   }
 }
 

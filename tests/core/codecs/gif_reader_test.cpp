@@ -109,7 +109,7 @@ TEST(GIFRead, ReportsEachFailureWithItsMessage) {
       {"beyond the program's limit", Head() + Descriptor(65535, 65535) + GoodData(),
        kGifOutOfMemory},
       {"more pixels than the data can hold", Head() + Descriptor(20000, 10000) + GoodData(),
-       kGifOutOfMemory},
+       kGifGlobalMapDecodeError},
       {"code size too large", Head() + Descriptor(4, 2) + Data(12, {}), kGifGlobalMapDecodeError},
       {"code size 11, code past the next free one",
        Head() + Descriptor(4, 2) + Data(11, {2048, 300, 4095}), kGifGlobalMapDecodeError},

@@ -237,7 +237,7 @@ TEST(JpegFileToRgb, RefusesSizesTheFileCannotHold) {
   file[sof + 8] = 16000 & 0xFF;
   test::WriteBytes(dir.File("huge.jpg"), file);
   EXPECT_TRUE(JpegFileToRgb(dir.File("huge.jpg")).empty());
-  EXPECT_EQ(GetLastCodecError(), kCodecNoMemory);
+  EXPECT_EQ(GetLastCodecError(), kCodecBadJpeg);  // a damaged file, not a lack of memory
 }
 
 TEST(JpegFileToRgb, RefusesProgressiveFilesWithThousandsOfScans) {

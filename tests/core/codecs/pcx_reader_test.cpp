@@ -206,7 +206,7 @@ TEST(PcxFileToRgb, RefusesBadFilesBeforeAllocating) {
        MakePcx({.xmax = 9, .ymax = 1, .bytesPerLine = 10}, Bytes(12, 1)), 22},
       {"data ending inside a run", MakePcx({.xmax = 1, .bytesPerLine = 2}, {0xC2}), 22},
       {"more rows than the data can hold",
-       MakePcx({.xmax = 9999, .ymax = 9999, .bytesPerLine = 10000}, Bytes(50, 0)), 1},
+       MakePcx({.xmax = 9999, .ymax = 9999, .bytesPerLine = 10000}, Bytes(50, 0)), 22},
       {"larger than the program takes",
        MakePcx({.xmax = 65534, .ymax = 65535, .bytesPerLine = 65535}, Bytes(200000, 0xFF)), 1},
   };

@@ -203,13 +203,19 @@ TEST(PngFileToRgb, CorrectsOnlyFilesWithAGammaChunk) {
 
 TEST(PngFileToRgb, RefusesHugeClaimsBeforeAllocating) {
   TempDir dir;
-  const std::pair<uint32_t, uint32_t> sizes[] = {{16000, 16000}, {100000, 100000}, {1000000, 1}};
-  for (const auto& [w, h] : sizes) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+  // Above the program's limit: out of memory; within it but more than the
+  // file's bytes hold: a damaged file.
+  const struct {
+    uint32_t w, h;
+    int error;
+  } cases[] = {
+      {16000, 16000, kCodecPngRead}, {100000, 100000, kCodecNoMemory}, {1000000, 1, kCodecPngRead}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     const std::string path = dir.File("huge.png");
-    test::WriteBytes(path, ClaimingPng(w, h));
+    test::WriteBytes(path, ClaimingPng(c.w, c.h));
     EXPECT_TRUE(PngFileToRgb(path).empty());
-    EXPECT_EQ(GetLastCodecError(), kCodecNoMemory);
+    EXPECT_EQ(GetLastCodecError(), c.error);
   }
 }
 

@@ -48,17 +48,27 @@ Pnm ReadPnm(const std::string& path) {
   return p;
 }
 
+// libtiff's messages silenced for the object's life.
+struct QuietLibtiff {
+  QuietLibtiff() = default;
+  QuietLibtiff(const QuietLibtiff&) = delete;
+  QuietLibtiff& operator=(const QuietLibtiff&) = delete;
+  ~QuietLibtiff() {
+    TIFFSetErrorHandler(errors);
+    TIFFSetWarningHandler(warnings);
+  }
+  TIFFErrorHandler errors = TIFFSetErrorHandler(nullptr);
+  TIFFErrorHandler warnings = TIFFSetWarningHandler(nullptr);
+};
+
 // Whether libtiff's RGBA interface decodes this kind of image at all (it has no
 // path for 3-bit grey, for instance); the reader leaves all decoding to it.
 bool RgbaInterfaceTakes(const std::string& path) {
-  const TIFFErrorHandler errors = TIFFSetErrorHandler(nullptr);
-  const TIFFErrorHandler warnings = TIFFSetWarningHandler(nullptr);
+  const QuietLibtiff quiet;
   TIFF* tif = TIFFOpen(path.c_str(), "r");
   char message[1024];
   const bool ok = tif && TIFFRGBAImageOK(tif, message) == 1;
   if (tif) TIFFClose(tif);
-  TIFFSetErrorHandler(errors);
-  TIFFSetWarningHandler(warnings);
   return ok;
 }
 
@@ -96,6 +106,41 @@ TEST(TiffFileToRgb, PixelsMatchTheSuitesReferenceRenderings) {
     ++compared;
   }
   EXPECT_EQ(compared, 3);
+}
+
+// The picture libtiff's whole-image interface gives (bottom row first, flipped).
+std::vector<uint8_t> WholeImagePixels(const std::string& path) {
+  const QuietLibtiff quiet;
+  std::vector<uint8_t> rgb;
+  if (TIFF* tif = TIFFOpen(path.c_str(), "r")) {
+    uint32_t w = 0, h = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    std::vector<uint32_t> raster(static_cast<size_t>(w) * h);
+    if (TIFFReadRGBAImage(tif, w, h, raster.data(), 1) == 1)
+      for (uint32_t y = h; y-- > 0;)
+        for (uint32_t x = 0; x < w; ++x) {
+          const uint32_t v = raster[static_cast<size_t>(y) * w + x];
+          rgb.insert(rgb.end(),
+                     {static_cast<uint8_t>(TIFFGetR(v)), static_cast<uint8_t>(TIFFGetG(v)),
+                      static_cast<uint8_t>(TIFFGetB(v))});
+        }
+    TIFFClose(tif);
+  }
+  return rgb;
+}
+
+TEST(TiffFileToRgb, ReadsInBandsTheBytesOfTheWholeImageInterface) {
+  int compared = 0;
+  for (const test::CorpusEntry& e : test::CorpusEntries("tiff")) {
+    const std::string path = test::CorpusPath(e.path);
+    const std::vector<uint8_t> whole = WholeImagePixels(path);
+    if (e.status != "valid" || whole.empty()) continue;
+    SCOPED_TRACE(e.path);
+    EXPECT_TRUE(test::PixelsOf(TiffFileToRgb(path)) == whole);
+    ++compared;
+  }
+  EXPECT_GE(compared, 70);
 }
 
 // Writes an 8-bit contiguous TIFF with `channels` samples (3 RGB, 4 RGB and
@@ -197,7 +242,7 @@ TEST(TiffFileToRgb, FailsCleanlyWithTheRightError) {
   const struct {
     std::string path;
     int error;
-  } cases[] = {{dir.File("missing.tif"), 2}, {dir.File("text.tif"), 20}, {dir.File("huge.tif"), 1},
+  } cases[] = {{dir.File("missing.tif"), 2}, {dir.File("text.tif"), 20}, {dir.File("huge.tif"), 20},
                {dir.File("over.tif"), 1},    {dir.File("zero.tif"), 20}, {"", 2}};
   for (const auto& c : cases) {
     EXPECT_TRUE(TiffFileToRgb(c.path).empty()) << c.path;

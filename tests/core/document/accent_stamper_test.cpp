@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -119,6 +120,17 @@ TEST(AccentBlendTest, UsesOnlyTheMasksFirstByte) {
   BlendAccent(picture.data(), 1, 1, SolidPicture(1, 1, 200, 200, 200),
               SolidPicture(1, 1, 255, 0, 0), 0, 0);
   EXPECT_EQ(PixelsOf(picture), (std::vector<uint8_t>{9, 19, 29}));
+}
+
+TEST(AccentBlendTest, CentresAtTheIntLimitsStampNothingAndNeverOverflow) {
+  const std::pair<int, int> centres[] = {
+      {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, 2}, {2, INT_MAX}, {INT_MAX - 3, 1}};
+  for (auto [x, y] : centres) {
+    RgbBuffer picture = SolidPicture(5, 5, 10, 20, 30);
+    BlendAccent(picture.data(), 5, 5, SolidPicture(21, 21, 200, 200, 200),
+                SolidPicture(21, 21, 0, 0, 0), x, y);
+    EXPECT_EQ(PixelsOf(picture), PixelsOf(SolidPicture(5, 5, 10, 20, 30))) << x << "," << y;
+  }
 }
 
 class AccentFilesFixture : public ::testing::Test {

@@ -90,7 +90,9 @@ TEST_F(AutoSaveTest, AFailedWriteIsToldAndTheNameStillAdvances) {
   doc().Filename = dir.File("missing/snap4.bmp");
   doc().AutoSave("");
   ASSERT_EQ(fixture.messages.messages().size(), 1u);
-  EXPECT_EQ(fixture.messages.messages()[0], FormatCodecError(kCodecOpenFailed));
+  EXPECT_EQ(fixture.messages.messages()[0], FormatCodecError(kCodecOpenFailed) + "\n" +
+                                                dir.File("missing/snap4.bmp") +
+                                                ": No such file or directory");
   EXPECT_EQ(doc().Filename, dir.File("missing/snap5.bmp"));
 }
 

@@ -19,6 +19,7 @@
 #include "codecs/png_codec.h"
 #include "document_fixture.h"
 #include "platform/recording_user_messages.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 namespace quillon::test {
@@ -202,7 +203,9 @@ TEST_F(ExportChoicesTest, AWriterFailureIsToldAndKeepsAnExistingFile) {
     EXPECT_EQ(ExportPicture(path, choice, picture.data(), 61, 37, 80, messages),
               ExportOutcome::kWriteFailed);
     ASSERT_EQ(messages.messages().size(), 1u) << choice;
-    EXPECT_EQ(messages.messages()[0], FormatCodecError(kCodecOpenFailed)) << choice;
+    EXPECT_EQ(messages.messages()[0],
+              FormatCodecError(kCodecOpenFailed) + "\n" + path + ": No such file or directory")
+        << choice;
   }
   const std::string kept = dir.File("kept.bmp");
   WriteBytes(kept, {1, 2, 3});
@@ -211,6 +214,31 @@ TEST_F(ExportChoicesTest, AWriterFailureIsToldAndKeepsAnExistingFile) {
             ExportOutcome::kWriteFailed);
   EXPECT_EQ(ReadBytes(kept), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(messages.messages().size(), 1u);
+}
+
+TEST_F(ExportChoicesTest, AFullDiskIsToldWithTheSystemsReasonAndKeepsTheOldFile) {
+  const struct {
+    int choice;
+    int error;
+  } cases[] = {{kExportJpeg, kCodecBadJpeg},     {kExportPng24, kCodecPngCreate},
+               {kExportPng8, kCodecPngCreate},   {kExportBmp24, kCodecWriteFailed},
+               {kExportBmp4, kCodecWriteFailed}, {kExportGif, kCodecWriteFailed}};
+  // Random pixels do not compress: the writers fill the disk while writing.
+  const RgbBuffer noise = RandomPicture(200, 200, 7);
+  const std::string path = dir.File("full.out");
+  for (const auto& c : cases) {
+    WriteBytes(path, {1, 2, 3});
+    messages.Clear();
+    {
+      FileSizeLimit full(20000);
+      EXPECT_EQ(ExportPicture(path, c.choice, noise.data(), 200, 200, 80, messages),
+                ExportOutcome::kWriteFailed);
+    }
+    ASSERT_EQ(messages.messages().size(), 1u) << c.choice;
+    EXPECT_EQ(messages.messages()[0], FormatCodecError(c.error) + "\n" + path + ": File too large")
+        << c.choice;
+    EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{1, 2, 3}));
+  }
 }
 
 TEST(ExportChoiceNamesTest, CommandLineNamesAndExtensions) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "codecs/codec_errors.h"
 #include "codecs/dib.h"
 #include "codecs/jpeg_codec.h"
 #include "codecs/png_codec.h"
@@ -15,6 +16,7 @@
 #include "exchange/drag_file_name.h"
 #include "exchange/exchange_texts.h"
 #include "exchange/file_filter.h"
+#include "support/hostile_files.h"
 #include "support/test_support.h"
 
 namespace quillon::test {
@@ -118,6 +120,17 @@ TEST(OpenImageTest, ChoosesTheReaderByTheLastFourCharactersInAnyCase) {
     EXPECT_EQ(f.messages.messages()[0], kLoadError) << other;
     EXPECT_EQ(f.Source(), opened) << other;  // the old picture is kept
   }
+}
+
+TEST(OpenImageTest, APictureBeyondTheReadsMemoryIsToldAsOutOfMemory) {
+  LoadedDocument f;
+  const std::string jpeg = (f.dir.path() / "bomb.jpg").string();
+  WriteBytes(jpeg, ProgressiveJpegBomb());
+  const std::vector<uint8_t> before = f.Source();
+  f.doc->OpenImage(&f.view, jpeg, nullptr);
+  ASSERT_EQ(f.messages.messages().size(), 1u);
+  EXPECT_EQ(f.messages.messages()[0], std::string(kLoadError) + "\n" + FormatCodecError(1));
+  EXPECT_EQ(f.Source(), before);
 }
 
 TEST(OpenImageTest, AFailedGifTellsTheReadersOwnMessage) {

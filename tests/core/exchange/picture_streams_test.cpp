@@ -11,6 +11,7 @@
 #include "codecs/file_handle.h"
 #include "codecs/png_codec.h"
 #include "platform/recording_user_messages.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 namespace quillon {
@@ -110,19 +111,15 @@ TEST_F(StreamOutputTest, WritesTheBytesTheFileWouldHold) {
 }
 
 TEST_F(StreamOutputTest, AFailedWritePutsNothingOnTheStream) {
-  const RgbBuffer picture = test::RandomPicture(3, 3, 1);
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string saved = tmp ? tmp : "";
-  setenv("TMPDIR", dir.File("missing").c_str(), 1);
-  const ExportOutcome outcome =
-      ExportPictureToStream(out.get(), kExportBmp24, picture.data(), 3, 3, 80, messages);
-  if (tmp)
-    setenv("TMPDIR", saved.c_str(), 1);
-  else
-    unsetenv("TMPDIR");
+  const RgbBuffer picture = test::RandomPicture(30, 30, 1);
+  ExportOutcome outcome;
+  {
+    const test::FileSizeLimit full(256);  // the scratch copy cannot hold the picture
+    outcome = ExportPictureToStream(out.get(), kExportBmp24, picture.data(), 30, 30, 80, messages);
+  }
   EXPECT_EQ(outcome, ExportOutcome::kWriteFailed);
   ASSERT_EQ(messages.messages().size(), 1u);
-  EXPECT_NE(messages.messages()[0].find("missing"), std::string::npos);
+  EXPECT_NE(messages.messages()[0].find("File too large"), std::string::npos);
   EXPECT_TRUE(Written().empty());
 }
 

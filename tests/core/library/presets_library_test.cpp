@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <set>
@@ -265,9 +266,12 @@ TEST(PresetsLibrary, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
   ASSERT_TRUE(error);
   EXPECT_NE(error->find(path), std::string::npos);
   EXPECT_EQ(test::ReadBytes(path), before);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            1);
+  // Beside the library only its lock file, which changes of it share.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"presets.lib", "presets.lib.lock"}));
 
   // A folder that does not exist cannot hold the temporary file either.
   EXPECT_TRUE(SavePresetsLibrary(dir.File("missing/presets.lib"), list));

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "platform/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
 
 #include "support/file_size_limit.h"
 #include "support/test_support.h"
@@ -17,6 +23,38 @@ size_t FilesIn(const TempDir& dir) {
   size_t n = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++n;
   return n;
+}
+
+std::vector<std::string> NamesIn(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Whether this file system makes unnamed temporaries (the tests also run with
+// a library that refuses them, as some file systems do).
+bool UnnamedTemporaries(const TempDir& dir) {
+  const int fd = open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+// The name a temporary of a run with process `pid` on this machine would have.
+std::string TemporaryOf(const std::string& name, pid_t pid) {
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  return "." + name + ".quillon-" + host + "-" + std::to_string(pid) + "-a1b2c3";
+}
+
+// A process id no process has now.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -106,6 +144,100 @@ TEST(AtomicFileTest, AFullDiskGivesTheReasonAndKeepsTheOldFile) {
   EXPECT_EQ(FilesIn(dir), 1u);
 
   EXPECT_TRUE(WriteFileAtomically(dir.File("missing/presets.lib"), std::vector<uint8_t>{1}));
+}
+
+TEST(AtomicFileTest, TheTemporaryIsReachedOnlyThroughItsDescriptorAndNeverWiderThanTheFile) {
+  TempDir dir;
+  const std::string path = dir.File("secret.lib");
+  WriteBytes(path, {1});
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  const bool unnamed = UnnamedTemporaries(dir);
+  EXPECT_FALSE(ReplaceFileWith(path, [&](const std::string& file) {
+    EXPECT_EQ(file.rfind("/proc/self/fd/", 0), 0u) << file;
+    EXPECT_EQ(ModeOf(file) & 077, 0u);
+    // Unnamed, nothing new shows in the folder; otherwise one hidden name of ours.
+    const std::vector<std::string> names = NamesIn(dir);
+    if (unnamed) {
+      EXPECT_EQ(names, std::vector<std::string>{"secret.lib"});
+    } else {
+      EXPECT_EQ(names.size(), 2u);
+      EXPECT_EQ(names[0].rfind(".secret.lib.quillon-", 0), 0u) << names[0];
+    }
+    WriteBytes(file, {2, 3});
+    return true;
+  }));
+  EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{2, 3}));
+  EXPECT_EQ(ModeOf(path), 0600u);
+  EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"secret.lib"});
+}
+
+TEST(AtomicFileTest, ANewFileHasTheUsualPermissionsFromTheStart) {
+  TempDir dir;
+  const mode_t mask = umask(027);
+  EXPECT_FALSE(ReplaceFileWith(dir.File("new.png"), [&](const std::string& file) {
+    EXPECT_EQ(ModeOf(file), 0640u);
+    WriteBytes(file, {1});
+    return true;
+  }));
+  umask(mask);
+  EXPECT_EQ(ModeOf(dir.File("new.png")), 0640u);
+  EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"new.png"});
+}
+
+TEST(AtomicFileTest, PipesAndDevicesAreWrittenInPlace) {
+  TempDir dir;
+  const std::string fifo = dir.File("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto reader = std::async(std::launch::async, [&] {
+    std::ifstream in(fifo, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  });
+  EXPECT_FALSE(WriteFileAtomically(fifo, std::vector<uint8_t>{4, 5, 6}));
+  EXPECT_EQ(reader.get(), (std::vector<uint8_t>{4, 5, 6}));
+  struct stat st {};
+  ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  std::string given;
+  EXPECT_FALSE(ReplaceFileWith("/dev/null", [&](const std::string& file) {
+    given = file;
+    return true;
+  }));
+  EXPECT_EQ(given, "/dev/null");
+  EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"pipe"});
+}
+
+TEST(AtomicFileTest, ADanglingLinkIsWrittenThroughToTheFileItNames) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("sub"));
+  // link.png -> sub/middle.png -> missing.png (relative to sub/)
+  std::filesystem::create_symlink("missing.png", dir.File("sub/middle.png"));
+  std::filesystem::create_symlink("sub/middle.png", dir.File("link.png"));
+  EXPECT_FALSE(WriteFileAtomically(dir.File("link.png"), std::vector<uint8_t>{8}));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.png")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("sub/middle.png")));
+  EXPECT_EQ(ReadBytes(dir.File("sub/missing.png")), std::vector<uint8_t>{8});
+  // Written again, it is now replaced through the live links.
+  EXPECT_FALSE(WriteFileAtomically(dir.File("link.png"), std::vector<uint8_t>{9}));
+  EXPECT_EQ(ReadBytes(dir.File("sub/missing.png")), std::vector<uint8_t>{9});
+  EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"link.png", "sub"}));
+}
+
+TEST(AtomicFileTest, TemporariesOfEndedRunsAreRemovedOthersKept) {
+  TempDir dir;
+  const std::string path = dir.File("shot.png");
+  WriteBytes(path, {1});
+  const std::string stale = TemporaryOf("shot.png", EndedProcess());
+  const std::string running = TemporaryOf("other.png", getppid());
+  const std::string foreign =
+      ".shot.png.quillon-elsewhere-" + std::to_string(EndedProcess()) + "-a1b2c3";
+  const std::string user = "shot.png.part1-0";
+  for (const std::string& name : {stale, running, foreign, user}) WriteBytes(dir.File(name), {0});
+  EXPECT_FALSE(WriteFileAtomically(path, std::vector<uint8_t>{2}));
+  EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>{2});
+  std::vector<std::string> kept = {running, foreign, user, "shot.png"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(NamesIn(dir), kept);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The settings pane driven through its controls, by control id.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -232,6 +235,41 @@ TEST_F(SettingsPaneTest, AddingAndDeletingPresetsRewritesTheLibrary) {
   load = LoadPresetsLibrary(path);
   ASSERT_EQ(load.presets.size(), 1u);
   EXPECT_EQ(load.presets[0].Border, 0);
+}
+
+TEST_F(SettingsPaneTest, ChangesKeepWhatAnotherProgramWroteAndALockHeldElsewhereIsTold) {
+  const std::string path = f.dir.File("presets.lib");
+  ASSERT_FALSE(SavePresetsLibrary(path, std::vector<SettingsPreset>{Preset("a", false)}));
+  pane->OnInitialUpdate();
+  // The command line adds "b" while the window shows the list it read.
+  ASSERT_FALSE(ChangePresetsLibrary(path, path, [&](PresetsLibraryLoad& load) {
+    load.presets.push_back(Preset("b", true));
+    return true;
+  }));
+  auto addNamed = [&](const char* name) {
+    WhenModal<CPresetNameDlg>([name](CPresetNameDlg* dialog) {
+      dialog->Item<QLineEdit>(1057)->setText(QString::fromUtf8(name));
+      dialog->Item<QPushButton>(1)->click();
+    });
+    pane->OnCommand(cmd::kAddPreset);
+  };
+  addNamed("c");
+  std::vector<std::string> names;
+  for (const SettingsPreset& p : LoadPresetsLibrary(path).presets) names.push_back(p.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
+  QComboBox* list = Item<QComboBox>(1021);
+  EXPECT_EQ(list->count(), 4);  // the list shows what was written
+  EXPECT_TRUE(f.messages.messages().empty());
+
+  const std::vector<uint8_t> before = ReadBytes(path);
+  const int holder = open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  addNamed("d");
+  close(holder);
+  ASSERT_EQ(f.messages.messages().size(), 1u);
+  EXPECT_NE(f.messages.messages()[0].find("held by another program"), std::string::npos);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(list->count(), 4);
 }
 
 TEST_F(SettingsPaneTest, CancellingTheNameKeepsTheList) {

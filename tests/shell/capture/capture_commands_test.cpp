@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <climits>
 #include <filesystem>
 #include <memory>
@@ -157,8 +159,9 @@ TEST_F(CaptureCommandsTest, HotKeysRunTheirCommands) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(CaptureCommandsTest, WaitIsLimitedToWhatATimerHolds) {
-  const std::pair<int, int> cases[] = {{0, 0}, {-20, 0}, {INT_MAX, INT_MAX}, {1500, 1500}};
+TEST_F(CaptureCommandsTest, WaitIsLimitedToWhatTheDialogAllows) {
+  const std::pair<int, int> cases[] = {{0, 0},         {-20, 0},       {INT_MAX, 10000},
+                                       {10001, 10000}, {10000, 10000}, {1500, 1500}};
   for (auto [wait, interval] : cases) {
     doc->Wait = wait;
     commands->OnCommand(cmd::kCaptureRegion);
@@ -227,6 +230,39 @@ TEST_F(CaptureCommandsTest, ATimerDuringThePipelineIsDeferred) {
   otherCommands.OnTimer(1);
   EXPECT_EQ(log, (Log{"region", "scroll 8x6"}));
   EXPECT_TRUE(otherCommands.IsTimerRunning(2));
+}
+
+// The program's main loop with a modal loop (a message box) inside it: a
+// capture asked for while the box is open waits, without its timer running,
+// and runs once, after the box, in the order asked.
+TEST_F(CaptureCommandsTest, ACaptureDuringAModalLoopRunsOnceAfterItInOrder) {
+  doc->Wait = 0;
+  doc->Restore = 0;
+  QEventLoop mainLoop;
+  std::vector<bool> waitingWhileOpen;
+  QTimer::singleShot(0, [&] {
+    QEventLoop box;
+    // Asked for while the box is open: window first, then region.
+    QTimer::singleShot(0, [&] { commands->OnCommand(cmd::kCaptureWindow); });
+    QTimer::singleShot(5, [&] { commands->OnCommand(cmd::kCaptureRegion); });
+    QTimer::singleShot(60, [&] {
+      waitingWhileOpen = {commands->IsDeferred(2), commands->IsDeferred(1),
+                          commands->IsTimerRunning(2), commands->IsTimerRunning(1)};
+      box.quit();
+    });
+    log.clear();
+    box.exec();
+    log.push_back("box closed");
+    QTimer::singleShot(100, &mainLoop, &QEventLoop::quit);
+  });
+  mainLoop.exec();
+  // Deferred, and no timer left spinning while the box stayed open.
+  EXPECT_EQ(waitingWhileOpen, (std::vector<bool>{true, true, false, false}));
+  // The window stays while the box is open: it goes when each capture's turn comes.
+  EXPECT_EQ(log, (Log{"box closed", "minimise", "window", "scroll 8x6", "minimise", "region",
+                      "scroll 8x6"}));
+  EXPECT_FALSE(commands->IsDeferred(1));
+  EXPECT_FALSE(commands->IsDeferred(2));
 }
 
 }  // namespace

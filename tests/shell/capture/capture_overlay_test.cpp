@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include <map>
 
 #include "capture/overlay_marks.h"
+#include "shell/capture/accessible_lookup.h"
 #include "codecs/pixel_buffer.h"
 #include "offscreen_application.h"
 #include "platform/window_tree.h"
@@ -209,6 +212,57 @@ TEST_F(OverlayTest, AClickBeforeAnyWindowIsHighlightedCancels) {
                   QCoreApplication::sendEvent(&d, &press);
                 }),
             CCaptureOverlayDlg::kIdCancel);
+}
+
+TEST_F(OverlayTest, AFastDoubleClickFixesTheFirstCornerAndNeverCancels) {
+  CCaptureOverlayDlg dlg(nullptr, nullptr);
+  dlg.SetFrozenPicture(frozen);
+  const int result = Run(dlg, [](CCaptureOverlayDlg& d) {
+    Click(d, 30, 40);
+    // The toolkit reports the second press of a double click as such.
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(30, 40), QPointF(30, 40),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&d, &twice);
+    EXPECT_TRUE(d.isVisible());
+    Click(d, 130, 90);
+  });
+  ASSERT_EQ(result, CCaptureOverlayDlg::kIdOk);
+  EXPECT_EQ(dlg.m_rcResult, (Rect{30, 40, 130, 90}));
+}
+
+// An accessibility tree that knows one button inside the window, and answers
+// slowly, from another thread, as a real bus does.
+class SlowTree : public AccessibilityTree {
+ public:
+  std::optional<AccessibleControl> ControlAt(const WindowNode& window, Point p) override {
+    QThread::msleep(20);
+    const Rect button{60, 30, 110, 50};
+    if (window.id == 1u << 30 && button.Contains(p)) return AccessibleControl{button, true};
+    return std::nullopt;
+  }
+};
+
+TEST_F(OverlayTest, WindowModeHighlightsAControlTheAccessibilityTreeNames) {
+  FakeTree tree;
+  CAccessibleLookup lookup([] { return std::make_unique<SlowTree>(); });
+  CCaptureOverlayDlg dlg(nullptr, &tree);
+  dlg.SetFrozenPicture(frozen);
+  dlg.m_bWindowMode = true;
+  dlg.SetAccessibleLookup(&lookup);
+  Point whileAsking;
+  const int result = Run(dlg, [&](CCaptureOverlayDlg& d) {
+    Move(d, 70, 40);
+    whileAsking = d.m_ptAnchor;  // the window, until the answer is in
+    QElapsedTimer clock;
+    clock.start();
+    while (d.m_ptAnchor == whileAsking && clock.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    Click(d, 70, 40);
+  });
+  EXPECT_EQ(whileAsking, (Point{20, 20}));
+  ASSERT_EQ(result, CCaptureOverlayDlg::kIdOk);
+  EXPECT_EQ(dlg.m_rcResult, (Rect{60, 30, 110, 50}));
+  EXPECT_EQ(dlg.m_bmpResult.pixels, CutOut(frozen, Rect{60, 30, 110, 50}).pixels);
 }
 
 TEST_F(OverlayTest, APresetIsCutOutWithoutShowingTheOverlay) {

@@ -4,7 +4,10 @@
 // The optional second rectangle is a push button inside the window with an X
 // window of its own. Prints "ready NAME WINDOW [BUTTON]" per window (ids in
 // decimal) once everything has been painted. A NAME beginning with "framed"
-// keeps the window manager's title bar and borders.
+// keeps the window manager's title bar and borders. A NAME beginning with
+// "control" makes the button an ordinary control without a window (found only
+// through the accessibility bus) and prints its rectangle on the screen,
+// "L,T,R,B", in place of its window.
 #include <QApplication>
 #include <QPainter>
 #include <QPushButton>
@@ -62,7 +65,7 @@ int main(int argc, char** argv) {
       const QStringList b = parts[2].split(',');
       if (b.size() != 4) return 2;
       s.button = new QPushButton(QStringLiteral("OK"), s.window.get());
-      s.button->setAttribute(Qt::WA_NativeWindow);
+      if (!parts[0].startsWith("control")) s.button->setAttribute(Qt::WA_NativeWindow);
       s.button->setGeometry(b[0].toInt(), b[1].toInt(), b[2].toInt(), b[3].toInt());
     }
     s.window->show();
@@ -78,7 +81,13 @@ int main(int argc, char** argv) {
       for (const Shown& s : shown) {
         std::printf("ready %s %llu", qPrintable(s.name),
                     static_cast<unsigned long long>(s.window->winId()));
-        if (s.button) std::printf(" %llu", static_cast<unsigned long long>(s.button->winId()));
+        if (s.button && s.name.startsWith("control")) {
+          const QPoint at = s.button->mapToGlobal(QPoint(0, 0));
+          std::printf(" %d,%d,%d,%d", at.x(), at.y(), at.x() + s.button->width(),
+                      at.y() + s.button->height());
+        } else if (s.button) {
+          std::printf(" %llu", static_cast<unsigned long long>(s.button->winId()));
+        }
         std::printf("\n");
       }
       std::fflush(stdout);

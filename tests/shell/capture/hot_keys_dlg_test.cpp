@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -91,6 +92,19 @@ class NullHost : public CaptureHost {
   void SetScrollSizes(int, int) override {}
   CDocumentObserver* ClipboardOwner() override { return nullptr; }
 };
+
+TEST_F(HotKeysDlgTest, EachRowSaysWhetherItsCombinationWorksOrIsHeld) {
+  const RefusedHotKeys refused{false, true, false, false};
+  CHotKeysDlg dlg(profile, &messages, nullptr, &refused);
+  std::vector<QString> states;
+  Run(
+      dlg,
+      [&](CHotKeysDlg& d) {
+        for (int id : {1068, 1069, 1070, 1071}) states.push_back(DialogItem<QLabel>(&d, id)->text());
+      },
+      2);
+  EXPECT_EQ(states, (std::vector<QString>{"可用", "被占用，每分钟重试", "可用", "可用"}));
+}
 
 TEST_F(HotKeysDlgTest, TheControllerAnswersTheCaptureCommandsAndLabelsTheMenu) {
   DocumentServices services;

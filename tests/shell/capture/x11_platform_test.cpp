@@ -5,11 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "capture/frozen_window_tree.h"
 #include "capture/window_search.h"
 #include "platform/global_hot_keys.h"
 #include "private_x_server.h"
 #include "shell/x11/x11_connection.h"
 #include "shell/x11/x11_global_hot_keys.h"
+#include "shell/x11/x11_input_grab.h"
 #include "shell/x11/x11_screen.h"
 #include "shell/x11/x11_window_tree.h"
 #include "support/capture_test_pictures.h"
@@ -134,6 +136,73 @@ TEST_F(X11Platform, WindowSearchFindsTheDeepestMappedChildOfTheLiveTree) {
   EXPECT_FALSE(FindWindowAt(tree, {620, 450}, overlay));
   EXPECT_EQ(FindWindowAt(tree, {620, 450}, 0)->id, overlay);
   (void)hidden;
+}
+
+TEST_F(X11Platform, TheFrozenTreeKnowsProgramWindowsInFramesAndNothingMappedLater) {
+  // A window manager's frame holding a program window (WM_STATE, _NET_WM_PID)
+  // below a title bar, with a button in the program window.
+  const xcb_window_t frame = MakeWindow(root(), 100, 50, 300, 220, true);
+  const xcb_window_t client = MakeWindow(frame, 0, 20, 300, 200, true);
+  const xcb_window_t button = MakeWindow(client, 10, 150, 80, 30, true);
+  auto atom = [&](const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        c(), xcb_intern_atom(c(), 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply->atom;
+    free(reply);
+    return a;
+  };
+  const uint32_t state[2] = {1, 0};
+  xcb_change_property(c(), XCB_PROP_MODE_REPLACE, client, atom("WM_STATE"), atom("WM_STATE"), 32,
+                      2, state);
+  const uint32_t pid = 4242;
+  xcb_change_property(c(), XCB_PROP_MODE_REPLACE, client, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
+                      32, 1, &pid);
+  xcb_flush(c());
+  X11WindowTree live(*m_connection);
+  CFrozenWindowTree frozen = CFrozenWindowTree::Freeze(live);
+  const xcb_window_t overlay = MakeWindow(root(), 0, 0, kW, kH, true);  // mapped afterwards
+  xcb_flush(c());
+
+  std::optional<WindowHit> hit = FindWindowHit(frozen, {120, 230}, 0);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->window.id, button);
+  EXPECT_EQ(hit->window.rect, (Rect{110, 220, 190, 250}));
+  EXPECT_EQ(hit->topLevel.id, frame);
+  EXPECT_EQ(hit->topLevel.rect, (Rect{100, 50, 400, 270}));
+  EXPECT_EQ(hit->topLevel.client, (Rect{100, 70, 400, 270}));
+  EXPECT_EQ(hit->topLevel.pid, 4242u);
+  EXPECT_EQ(FindWindowAt(live, {120, 230}, 0)->id, overlay);
+}
+
+TEST_F(X11Platform, TheInputGrabWaitsForAnotherProgramsGrabAndLetsGo) {
+  const xcb_window_t window = MakeWindow(root(), 0, 0, 200, 100, true);
+  X11Connection other(m_server.display());
+  const xcb_window_t theirs = MakeWindow(root(), 300, 0, 50, 50, true);
+  // Both windows mapped before the other connection asks for its grab.
+  free(xcb_get_input_focus_reply(c(), xcb_get_input_focus(c()), nullptr));
+  auto otherGrabsKeyboard = [&] {
+    auto* reply = xcb_grab_keyboard_reply(
+        other.get(),
+        xcb_grab_keyboard(other.get(), 1, theirs, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                          XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    const bool ok = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    free(reply);
+    return ok;
+  };
+  ASSERT_TRUE(otherGrabsKeyboard());  // an open menu of another program
+  {
+    X11InputGrab grab(c(), window);
+    EXPECT_FALSE(grab.TryGrab());
+    xcb_ungrab_keyboard(other.get(), XCB_CURRENT_TIME);
+    xcb_flush(other.get());
+    free(xcb_get_input_focus_reply(other.get(), xcb_get_input_focus(other.get()), nullptr));
+    EXPECT_TRUE(grab.TryGrab());
+    EXPECT_TRUE(grab.Held());
+    EXPECT_FALSE(otherGrabsKeyboard());
+  }
+  // Gone with the object: the other program can grab again.
+  EXPECT_TRUE(otherGrabsKeyboard());
 }
 
 TEST_F(X11Platform, AHotKeyHeldByAnotherClientIsRefusedAndTheOthersWork) {
