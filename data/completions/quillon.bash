@@ -33,7 +33,7 @@ _quillon() {
     --filter) _quillon_library_names filters; return ;;
     --outdir) COMPREPLY=($(compgen -d -- "$cur")); return ;;
     -o | --output | --file) COMPREPLY=($(compgen -f -- "$cur")); return ;;
-    --delay | --quality | -j | --jobs | --caption | --accent | --set) return ;;
+    --delay | --quality | -j | --jobs | --caption | --accent | --annotate | --set) return ;;
   esac
 
   case $command in
@@ -46,7 +46,7 @@ _quillon() {
     process)
       if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "-o --output --outdir --format --preset --filter --set --caption
-                                 --accent -j --jobs --help" -- "$cur"))
+                                 --accent --annotate -j --jobs --help" -- "$cur"))
       else
         COMPREPLY=($(compgen -f -- "$cur"))
       fi ;;

@@ -42,7 +42,28 @@ inline constexpr const char* kSameOutput = "two inputs would be written to the s
 inline constexpr const char* kOutputIsInput = "the output would overwrite its input";
 inline constexpr const char* kAccentSyntax = "expected NAME@X,Y";
 inline constexpr const char* kNoSuchAccent = "no such accent";
-inline constexpr const char* kNoTextRasterizer = "captions cannot be drawn in this build";
+inline constexpr const char* kNoTextRasterizer =
+    "captions, texts and steps cannot be drawn in this build";
+inline constexpr const char* kAnnotateHelp =
+    "Draw an annotation on the finished picture (repeatable), in finished-picture pixels:\n"
+    "  rect X,Y,W,H | ellipse X,Y,W,H | line X1,Y1,X2,Y2 | arrow X1,Y1,X2,Y2 |\n"
+    "  pen X1,Y1,X2,Y2,... | highlight X1,Y1,X2,Y2,... | text X,Y \"words\" | step X,Y |\n"
+    "  redact X,Y,W,H [pixelate]\n"
+    "  then any of color=#RRGGBB width=N (1..64); text: size=N font=NAME bold italic;\n"
+    "  redact: seed=N (fixes the pixelation's noise, which is otherwise random)";
+inline constexpr const char* kAnnotateUnclosedQuote =
+    "a text in double quotes has no closing quote";
+inline constexpr const char* kAnnotateKinds =
+    "expected rect, ellipse, line, arrow, pen, highlight, text, step or redact";
+inline constexpr const char* kAnnotateWants = "wants";
+inline constexpr const char* kAnnotatePositiveSize = " with W and H above 0";
+inline constexpr const char* kAnnotateWords = "text wants its words in double quotes after X,Y";
+inline constexpr const char* kAnnotateColour = "expected color=#RRGGBB";
+inline constexpr const char* kAnnotateWidth = "expected width=N with N from 1 to 64";
+inline constexpr const char* kAnnotateSize = "expected size=N with N from 1 to 1000 (pixels)";
+inline constexpr const char* kAnnotateSeed = "expected seed=N with N from 0 to 4294967295";
+inline constexpr const char* kAnnotateOptions = "not an option of";
+inline constexpr const char* kAnnotateSeeHelp = " (see quillon process --help)";
 inline constexpr const char* kProgressFormat = "\r\033[Kprocessed %zu of %zu";
 
 }  // namespace quillon::cli_texts

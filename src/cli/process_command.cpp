@@ -11,8 +11,11 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <random>
 #include <stdexcept>
 
+#include "annotations/annotation_geometry.h"
+#include "cli/annotation_spec.h"
 #include "cli/cli_messages.h"
 #include "cli/cli_texts.h"
 #include "cli/library_listing.h"
@@ -45,7 +48,9 @@ struct ProcessPlan {
   CaptureSettings settings;
   int choice = 0;
   std::vector<AccentOption> accents;
-  std::vector<std::string> outputs;  // one per input
+  std::vector<Annotation> annotations;  // in finished-picture pixels
+  bool needsText = false;               // a caption, a text or a step
+  std::vector<std::string> outputs;     // one per input
 };
 
 // Several workers may draw captions; the rasterizer is used by one at a time.
@@ -194,7 +199,18 @@ std::optional<std::string> MakePlan(const ProcessOptions& o, const CommandLineSe
     if (auto error = ParseAccent(text, services, accent)) return error;
     plan.accents.push_back(accent);
   }
-  if (!o.caption.empty() && !services.makeTextRasterizer)
+  std::random_device random;
+  for (const std::string& text : o.annotations) {
+    Annotation a;
+    bool seedGiven = false;
+    if (auto error = ParseAnnotationSpec(text, a, seedGiven)) return error;
+    if (a.pixelate && !seedGiven) a.seed = random();
+    plan.needsText = plan.needsText || a.kind == AnnotationKind::kText ||
+                     a.kind == AnnotationKind::kStep;
+    plan.annotations.push_back(std::move(a));
+  }
+  plan.needsText = plan.needsText || !o.caption.empty();
+  if (plan.needsText && !services.makeTextRasterizer)
     return std::string(cli_texts::kNoTextRasterizer);
   return PlanOutputs(o, plan.choice, plan.outputs);
 }
@@ -227,6 +243,12 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
   }
   doc.ApplyEffects(nullptr);
   if (!doc.HasImage()) return false;
+  for (Annotation a : plan.annotations) {
+    if (a.kind == AnnotationKind::kText && a.font.faceName.empty())
+      a.font.faceName = doc.m_lfCaption.lfFaceName;
+    doc.m_Annotations.Insert(InSourceCoordinates(std::move(a), doc.m_Annotations.placement()),
+                             doc.ShownPicture());
+  }
 
   CommandLineMessages writeMessages(services, output);
   const ExportOutcome outcome =
@@ -257,6 +279,7 @@ void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServic
                   "Stamp an accent (a name in the Accents folder, or a path) centred on X,Y "
                   "(repeatable)")
       ->allow_extra_args(false);
+  cmd->add_option("--annotate", o.annotations, cli_texts::kAnnotateHelp)->allow_extra_args(false);
   cmd->add_option("-j,--jobs", o.jobs,
                   "The most threads at work: up to N pictures at once, a picture's row bands on "
                   "threads left idle (default: the number of cores; at most twice that)")
@@ -279,7 +302,7 @@ int RunProcess(const ProcessOptions& o, const CommandLineServices& services) {
     }
   }
   std::unique_ptr<TextRasterizer> rasterizer;
-  if (!o.caption.empty()) {
+  if (plan.needsText) {
     std::unique_ptr<TextRasterizer> made = services.makeTextRasterizer();
     if (!made) {
       PrintError(services, "", cli_texts::kNoTextRasterizer);

@@ -22,11 +22,13 @@ struct ProcessOptions {
   std::vector<std::string> sets;
   std::string caption;
   std::vector<std::string> accents;  // NAME@X,Y
+  std::vector<std::string> annotations;  // --annotate SPEC
   unsigned jobs = 0;                 // 0: the number of cores
 };
 
 // `quillon process INPUT… [-o FILE | --outdir DIR] [--format F] [--preset NAME]
-// [--filter NAME] [--set SECTION/VALUE=X]… [--caption TEXT] [--accent NAME@X,Y]… [-j N]`.
+// [--filter NAME] [--set SECTION/VALUE=X]… [--caption TEXT] [--accent NAME@X,Y]…
+// [--annotate SPEC]… [-j N]`.
 void AddProcessCommand(CLI::App& app, ProcessOptions& options, const CommandLineServices& services,
                        int& status);
 

@@ -26,6 +26,14 @@ std::string Drain(std::FILE* f) {
 
 }  // namespace
 
+CommandLineDocument::CommandLineDocument() {
+  DocumentServices services;
+  services.profile = &profile;
+  services.messages = &messages;
+  services.textRasterizer = &text;
+  doc = std::make_unique<CQuillonCaptureDoc>(services);
+}
+
 std::vector<uint8_t> OutputBytes(const std::string& path) {
   std::vector<uint8_t> bytes = ReadBytes(path);
   static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "cli/cli_services.h"
+#include "document/capture_doc.h"
 #include "platform/memory_profile.h"
+#include "platform/recording_user_messages.h"
 #include "platform/text_rasterizer.h"
 #include "support/test_support.h"
 
@@ -49,6 +51,16 @@ class StripeTextRasterizer : public TextRasterizer {
       for (int x = row % 2 ? 0 : 1; x < width; x += 2) picture.ink[row * width + x] = 1;
     return picture;
   }
+};
+
+// A document over a memory profile, recording its messages and drawing text
+// with the stripes: what the command line does to a picture, done in-process.
+struct CommandLineDocument {
+  CommandLineDocument();
+  MemoryProfile profile;
+  RecordingUserMessages messages;
+  StripeTextRasterizer text;
+  std::unique_ptr<CQuillonCaptureDoc> doc;
 };
 
 // A written file's bytes, with a PNG's tIME chunk blanked: it holds the second

@@ -22,14 +22,9 @@ using test::CliFixture;
 // pipeline, then the export.
 std::vector<uint8_t> InProcess(const std::string& input, const std::vector<std::string>& sets,
                                int choice, const std::string& caption, const std::string& out) {
-  MemoryProfile profile;
-  RecordingUserMessages messages;
-  test::StripeTextRasterizer rasterizer;
-  DocumentServices ds;
-  ds.profile = &profile;
-  ds.messages = &messages;
-  ds.textRasterizer = &rasterizer;
-  CQuillonCaptureDoc doc(ds);
+  test::CommandLineDocument in;
+  CQuillonCaptureDoc& doc = *in.doc;
+  RecordingUserMessages& messages = in.messages;
   EXPECT_FALSE(ApplySettingAssignments(doc, sets));
   doc.ReplaceSource(ReadImageFile(input).picture);
   if (!caption.empty()) {

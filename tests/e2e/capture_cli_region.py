@@ -3,16 +3,10 @@
 pixels of a known window; the arrow keys and Enter fine-tune; Z shows the
 magnifier; Esc cancels without writing anything."""
 import os
-import subprocess
 
-from capture_support import (QUILLON, crop, fail, finish, pixel_difference, screen_is_black,
-                             settle, start_fixture, wait_for_overlay)
+from capture_support import (crop, fail, finish, pixel_difference, screen_is_black,
+                             settle, start_fixture, start_region_capture, wait_for_overlay)
 from xsession import XSession
-
-
-def start_capture(s, out):
-    return s.start([QUILLON, "capture", "region", "--delay", "0", "-o", out],
-                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 
 with XSession(width=1024, height=768) as s:
@@ -23,7 +17,7 @@ with XSession(width=1024, height=768) as s:
     # Two clicks: the first at the window's top left, the second just past its
     # bottom right (right and bottom are exclusive).
     out = os.path.join(s.tmp, "r.png")
-    proc = start_capture(s, out)
+    proc = start_region_capture(s, out)
     wait_for_overlay(s)
     s.xdotool("mousemove", 40, 30)
     s.xdotool("click", 1)
@@ -40,7 +34,7 @@ with XSession(width=1024, height=768) as s:
     expected = os.path.join(s.tmp, "expected.png")
     crop(s, root, (599, 399, 702, 451), expected)
     out = os.path.join(s.tmp, "keys.png")
-    proc = start_capture(s, out)
+    proc = start_region_capture(s, out)
     wait_for_overlay(s)
     s.xdotool("mousemove", 600, 400)
     s.xdotool("key", "Left", "Up", "Return")
@@ -54,7 +48,7 @@ with XSession(width=1024, height=768) as s:
     # Z shows the magnifier: its black frame surrounds the pointer (over the
     # pattern window, where no row is black).
     out = os.path.join(s.tmp, "never.png")
-    proc = start_capture(s, out)
+    proc = start_region_capture(s, out)
     overlay = wait_for_overlay(s)
     s.xdotool("mousemove", 200, 130)
     s.xdotool("key", "z")

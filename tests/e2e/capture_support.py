@@ -34,6 +34,12 @@ def start_fixture(session, *windows):
     return ready
 
 
+def start_region_capture(session, out):
+    """`quillon capture region` at once into `out`, its output streams piped."""
+    return session.start([QUILLON, "capture", "region", "--delay", "0", "-o", out],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
 def wait_for_file(session, path, timeout=15.0):
     session.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, path,
                      timeout=timeout)

@@ -2,7 +2,9 @@
 #include "capture/selection_geometry.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "capture/monitor_layout.h"
 
@@ -19,11 +21,6 @@ Rect UnionRect(Rect a, Rect b) {
   if (b.IsEmpty()) return a;
   return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
               std::max(a.bottom, b.bottom)};
-}
-
-Rect IntersectRect(Rect a, Rect b) {
-  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
 }
 
 Rect ClipToScreen(Rect r, int screenWidth, int screenHeight) {
@@ -94,7 +91,7 @@ Rect CRegionSelection::MarkArea() const {
                                  corner.y + kCrossArm};
   // The enlarged picture lies inside the frame, which is drawn on its edge.
   if (m_bMagnifier) area = UnionRect(area, InflatedRect(Magnifier().frame, 1));
-  return area;
+  return UnionRect(area, SizeLabelBox());
 }
 
 MagnifierLayout CRegionSelection::Magnifier() const {
@@ -104,10 +101,51 @@ MagnifierLayout CRegionSelection::Magnifier() const {
   return LayoutMagnifier(corner, m_bAnchored, m_nScreenWidth, m_nScreenHeight, monitor->rect);
 }
 
-Rect CRegionSelection::MovePointer(Point p) {
+Rect CRegionSelection::MovePointer(Point p, bool buttonHeld) {
   Rect before = MarkArea();
   (m_bAnchored ? m_ptCurrent : m_ptAnchor) = Clamped(p);
+  if (!buttonHeld) m_bPressed = m_bDragging = false;
+  if (m_bPressed && !WithinSlop(p)) m_bDragging = true;
   return UnionRect(before, MarkArea());
+}
+
+bool CRegionSelection::WithinSlop(Point p) const {
+  return std::abs(p.x - m_ptPress.x) <= kClickSlop && std::abs(p.y - m_ptPress.y) <= kClickSlop;
+}
+
+bool CRegionSelection::Press() {
+  m_bPressed = !m_bAnchored;
+  m_bDragging = false;
+  m_ptPress = m_ptAnchor;
+  return Confirm();
+}
+
+bool CRegionSelection::Release(Point p) {
+  const bool pressed = m_bPressed;
+  m_bPressed = m_bDragging = false;
+  if (!pressed || WithinSlop(p)) return false;
+  m_ptCurrent = Clamped(p);
+  return true;
+}
+
+std::string CRegionSelection::SizeText() const {
+  const Rect r = NormalizedRect(m_ptAnchor, m_ptCurrent);
+  return std::to_string(r.Width()) + " \u00d7 " + std::to_string(r.Height());
+}
+
+void CRegionSelection::SetSizeLabel(int width, int height) {
+  m_nLabelWidth = std::max(0, width);
+  m_nLabelHeight = std::max(0, height);
+}
+
+Rect CRegionSelection::SizeLabelBox() const {
+  if (!m_bDragging || m_nLabelWidth == 0 || m_nLabelHeight == 0) return {};
+  const Rect band = NormalizedRect(m_ptAnchor, m_ptCurrent);
+  int top = band.top - kSizeLabelGap - m_nLabelHeight;
+  if (top < 0) top = band.top + kSizeLabelGap;
+  const int left =
+      std::clamp(band.left, 0, std::max(0, m_nScreenWidth - m_nLabelWidth));
+  return Rect{left, top, left + m_nLabelWidth, top + m_nLabelHeight};
 }
 
 bool CRegionSelection::Confirm() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,13 +18,16 @@ Rect NormalizedRect(Point a, Point b);
 Rect InflatedRect(Rect r, int d);
 // The smallest rectangle holding both; an empty rectangle adds nothing.
 Rect UnionRect(Rect a, Rect b);
-// The part both share (empty when they do not meet).
-Rect IntersectRect(Rect a, Rect b);
 // r with right and bottom at most the screen's size and left and top at least 0.
 Rect ClipToScreen(Rect r, int screenWidth, int screenHeight);
 
 // Half the length of the cross that marks a corner.
 inline constexpr int kCrossArm = 20;
+// A release at most this many device pixels from its press (on each axis) is
+// a click, not a drag.
+inline constexpr int kClickSlop = 3;
+// Device pixels between the rubber band and the size shown beside it.
+inline constexpr int kSizeLabelGap = 4;
 
 // How the selection ends: the rectangle the user chose (normalised, not
 // clipped) and the part of the screen to cut out. No area means cancel.
@@ -41,9 +45,13 @@ Bitmap CutOut(const Bitmap& picture, Rect r);
 enum class ArrowKey { kLeft, kRight, kUp, kDown };
 Point NudgePointer(Point pointer, ArrowKey key, int screenWidth, int screenHeight);
 
-// The two-click region selection: the first corner follows the pointer until it
-// is fixed, then the second corner follows it. Every change returns the area of
-// the screen whose marks changed, so only that is repainted.
+// The region selection: the first corner follows the pointer until it is
+// fixed, then the second corner follows it, until a second click fixes it too.
+// A press, a drag and a release select as well: the release ends the
+// selection where it lets go, unless it is within kClickSlop of the press,
+// which leaves the two clicks. While such a drag is under way the selection's
+// size is shown beside it. Every change returns the area of the screen whose
+// marks changed, so only that is repainted.
 class CRegionSelection {
  public:
   // Starts with the first corner at the pointer.
@@ -55,7 +63,8 @@ class CRegionSelection {
   // them it is placed as on one screen.
   void SetMonitors(std::vector<MonitorInfo> monitors) { m_monitors = std::move(monitors); }
   // Takes the pointer to p; returns the union of the old and new mark areas.
-  Rect MovePointer(Point p);
+  // A pointer that moves without the left button held ends any drag.
+  Rect MovePointer(Point p, bool buttonHeld = false);
   // A left click or Enter: fixes the first corner (the second starts on it) and
   // returns false, or, when it is already fixed, returns true: finish now.
   bool Confirm();
@@ -63,6 +72,23 @@ class CRegionSelection {
   // where it would end an empty selection it leaves the first corner fixed,
   // so a double click never cancels by itself. True: finish now.
   bool ConfirmDoubleClick();
+  // The left button goes down: the click of Confirm; on the first corner it
+  // may also start a drag. True: finish now.
+  bool Press();
+  // The left button comes up at p. True (finish now, the second corner at
+  // p) after a press on the first corner and a release more than kClickSlop
+  // away; otherwise the two clicks go on.
+  bool Release(Point p);
+  // A press on the first corner has been dragged past kClickSlop and is held.
+  bool IsDragging() const { return m_bDragging; }
+
+  // The size of the selection, "W × H" in device pixels, and where it is
+  // shown while a drag is under way: a box of the size set once (the text's
+  // extent in the toolkit's font) above the rubber band's top-left corner,
+  // or inside the band where the screen has no room above; empty otherwise.
+  std::string SizeText() const;
+  void SetSizeLabel(int width, int height);
+  Rect SizeLabelBox() const;
   void ToggleMagnifier() { m_bMagnifier = !m_bMagnifier; }
   void SetMagnifier(bool on) { m_bMagnifier = on; }
 
@@ -80,9 +106,15 @@ class CRegionSelection {
 
  private:
   Point Clamped(Point p) const;
+  bool WithinSlop(Point p) const;
 
   int m_nScreenWidth;
   int m_nScreenHeight;
+  bool m_bPressed = false;   // the left button is down since it fixed the first corner
+  bool m_bDragging = false;  // ... and the pointer has left the press's slop
+  Point m_ptPress;
+  int m_nLabelWidth = 0;
+  int m_nLabelHeight = 0;
   bool m_bClamp = false;
   Rect m_rcClamp;
   std::vector<MonitorInfo> m_monitors;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "codecs/bmp_reader.h"
+#include "document/annotation_overlay.h"
 #include "document/capture_doc.h"
 #include "document/document_texts.h"
 #include "platform/user_messages.h"
@@ -80,7 +81,9 @@ void CQuillonCaptureDoc::StampAccent(CDocumentObserver* owner, const std::string
   // Clip to the rows above a caption band, so an accent clicked onto the band
   // looks the way every later run draws it.
   const int rows = m_nBaseHeight > 0 && m_nBaseHeight < m_nHeight ? m_nBaseHeight : m_nHeight;
+  AnnotationsLifted lifted(*this);  // under the annotations, as every later run stamps it
   if (!StampAccentFiles(m_pImage.get(), m_nWidth, rows, path, x, y, *m_services.messages)) return;
+  lifted.Restore();
   if (owner && Clipboard) CopyToClipboard(owner);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "document/annotation_overlay.h"
 #include "document/capture_doc.h"
 #include "platform/user_messages.h"
 
@@ -62,6 +63,7 @@ void CQuillonCaptureDoc::RenderCaption(CDocumentObserver* owner) {
     return;
   }
   m_bCaption = 1;
+  AnnotationsLifted lifted(*this);  // the band is drawn under annotations that lie on it
   if (!m_services.textRasterizer || m_nWidth <= kCaptionWidthLoss) return;
   const TextFont font = CaptionFont(m_lfCaption, m_dCaptionSize, m_bCaptionBold, m_bCaptionItalic);
   const TextAlign align = m_nCaptionAlign == 1   ? TextAlign::kCenter
@@ -82,6 +84,7 @@ void CQuillonCaptureDoc::RenderCaption(CDocumentObserver* owner) {
     m_services.messages->ReportOutOfMemory();
     return;
   }
+  lifted.Restore();
   if (owner && Clipboard) CopyToClipboard(owner);
 }
 

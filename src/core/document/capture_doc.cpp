@@ -12,6 +12,7 @@ namespace quillon {
 CQuillonCaptureDoc::CQuillonCaptureDoc(DocumentServices services)
     : m_services(std::move(services)) {
   LoadSettings(*this, *m_services.profile, m_services.autoSaveFolder);
+  m_Annotations.SetTextRasterizer(m_services.textRasterizer);
   m_bCaption = 0;
 }
 
@@ -37,6 +38,7 @@ void CQuillonCaptureDoc::ReplaceSource(RgbBuffer picture) {
   m_nWidth = m_nHeight = m_nSourceWidth = m_nSourceHeight = 0;
   m_pSource = std::move(picture.pixels);
   ClearAccents(false);
+  m_Annotations.Reset();
   m_nSourceWidth = picture.width;
   m_nSourceHeight = picture.height;
   UpdateAllViews(nullptr);

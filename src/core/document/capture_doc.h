@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "annotations/annotation_layer.h"
 #include "codecs/pixel_buffer.h"
 #include "document/accent_stamp.h"
 #include "document/capture_settings.h"
@@ -79,6 +80,9 @@ class CQuillonCaptureDoc : public CaptureSettings {
   std::vector<AccentStamp> m_Accents;  // oldest first
   std::string m_strCaption;
   int m_bCaption = 0;
+  // Arrows, boxes, text, steps and redactions the user drew: drawn last, over
+  // the accents and the caption, on what they mark in the source picture.
+  AnnotationLayer m_Annotations;
 
   // Makes a captured picture the new source. Accents and caption go with the
   // old picture; the pipeline is not run (callers run ApplyEffects next).
@@ -117,6 +121,21 @@ class CQuillonCaptureDoc : public CaptureSettings {
   // which then advances to the next number (also after a failed write).
   void AutoSave(const std::string& name);
 
+  // Annotations (document/annotation_overlay.cpp). The shown picture as the
+  // layer draws on it (empty without a picture).
+  PictureRef ShownPicture();
+  // Where the source lies in the shown picture by the current settings.
+  PicturePlacement SourcePlacement() const;
+  // Draws every annotation on the picture the pipeline and the overlays left.
+  void FlattenAnnotations();
+  // After the user changed the annotations: the picture goes to the clipboard
+  // when an owner is given and "Send"/"Clipboard" is on.
+  void AnnotationsChanged(CDocumentObserver* owner);
+  // Takes back (or does again) the last annotation change; false when there
+  // is none. The picture is redrawn where it changed; the pipeline is not run.
+  bool UndoAnnotation(CDocumentObserver* owner);
+  bool RedoAnnotation(CDocumentObserver* owner);
+
   void AddAccent(int x, int y, std::string path);
   bool RemoveLastAccent();
   void ClearAccents(bool keepCaption);
@@ -136,6 +155,8 @@ class CQuillonCaptureDoc : public CaptureSettings {
   const DocumentServices& services() const { return m_services; }
 
  private:
+  bool StepAnnotations(CDocumentObserver* owner, bool forward);
+
   DocumentServices m_services;
   std::vector<CDocumentObserver*> m_views;
   // Picture blocks the last pipeline run no longer needed (the previous picture,

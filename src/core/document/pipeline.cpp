@@ -143,6 +143,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
 }
 
 void CQuillonCaptureDoc::ReapplyOverlays() {
+  m_Annotations.ForgetPicture();  // the picture is new: nothing is drawn on it yet
   // A message box shown while stamping runs a message loop; never hold an
   // iterator or a reference into the list across it.
   for (size_t i = 0; i < m_Accents.size(); ++i) {
@@ -150,6 +151,7 @@ void CQuillonCaptureDoc::ReapplyOverlays() {
     StampAccent(nullptr, accent.path, accent.x, accent.y);
   }
   if (m_bCaption) RenderCaption(nullptr);
+  FlattenAnnotations();
 }
 
 void CQuillonCaptureDoc::CopyToClipboard(CDocumentObserver* owner) {

@@ -25,4 +25,10 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// The part two rectangles share (empty when they do not meet).
+inline Rect IntersectRect(const Rect& a, const Rect& b) {
+  return Rect{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+              a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+
 }  // namespace quillon

@@ -16,6 +16,7 @@ struct TextFont {
   bool italic = false;
   bool underline = false;
   bool strikeOut = false;
+  bool operator==(const TextFont&) const = default;
 };
 
 enum class TextAlign : int { kLeft = 0, kCenter = 1, kRight = 2 };

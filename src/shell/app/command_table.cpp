@@ -97,6 +97,7 @@ constexpr Accelerator kAccelerators[] = {
     {kEditPaste, "Shift+Ins"},  {kPrint, "Ctrl+P"},          {kFileSaveAs, "Ctrl+S"},
     {kUndoAccent, "Ctrl+Z"},    {kNextPane, "F6"},           {kPrevPane, "Shift+F6"},
     {kEditUndo, "Alt+Backspace"}, {kEditCut, "Shift+Del"},   {kEditCut, "Ctrl+X"},
+    {kEditRedo, "Ctrl+Y"},
 };
 
 constexpr CommandString kStrings[] = {
@@ -123,6 +124,7 @@ constexpr CommandString kStrings[] = {
     {kEditPaste, "插入剪贴板内容", "粘贴"},
     {kEditCut, "剪切被选对象并将其置于剪贴板上", "剪切"},
     {kEditUndo, "撤消最后一步操作", "撤消"},
+    {kEditRedo, "重做以前撤消的操作", "重做"},
     {kViewToolBar, "显示或隐藏工具栏", "显隐工具栏"},
     {kViewStatusBar, "显示或隐藏状态栏", "显隐状态栏"},
     {kAppAbout, "显示程序信息、版本号和版权", "关于"},

@@ -14,12 +14,14 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
 
 #include "shell/app/command_table.h"
 #include "shell/app/system_tray.h"
 #include "shell/capture/capture_view.h"
+#include "shell/capture/drawing_tools.h"
 #include "shell/resources/command_ids.h"
 #include "shell/resources/control_ids.h"
 #include "shell/resources/toolbar_icons.h"
@@ -172,9 +174,16 @@ void CMainFrame::CreateClient() {
   m_wndSplitter->setObjectName(QStringLiteral("59648"));
   m_wndSplitter->setChildrenCollapsible(false);
   m_pSettingsView = new CSetingsView(m_pDocument, m_wndSplitter);
-  m_pCaptureView = new CQuillonCaptureView(m_pDocument, m_wndSplitter);
+  // The image pane: the drawing toolbar above the image view.
+  auto* imagePane = new QWidget(m_wndSplitter);
+  auto* imageLayout = new QVBoxLayout(imagePane);
+  imageLayout->setContentsMargins(0, 0, 0, 0);
+  imageLayout->setSpacing(0);
+  m_pCaptureView = new CQuillonCaptureView(m_pDocument, imagePane);
+  imageLayout->addWidget(m_pCaptureView->drawingTools()->CreateToolBar(imagePane));
+  imageLayout->addWidget(m_pCaptureView, 1);
   m_wndSplitter->addWidget(m_pSettingsView);
-  m_wndSplitter->addWidget(m_pCaptureView);
+  m_wndSplitter->addWidget(imagePane);
   m_wndSplitter->setStretchFactor(0, 0);
   m_wndSplitter->setStretchFactor(1, 1);
   setCentralWidget(m_wndSplitter);

@@ -2,6 +2,7 @@
 #include "shell/capture/capture_overlay_dlg.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -192,6 +193,11 @@ int CCaptureOverlayDlg::DoModal() {
     m_selection->SetMagnifier(m_bMagnifier);
     m_selection->SetMonitors(m_monitors);
     if (m_bClamp) m_selection->SetClamp(m_rcClamp);
+    // Room for the widest size a desktop can have.
+    const QFontMetrics metrics(SizeLabelFont());
+    m_selection->SetSizeLabel(
+        metrics.horizontalAdvance(QString::fromUtf8("00000 \u00d7 00000")) + 2 * kSizeLabelGap,
+        metrics.height() + kSizeLabelGap);
     SyncCorners();
   }
   OpenOnScreen();
@@ -286,6 +292,7 @@ void CCaptureOverlayDlg::paintEvent(QPaintEvent* event) {
   for (size_t i = 3; i < piece.pixels.size(); i += 4) piece.pixels[i] = 0xFF;
   QImage image(piece.pixels.data(), piece.width, piece.height,
                static_cast<qsizetype>(piece.stride()), QImage::Format_RGB32);
+  if (m_selection) PaintSizeLabel(image, area);
   if (m_pPicture) {
     QPainter text(&image);
     text.setPen(Qt::white);
@@ -303,17 +310,35 @@ void CCaptureOverlayDlg::paintEvent(QPaintEvent* event) {
   }
 }
 
-void CCaptureOverlayDlg::mouseMoveEvent(QMouseEvent* event) {
-  PointerMoved(DevicePoint(event->position()));
+QFont CCaptureOverlayDlg::SizeLabelFont() const {
+  QFont f = font();
+  f.setPixelSize(static_cast<int>(std::lround(13 * devicePixelRatioF())));
+  return f;
 }
 
-void CCaptureOverlayDlg::PointerMoved(Point p) {
+void CCaptureOverlayDlg::PaintSizeLabel(QImage& image, Rect area) const {
+  const Rect box = m_selection->SizeLabelBox();
+  if (box.IsEmpty()) return;
+  QPainter painter(&image);
+  const QRect r(box.left - area.left, box.top - area.top, box.Width(), box.Height());
+  painter.fillRect(r, QColor(32, 32, 32));
+  painter.setPen(Qt::white);
+  painter.setFont(SizeLabelFont());
+  painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine,
+                   QString::fromStdString(m_selection->SizeText()));
+}
+
+void CCaptureOverlayDlg::mouseMoveEvent(QMouseEvent* event) {
+  PointerMoved(DevicePoint(event->position()), event->buttons() & Qt::LeftButton);
+}
+
+void CCaptureOverlayDlg::PointerMoved(Point p, bool buttonHeld) {
   if (m_bWindowMode) {
     SearchWindow(p);
     return;
   }
   if (!m_selection) return;
-  UpdateDevice(m_selection->MovePointer(p));
+  UpdateDevice(m_selection->MovePointer(p, buttonHeld));
   SyncCorners();
 }
 
@@ -347,9 +372,20 @@ void CCaptureOverlayDlg::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     ToggleMagnifier();
   } else if (event->button() == Qt::LeftButton) {
-    PointerMoved(DevicePoint(event->position()));
-    ConfirmSelection(event->type() == QEvent::MouseButtonDblClick);
+    PointerMoved(DevicePoint(event->position()), true);
+    if (event->type() == QEvent::MouseButtonDblClick)
+      ConfirmSelection(&CRegionSelection::ConfirmDoubleClick);
+    else
+      ConfirmSelection(&CRegionSelection::Press);
   }
+}
+
+void CCaptureOverlayDlg::mouseReleaseEvent(QMouseEvent* event) {
+  // Letting go after a drag ends the selection there; a release near the
+  // press leaves the two clicks.
+  if (m_bWindowMode || !m_selection || event->button() != Qt::LeftButton) return;
+  const Point p = DevicePoint(event->position());
+  ConfirmSelection([p](CRegionSelection& s) { return s.Release(p); });
 }
 
 void CCaptureOverlayDlg::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -365,9 +401,10 @@ void CCaptureOverlayDlg::ToggleMagnifier() {
   update();
 }
 
-void CCaptureOverlayDlg::ConfirmSelection(bool doubleClick) {
+void CCaptureOverlayDlg::ConfirmSelection(const std::function<bool(CRegionSelection&)>& step) {
   const Rect before = m_selection->MarkArea();
-  if (doubleClick ? m_selection->ConfirmDoubleClick() : m_selection->Confirm()) {
+  if (step(*m_selection)) {
+    SyncCorners();
     Finish();
     return;
   }
@@ -398,7 +435,7 @@ void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      ConfirmSelection(false);
+      ConfirmSelection(&CRegionSelection::Confirm);
       return;
     case Qt::Key_Z:
       ToggleMagnifier();

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,6 +83,7 @@ class CCaptureOverlayDlg : public QDialog {
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -90,13 +92,17 @@ class CCaptureOverlayDlg : public QDialog {
   void BuildCropCanvas();
   void OpenOnScreen();
   void GrabInput();
-  void PointerMoved(Point p);
+  void PointerMoved(Point p, bool buttonHeld = false);
   void SearchWindow(Point p);
   void ShowHighlight();
   void ToggleMagnifier();
-  // A left click or Enter on the selection: finishes when it is complete,
-  // else redraws what changed.
-  void ConfirmSelection(bool doubleClick);
+  // A left click, its release or Enter on the selection (the selection's
+  // Press, Release, ConfirmDoubleClick or Confirm): finishes when it is
+  // complete, else redraws what changed.
+  void ConfirmSelection(const std::function<bool(CRegionSelection&)>& step);
+  // The font of the selection's size, in device pixels.
+  QFont SizeLabelFont() const;
+  void PaintSizeLabel(QImage& image, Rect area) const;
   void Finish();
   // The rectangle of the two corners and its part of the frozen picture;
   // false, keeping the old result, when it has no area on the screen.

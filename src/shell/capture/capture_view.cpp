@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "shell/capture/drawing_tools.h"
 #include "shell/exchange/view_exchange.h"
 #include "shell/qt/draw_rgb.h"
 #include "shell/resources/command_ids.h"
@@ -44,15 +45,21 @@ CQuillonCaptureView::CQuillonCaptureView(CQuillonCaptureDoc* document, QWidget* 
   viewport()->setAutoFillBackground(false);
   m_pDocument->AddObserver(this);
   m_pExchange = std::make_unique<CViewExchange>(*this);
+  // Made after the exchange: its event filter sees a press first.
+  m_pDrawing = std::make_unique<CDrawingTools>(*this);
 }
 
-CQuillonCaptureView::~CQuillonCaptureView() { m_pDocument->RemoveObserver(this); }
+CQuillonCaptureView::~CQuillonCaptureView() {
+  m_pDocument->RemoveObserver(this);
+  m_pDrawing.reset();
+}
 
 void CQuillonCaptureView::OnInitialUpdate() {
   SetScrollSizes(m_pDocument->GetImageWidth(), m_pDocument->GetImageHeight());
 }
 
 void CQuillonCaptureView::OnUpdate(CDocumentObserver* /*sender*/) {
+  m_pDrawing->OnDocumentUpdate();
   if (!m_pDocument->HasImage()) return;
   SetScrollSizes(m_pDocument->GetImageWidth(), m_pDocument->GetImageHeight());
   viewport()->update();
@@ -81,7 +88,7 @@ void CQuillonCaptureView::AddCommandHandler(std::unique_ptr<CCommandTarget> hand
 
 bool CQuillonCaptureView::HandlesCommand(int id) const {
   if (id == cmd::kEditCopy || IsPrintCommand(id)) return true;
-  if (m_pExchange->HandlesCommand(id)) return true;
+  if (m_pExchange->HandlesCommand(id) || m_pDrawing->HandlesCommand(id)) return true;
   return std::any_of(m_handlers.begin(), m_handlers.end(),
                      [id](const auto& handler) { return handler->HandlesCommand(id); });
 }
@@ -89,6 +96,7 @@ bool CQuillonCaptureView::HandlesCommand(int id) const {
 bool CQuillonCaptureView::OnCommand(int id) {
   for (const auto& handler : m_handlers)
     if (handler->OnCommand(id)) return true;
+  if (m_pDrawing->OnCommand(id)) return true;
   if (id == cmd::kEditCopy) {
     m_pDocument->CopyToClipboard(this);
     return true;
@@ -140,7 +148,7 @@ void CQuillonCaptureView::PrintTo(QPrinter* printer) {
 bool CQuillonCaptureView::OnUpdateCommand(int id, CCmdUI& ui) {
   for (const auto& handler : m_handlers)
     if (handler->OnUpdateCommand(id, ui)) return true;
-  if (m_pExchange->OnUpdateCommand(id, ui)) return true;
+  if (m_pExchange->OnUpdateCommand(id, ui) || m_pDrawing->OnUpdateCommand(id, ui)) return true;
   return HandlesCommand(id);  // copy and printing: always enabled
 }
 
@@ -164,6 +172,7 @@ void CQuillonCaptureView::OnDraw(QPainter& painter) {
   const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
   const QRect dest(QPoint(m_rcPicture.left, m_rcPicture.top) - scroll, QSize(w, h));
   DrawRgb(&painter, m_pDocument->m_pImage.get(), w, h, dest);
+  m_pDrawing->PaintSelection(painter, dest.topLeft());
 }
 
 void CQuillonCaptureView::resizeEvent(QResizeEvent* event) {

@@ -14,6 +14,7 @@ class QPrinter;
 
 namespace quillon {
 
+class CDrawingTools;
 class CViewExchange;
 
 // Where a picture of imageW x imageH is painted in a client area: centred,
@@ -57,6 +58,8 @@ class CQuillonCaptureView : public QAbstractScrollArea,
 
   // The exchange and accent commands, the drag-out and the drops.
   CViewExchange* exchange() const { return m_pExchange.get(); }
+  // The drawing tools and their toolbar.
+  CDrawingTools* drawingTools() const { return m_pDrawing.get(); }
   // The printer settings shared with print setup.
   void SetPrinterSource(std::function<QPrinter&()> source) { m_printer = std::move(source); }
   // Paints the picture onto a printer's page.
@@ -79,6 +82,7 @@ class CQuillonCaptureView : public QAbstractScrollArea,
   QSize m_totalSize;
   std::vector<std::unique_ptr<CCommandTarget>> m_handlers;
   std::unique_ptr<CViewExchange> m_pExchange;  // asked after m_handlers
+  std::unique_ptr<CDrawingTools> m_pDrawing;   // sees the mouse before m_pExchange
   std::function<QPrinter&()> m_printer;
 };
 

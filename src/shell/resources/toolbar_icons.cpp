@@ -62,6 +62,17 @@ void TurningArrow(QPainter& p, const QRectF& r, const QColor& colour, int startD
   p.drawEllipse(end, 1.3, 1.3);
 }
 
+// Bold letters of a face, centred in a box.
+void Letters(QPainter& p, const char* family, int pixels, const QColor& colour, const QRectF& box,
+             const char* text) {
+  QFont font(QString::fromLatin1(family));
+  font.setPixelSize(pixels);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(colour);
+  p.drawText(box, Qt::AlignCenter, QString::fromLatin1(text));
+}
+
 void DrawIcon(int id, QPainter& p) {
   using namespace cmd;
   switch (id) {
@@ -103,15 +114,9 @@ void DrawIcon(int id, QPainter& p) {
     case kAddAccent:  // an arrow pointer
       Pointer(p, 4, 1.5, 1.1);
       break;
-    case kCaption: {  // the letters A and a
-      QFont font(QStringLiteral("DejaVu Serif"));
-      font.setPixelSize(11);
-      font.setBold(true);
-      p.setFont(font);
-      p.setPen(kInk);
-      p.drawText(QRectF(0, 0, 16, 15), Qt::AlignCenter, QStringLiteral("Aa"));
+    case kCaption:  // the letters A and a
+      Letters(p, "DejaVu Serif", 11, kInk, QRectF(0, 0, 16, 15), "Aa");
       break;
-    }
     case kUndoAccent:  // an arrow pointer with a back-turning arrow
       Pointer(p, 1, 1.5, 0.95);
       TurningArrow(p, QRectF(7.5, 5, 7, 7), QColor(30, 90, 200), 200, -240);
@@ -167,6 +172,91 @@ void DrawIcon(int id, QPainter& p) {
   }
 }
 
+void DrawDrawingIcon(DrawingIcon icon, QPainter& p) {
+  const QColor blue(30, 90, 200);
+  switch (icon) {
+    case DrawingIcon::kSelect:
+      Pointer(p, 4, 1.5, 1.1);
+      break;
+    case DrawingIcon::kRectangle:
+      RedFrame(p, QRectF(2, 3, 12, 9));
+      break;
+    case DrawingIcon::kEllipse:
+      p.setPen(Pen(kRed, 1.4));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QRectF(1.5, 2.5, 13, 10));
+      break;
+    case DrawingIcon::kLine:
+      p.setPen(Pen(kRed, 1.6));
+      p.drawLine(QPointF(2, 13), QPointF(14, 2));
+      break;
+    case DrawingIcon::kArrow:
+      p.setPen(Pen(kRed, 1.6));
+      p.drawLine(QPointF(2, 13), QPointF(11.5, 4.5));
+      p.setBrush(kRed);
+      p.drawPolygon(QPolygonF({{14.5, 1.5}, {7.5, 4}, {12, 8.5}}));
+      break;
+    case DrawingIcon::kPen:
+      p.setPen(Pen(kRed, 1.4));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath([] {
+        QPainterPath path(QPointF(1.5, 11));
+        path.cubicTo(QPointF(4, 2), QPointF(7, 14), QPointF(9.5, 7));
+        path.cubicTo(QPointF(11, 3), QPointF(13, 5), QPointF(14.5, 3));
+        return path;
+      }());
+      break;
+    case DrawingIcon::kHighlighter:
+      p.setPen(QPen(QColor(250, 230, 40, 200), 4.5, Qt::SolidLine, Qt::FlatCap));
+      p.drawLine(QPointF(1, 10.5), QPointF(15, 10.5));
+      p.setPen(Pen(kInk, 0.8));
+      p.setBrush(QColor(250, 230, 40));
+      p.drawPolygon(QPolygonF({{6, 8}, {12, 2}, {14.5, 4.5}, {8.5, 10.5}}));
+      break;
+    case DrawingIcon::kText:
+      Letters(p, "DejaVu Serif", 13, kRed, QRectF(0, 0, 16, 15), "T");
+      break;
+    case DrawingIcon::kStep:
+      p.setPen(Qt::NoPen);
+      p.setBrush(kRed);
+      p.drawEllipse(QPointF(8, 7.5), 6.5, 6.5);
+      Letters(p, "DejaVu Sans", 10, Qt::white, QRectF(1.5, 1, 13, 13), "1");
+      break;
+    case DrawingIcon::kRedact:
+      p.setPen(Pen(kInk, 0.8));
+      p.setBrush(kPaper);
+      p.drawRect(QRectF(1.5, 3.5, 13, 8));
+      p.setBrush(kInk);
+      p.drawRect(QRectF(3.5, 5.5, 9, 4));
+      break;
+    case DrawingIcon::kPixelate:
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+          const int shade = 90 + ((x * 7 + y * 5) % 4) * 40;
+          p.fillRect(QRectF(2 + x * 4, 2.5 + y * 3.5, 4, 3.5),
+                     QColor(shade, shade, 200 - shade / 3));
+        }
+      break;
+    case DrawingIcon::kUndo:
+      TurningArrow(p, QRectF(3, 3, 10, 10), blue, 200, -240);
+      break;
+    case DrawingIcon::kRedo:
+      TurningArrow(p, QRectF(3, 3, 10, 10), blue, -20, 240);
+      break;
+    case DrawingIcon::kDelete:
+      p.setPen(Pen(kRed, 2.0));
+      p.drawLine(QPointF(4, 3.5), QPointF(12, 11.5));
+      p.drawLine(QPointF(12, 3.5), QPointF(4, 11.5));
+      break;
+    case DrawingIcon::kClear:
+      RedFrame(p, QRectF(1.5, 2.5, 9, 7));
+      p.setPen(Pen(kRed, 2.0));
+      p.drawLine(QPointF(9, 7), QPointF(14.5, 13));
+      p.drawLine(QPointF(14.5, 7), QPointF(9, 13));
+      break;
+  }
+}
+
 bool HasIcon(int id) {
   using namespace cmd;
   switch (id) {
@@ -185,6 +275,18 @@ bool HasIcon(int id) {
 QIcon ToolBarIcon(int commandId) {
   if (!HasIcon(commandId)) return {};
   return Paint([commandId](QPainter& p) { DrawIcon(commandId, p); });
+}
+
+QIcon DrawingToolBarIcon(DrawingIcon icon) {
+  return Paint([icon](QPainter& p) { DrawDrawingIcon(icon, p); });
+}
+
+QIcon ColourSwatchIcon(const QColor& colour) {
+  return Paint([colour](QPainter& p) {
+    p.setPen(Pen(kInk, 0.8));
+    p.setBrush(colour);
+    p.drawRect(QRectF(2, 2, 12, 11));
+  });
 }
 
 QIcon ProgramIcon() {

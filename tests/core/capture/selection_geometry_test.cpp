@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "support/capture_test_pictures.h"
 
@@ -142,6 +143,73 @@ TEST(RegionSelection, MovingRepaintsTheOldAndNewMarksOnly) {
   s.SetMonitors({{"a", {0, 0, 130, kH}, true}, {"b", {130, 0, kW, kH}, false}});
   EXPECT_EQ(s.Magnifier().frame, (Rect{130, 60, 250, 180}));
   EXPECT_EQ(s.MarkArea(), (Rect{109, 59, 251, 181}));
+}
+
+TEST(RegionSelection, PressDragAndReleaseSelectsWhereTheButtonLetsGo) {
+  struct Case {
+    std::vector<Point> held;  // where the pointer moves with the button down
+    Point release;
+    bool finished;
+  };
+  const Case cases[] = {
+      {{{40, 30}, {90, 70}, {110, 70}}, {110, 70}, true},
+      {{{140, 40}}, {10, 95}, true},                 // up and left of the press
+      {{{12, 22}}, {13, 23}, false},                 // within 3 pixels: a click
+      {{{60, 50}, {11, 21}}, {11, 21}, false},       // dragged, but let go near the press
+      {{{10, 20}}, {13, 17}, false},                 // 3 pixels is still a click
+      {{{10, 20}}, {14, 20}, true},                  // 4 is a drag
+  };
+  for (const Case& c : cases) {
+    CRegionSelection s({10, 20}, kW, kH);
+    EXPECT_FALSE(s.Press());
+    for (Point p : c.held) s.MovePointer(p, true);
+    EXPECT_EQ(s.Release(c.release), c.finished) << c.release.x << "," << c.release.y;
+    if (c.finished) {
+      EXPECT_EQ(s.Finish().selection, NormalizedRect({10, 20}, c.release));
+      continue;
+    }
+    // The two clicks go on: the second corner follows, the next press ends it.
+    EXPECT_TRUE(s.m_bAnchored);
+    EXPECT_FALSE(s.IsDragging());
+    s.MovePointer({200, 100});
+    EXPECT_FALSE(s.Release({200, 100}));  // a release without its press
+    EXPECT_TRUE(s.Press());
+    EXPECT_EQ(s.Finish().selection, (Rect{10, 20, 200, 100}));
+  }
+}
+
+TEST(RegionSelection, AMoveWithoutTheButtonEndsTheDrag) {
+  CRegionSelection s({10, 20}, kW, kH);
+  s.Press();
+  s.MovePointer({80, 60}, true);
+  EXPECT_TRUE(s.IsDragging());
+  s.MovePointer({90, 70});
+  EXPECT_FALSE(s.IsDragging());
+  EXPECT_FALSE(s.Release({90, 70}));
+}
+
+TEST(RegionSelection, TheSizeShowsBesideTheBandWhileItIsDragged) {
+  CRegionSelection s({30, 60}, kW, kH);
+  s.SetSizeLabel(50, 16);
+  s.Press();
+  s.MovePointer({32, 61}, true);
+  EXPECT_TRUE(s.SizeLabelBox().IsEmpty());  // not a drag yet
+  const Rect plain = s.MarkArea();
+  const Rect repainted = s.MovePointer({130, 110}, true);
+  EXPECT_EQ(repainted, UnionRect(plain, s.MarkArea()));
+  EXPECT_EQ(s.SizeText(), "100 \u00d7 50");
+  // Above the band's top-left corner, inside when there is no room above,
+  // and never past the screen's right edge.
+  EXPECT_EQ(s.SizeLabelBox(), (Rect{30, 60 - kSizeLabelGap - 16, 80, 60 - kSizeLabelGap}));
+  EXPECT_EQ(s.MarkArea(), UnionRect(InflatedRect(Rect{30, 60, 130, 110}, 1), s.SizeLabelBox()));
+  CRegionSelection high({300, 5}, kW, kH);
+  high.SetSizeLabel(50, 16);
+  high.Press();
+  high.MovePointer({310, 40}, true);
+  EXPECT_EQ(high.SizeLabelBox(), (Rect{kW - 50, 5 + kSizeLabelGap, kW, 21 + kSizeLabelGap}));
+  // Letting go hides it again.
+  s.Release({31, 61});
+  EXPECT_TRUE(s.SizeLabelBox().IsEmpty());
 }
 
 }  // namespace

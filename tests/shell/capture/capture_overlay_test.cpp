@@ -56,6 +56,12 @@ class OverlayTest : public ::testing::Test {
                       Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &press);
   }
+  // The left button as a drag sends it: moves with the button held.
+  static void Mouse(QWidget& w, QEvent::Type type, int x, int y) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(x, y), QPointF(x, y), Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &e);
+  }
   static void Key(QWidget& w, int key) {
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &e);
@@ -307,6 +313,48 @@ TEST_F(OverlayTest, CropModeKeepsTheCornersOnThePicture) {
   EXPECT_EQ(first[2], picture.pixels[0]);
   EXPECT_EQ(first[1], picture.pixels[1]);
   EXPECT_EQ(first[0], picture.pixels[2]);
+}
+
+TEST_F(OverlayTest, PressDragAndReleaseSelectsAndShowsTheSizeMeanwhile) {
+  CCaptureOverlayDlg dlg(nullptr, nullptr);
+  dlg.SetFrozenPicture(frozen);
+  Bitmap during;
+  const int result = Run(dlg, [&](CCaptureOverlayDlg& d) {
+    Move(d, 130, 90);
+    Mouse(d, QEvent::MouseButtonPress, 130, 90);
+    for (int i = 1; i <= 4; ++i) Mouse(d, QEvent::MouseMove, 130 - 25 * i, 90 - 12 * i);
+    during = Shown(d);
+    Mouse(d, QEvent::MouseButtonRelease, 30, 42);
+  });
+  ASSERT_EQ(result, CCaptureOverlayDlg::kIdOk);
+  EXPECT_EQ(dlg.m_rcResult, (Rect{30, 42, 130, 90}));
+  EXPECT_EQ(dlg.m_bmpResult.pixels, CutOut(frozen, Rect{30, 42, 130, 90}).pixels);
+  // While it was dragged, a dark box with light text stood above the band.
+  int dark = 0, light = 0;
+  for (int y = 0; y < 42; ++y)
+    for (int x = 30; x < kW; ++x) {
+      const uint8_t* p = during.row(y) + static_cast<size_t>(x) * 4;
+      dark += p[0] == 32 && p[1] == 32 && p[2] == 32;
+      light += p[0] > 200 && p[1] > 200 && p[2] > 200 && std::memcmp(p, frozen.row(y) + x * 4, 3);
+    }
+  EXPECT_GT(dark, 100);
+  EXPECT_GT(light, 10);
+}
+
+TEST_F(OverlayTest, AReleaseNearThePressKeepsTheTwoClicks) {
+  CCaptureOverlayDlg dlg(nullptr, nullptr);
+  dlg.SetFrozenPicture(frozen);
+  const int result = Run(dlg, [](CCaptureOverlayDlg& d) {
+    Move(d, 30, 40);
+    Mouse(d, QEvent::MouseButtonPress, 30, 40);
+    Mouse(d, QEvent::MouseMove, 32, 42);
+    Mouse(d, QEvent::MouseButtonRelease, 33, 43);
+    EXPECT_TRUE(d.isVisible());
+    Move(d, 130, 90);
+    Mouse(d, QEvent::MouseButtonPress, 130, 90);
+  });
+  ASSERT_EQ(result, CCaptureOverlayDlg::kIdOk);
+  EXPECT_EQ(dlg.m_rcResult, (Rect{30, 40, 130, 90}));
 }
 
 }  // namespace
