@@ -40,8 +40,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-translations-l10n, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk, \
 fonts-liberation2 | fonts-liberation")
-# The pictures folder is the one xdg-user-dirs names.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs")
+# The pictures folder is the one xdg-user-dirs names. On a Wayland desktop the
+# window runs on Qt's Wayland platform and the screen is read through the
+# desktop's screenshot portal (the desktop's own back end comes with it).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs, qt6-wayland, xdg-desktop-portal")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Quillon captures a region chosen on a frozen picture of the screen (through
 a magnifier if wanted), the window under the pointer, the whole screen or the

@@ -14,6 +14,21 @@ import tempfile
 import time
 
 
+def end_processes(procs):
+    """Ends the processes, last started first: asked, then killed after 5 s."""
+    for proc in reversed(procs):
+        if proc.poll() is None:
+            if proc.stdin:
+                proc.stdin.close()
+            proc.terminate()
+    for proc in reversed(procs):
+        try:
+            proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
 class XSession:
     def __init__(self, width=1280, height=800, window_manager=False, tray=False, heads=None,
                  accessibility=False):
@@ -131,15 +146,7 @@ class XSession:
         self.wait_for(bus_ready, "the accessibility bus")
 
     def __exit__(self, *exc):
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-        for proc in reversed(self.procs):
-            try:
-                proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+        end_processes(self.procs)
         shutil.rmtree(self.tmp, ignore_errors=True)
         return False
 

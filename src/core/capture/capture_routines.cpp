@@ -59,7 +59,8 @@ Rect CCaptureRoutines::ScreenRect() { return Rect{0, 0, m_screen.Width(), m_scre
 void CCaptureRoutines::Run(const OverlayRequest& request) {
   if (m_settle) m_settle();
   ScreenGrab grab = m_screen.Grab();
-  if (!grab.ok()) {
+  m_bGrabFailed = !grab.ok();
+  if (m_bGrabFailed) {
     m_messages.ShowMessage(GrabFailureMessage(grab));
     return;
   }
@@ -90,6 +91,12 @@ std::string GrabFailureMessage(const ScreenGrab& grab) {
       return text + capture_text::kGrabNoServer;
     case GrabFailure::kAllBlack:
       return text + capture_text::kGrabAllBlack;
+    case GrabFailure::kNoPortal:
+      return text + capture_text::kGrabNoPortal;
+    case GrabFailure::kCancelled:
+      return text + capture_text::kGrabCancelled;
+    case GrabFailure::kPortalRefused:
+      return text + capture_text::kGrabPortalRefused + "（" + grab.detail + "）。";
     default:
       return text + capture_text::kGrabRefused + "（" + grab.detail + "）。";
   }

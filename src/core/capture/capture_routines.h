@@ -21,8 +21,13 @@ class CaptureRoutines {
   virtual void CaptureRegion(bool magnifier) = 0;
   virtual void CaptureWindow() = 0;
   virtual void CaptureRepeat() = 0;
+  // The monitor under the pointer, silently.
+  virtual void CaptureMonitor() = 0;
   // The whole screen, which a full-screen capture stores as its rectangle.
   virtual Rect ScreenRect() = 0;
+  // Whether the last capture found no picture of the screen to choose from
+  // (reported already): then there is nothing new to save.
+  virtual bool LastGrabFailed() const { return false; }
 };
 
 // The overlay's inputs and outcome, as the routines use them.
@@ -64,7 +69,8 @@ class CCaptureRoutines : public CaptureRoutines {
   Rect ScreenRect() override;
   // The monitor under the pointer (the primary one when the pointer cannot
   // be found), silently; stored as the last rectangle like the whole screen.
-  void CaptureMonitor();
+  void CaptureMonitor() override;
+  bool LastGrabFailed() const override { return m_bGrabFailed; }
 
  private:
   void Run(const OverlayRequest& request);
@@ -75,6 +81,7 @@ class CCaptureRoutines : public CaptureRoutines {
   CaptureOverlayRunner& m_overlay;
   UserMessages& m_messages;
   std::function<void()> m_settle;
+  bool m_bGrabFailed = false;
 };
 
 // The user's message for a grab that gave no picture.

@@ -7,6 +7,7 @@
 #include "platform/global_hot_keys.h"
 #include "platform/profile.h"
 #include "platform/user_messages.h"
+#include "platform/virtual_keys.h"
 
 namespace quillon {
 
@@ -77,6 +78,17 @@ std::string AcceleratorText(const HotKeyCombination& keys) {
 unsigned HotKeyModifiers(const HotKeyCombination& keys) {
   return (keys.alt ? kModAlt : 0) | (keys.ctrl ? kModControl : 0) | (keys.shift ? kModShift : 0) |
          (keys.win ? kModWin : 0);
+}
+
+std::string ShortcutTrigger(unsigned modifiers, int virtualKey) {
+  const std::string key = VirtualKeyName(virtualKey);
+  if (key.empty()) return {};
+  std::string trigger;
+  if (modifiers & kModControl) trigger += "CTRL+";
+  if (modifiers & kModAlt) trigger += "ALT+";
+  if (modifiers & kModShift) trigger += "SHIFT+";
+  if (modifiers & kModWin) trigger += "LOGO+";
+  return trigger + key;
 }
 
 namespace {

@@ -50,6 +50,10 @@ void WriteHotKey(Profile& profile, const HotKeyRow& row, const HotKeyCombination
 std::string AcceleratorText(const HotKeyCombination& keys);
 // The modifier bits of global_hot_keys.h.
 unsigned HotKeyModifiers(const HotKeyCombination& keys);
+// The combination in the desktop's shortcut notation ("CTRL+ALT+r"), as the
+// portal's GlobalShortcuts take a preferred trigger; empty for a key that
+// has no name there.
+std::string ShortcutTrigger(unsigned modifiers, int virtualKey);
 
 // Where the capture menu shows the combinations.
 class CaptureMenuTexts {

@@ -255,6 +255,7 @@ int ReadBmp(const std::string& path, RgbBuffer& out) {
   if (rle && (info.biHeight < 0 || dataBytes < static_cast<uint64_t>(h) * kMinRleBytesPerRow))
     return kCodecBadBmp;
 
+  if (!ReadPixelsAllowed(static_cast<uint64_t>(info.biWidth), h)) return kCodecNoMemory;
   out = RgbBuffer::Allocate(info.biWidth, static_cast<int>(h));
   if (rle) return ReadRle(f, header, table, static_cast<int>(colours), out);
 

@@ -46,4 +46,9 @@ bool CodecProgress(int done, int total) {
   return false;
 }
 
+bool ReadPixelsAllowed(uint64_t w, uint64_t h) {
+  const uint64_t limit = GetCodecThreadState().readPixelLimit;
+  return w <= limit && h <= limit && w * h <= limit;
+}
+
 }  // namespace quillon

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codecs/codec_errors.h"
+#include "codecs/pixel_buffer.h"
 
 namespace quillon {
 
@@ -59,6 +60,9 @@ struct CodecThreadState {
   CodecResolution jpegWriteDensity{1, 1, 0};
   std::vector<std::string> jpegReadComments;
   std::vector<std::string> jpegWriteComments;  // kept after a write
+  // The most pixels a picture read from a file may have: the program's
+  // largest picture; the fuzz targets lower it so one input costs little time.
+  uint64_t readPixelLimit = kMaxImagePixels;
   int showMessageBoxes = 0;
   int lastError = 0;
   // The system's reason for the last error when a file operation failed
@@ -72,6 +76,9 @@ struct CodecThreadState {
 
 // The calling thread's state.
 CodecThreadState& GetCodecThreadState();
+
+// Whether a w x h picture is within the calling thread's readPixelLimit.
+bool ReadPixelsAllowed(uint64_t w, uint64_t h);
 
 // The calling thread's last error.
 int GetLastCodecError();

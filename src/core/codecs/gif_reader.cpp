@@ -167,7 +167,9 @@ const char* ReadGif(const std::string& path, GifReadResult& result, std::string&
     // Data that could not fill the picture even at the LZW code's best are a
     // damaged file, refused before the picture is allocated.
     const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-    if (pixels > in.Remaining() * 8 / kWidestCodeBits * kMaxPixelsPerCode) return decodeError;
+    if (pixels > in.Remaining() * 8 / kWidestCodeBits * kMaxPixelsPerCode ||
+        !ReadPixelsAllowed(width, height))
+      return decodeError;
     result.picture = RgbBuffer::Allocate(width, height);
     if (!DecodeImage(in, local ? localMap : globalMap, interlaced, result.picture))
       return decodeError;

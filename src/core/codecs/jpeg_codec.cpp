@@ -304,7 +304,7 @@ int ReadJpeg(const std::string& path, RgbBuffer& out) {
   const size_t bytes = ImageBytes(w, h, 3);
   const int64_t fileLength = FileLength(file.get());
   if (fileLength < 0) return kCodecReadFailed;
-  if (bytes == 0) return kCodecNoMemory;
+  if (bytes == 0 || !ReadPixelsAllowed(w, h)) return kCodecNoMemory;
   if (uint64_t{w} * h > static_cast<uint64_t>(fileLength) * kMaxPixelsPerFileByte)
     return kCodecBadJpeg;
   // The picture and, for a file in several scans, the coefficients of the

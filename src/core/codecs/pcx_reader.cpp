@@ -139,7 +139,8 @@ int ReadPcx(const std::string& path, RgbBuffer& out) {
   // rows is damaged, and refused before the picture is allocated.
   const uint64_t leastData =
       static_cast<uint64_t>(h.height) * ((lineBytes + kMaxRun - 1) / kMaxRun);
-  if (ImageBytes(h.width, h.height, 3) == 0) return kCodecNoMemory;
+  if (ImageBytes(h.width, h.height, 3) == 0 || !ReadPixelsAllowed(h.width, h.height))
+    return kCodecNoMemory;
   if (leastData > static_cast<uint64_t>(length) - kHeaderSize) return kCodecBadPcx;
   if (std::fseek(f, static_cast<long>(kHeaderSize), SEEK_SET) != 0) return kCodecBadPcx;
   BufferedFileReader file(f, length);

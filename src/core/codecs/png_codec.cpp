@@ -165,7 +165,8 @@ int PreparePngRead(PngReadJob& job, const PngBackgroundColour& background, doubl
   png_get_IHDR(png, info, &job.width, &job.height, &depth, &type, nullptr, nullptr, nullptr);
   // Refuse sizes the program cannot hold or the file cannot back before the
   // library sets up its row buffers.
-  if (ImageBytes(job.width, job.height, 3) == 0) return kCodecNoMemory;
+  if (ImageBytes(job.width, job.height, 3) == 0 || !ReadPixelsAllowed(job.width, job.height))
+    return kCodecNoMemory;
   if ((png_get_rowbytes(png, info) + 1) * job.height > job.fileLength * kMaxDeflateRatio)
     return kCodecPngRead;
 

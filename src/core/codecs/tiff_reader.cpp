@@ -162,7 +162,8 @@ int CheckTiffData(TIFF* tif, uint64_t fileLength, uint32_t height, const ReadBud
   const uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
   const uint64_t ratio =
       IsFaxCoding(compression) ? 8 * std::max<uint64_t>(rowBytes, 1) : known->bytesPerByte;
-  if (rowBytes * height * planes > stored * ratio) return kCodecBadTiff;
+  // Strips may name the same bytes, but no more bytes than the file has.
+  if (rowBytes * height * planes > std::min(stored, fileLength) * ratio) return kCodecBadTiff;
   const uint64_t decoded = tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
   if (decoded + largest > budget.left()) return kCodecNoMemory;
   return kCodecOk;
@@ -267,7 +268,7 @@ int ReadTiff(const std::string& path, RgbBuffer& out) {
   ReadResolution(tif.get());
   if (width == 0 || height == 0) return kCodecBadTiff;
   const size_t bytes = ImageBytes(width, height, 3);
-  if (bytes == 0) return kCodecNoMemory;
+  if (bytes == 0 || !ReadPixelsAllowed(width, height)) return kCodecNoMemory;
   ReadBudget budget(ReadBudgetFor(width, height));
   uint16_t orientation = ORIENTATION_TOPLEFT;
   TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);

@@ -21,9 +21,12 @@ struct MonitorInfo {
 // Why a grab gave no picture.
 enum class GrabFailure {
   kNone,
-  kNoDisplay,  // no connection to a display server
-  kRefused,    // the server did not hand over the pixels
-  kAllBlack,   // only black came back from a server known to hide the screen
+  kNoDisplay,      // no connection to a display server
+  kRefused,        // the server did not hand over the pixels
+  kAllBlack,       // only black came back from a server known to hide the screen
+  kNoPortal,       // the desktop offers no screenshot portal
+  kCancelled,      // the portal's request was cancelled (by the user, or the desktop)
+  kPortalRefused,  // the portal refused, failed or did not answer
 };
 
 // The outcome of a screen grab: the picture, or an empty picture and the

@@ -45,6 +45,10 @@ const CommandString* FindCommandString(int id);
 std::vector<int> AllCommandIds();
 
 inline constexpr const char* kIdleStatusText = "就绪";
+// The lock indicators' tooltip where the desktop does not tell a program the
+// lock keys' state (only the X server shows its keyboard lights).
+inline constexpr const char* kNoLockStateText =
+    "这个桌面不告诉程序 Caps Lock、Num Lock 和 Scroll Lock 的状态";
 inline constexpr const char* kProductName = "Quillon";
 
 }  // namespace quillon

@@ -164,6 +164,8 @@ void CMainFrame::CreateStatusBar() {
     m_pIndicators[i] = new QLabel(QString::fromLatin1(names[i]));
     m_pIndicators[i]->setFrameShape(QFrame::Panel);
     m_pIndicators[i]->setFrameShadow(QFrame::Sunken);
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+      m_pIndicators[i]->setToolTip(QString::fromUtf8(kNoLockStateText));
     m_wndStatusBar->addPermanentWidget(m_pIndicators[i]);
   }
   UpdateLockIndicators();

@@ -18,6 +18,7 @@
 #include "shell/app/settings_writer.h"
 #include "shell/app/single_instance.h"
 #include "shell/app/system_tray.h"
+#include "shell/capture/capture_command.h"
 #include "shell/capture/capture_controller.h"
 #include "shell/capture/capture_view.h"
 #include "shell/qt/dialog_units.h"
@@ -41,15 +42,25 @@ CQuillonApp::~CQuillonApp() {
 }
 
 std::optional<int> CQuillonApp::InitInstance() {
-  m_instance = std::make_unique<CSingleInstance>();
+  // Another start brings the window back; a command line hands it a capture.
+  m_instance = std::make_unique<CSingleInstance>(
+      CSingleInstance::DefaultName(), CSingleInstance::PrivateRuntimeFolder(),
+      QList<QByteArray>{QByteArray::number(cmd::kRestore), QByteArray(kCaptureMessage)});
   if (m_instance->Start(cmd::kRestore) == CSingleInstance::Role::kForwarded) {
     DebugOutput("quillon: forwarded to the running instance");
     return 0;
   }
   connect(m_instance.get(), &CSingleInstance::commandReceived, this, [this](int id) {
-    // Another start may only bring the window back.
     if (id == cmd::kRestore && m_pMainFrame) m_pMainFrame->OnCmdMsg(cmd::kRestore);
   });
+  connect(m_instance.get(), &CSingleInstance::messageReceived, this,
+          [this](const QList<QByteArray>& words) {
+            // "capture KIND" runs that capture as the program's own hot key would.
+            const int id = words.size() == 2 && words[0] == kCaptureMessage
+                               ? CaptureKindCommand(words[1].toStdString())
+                               : 0;
+            if (id && m_pMainFrame) m_pMainFrame->OnCmdMsg(id);
+          });
 
   DocumentServices services;
   services.profile = &m_profile;

@@ -47,9 +47,28 @@ CSingleInstance::CSingleInstance(QString name, QString folder, QList<QByteArray>
 // The server and its connections go first, while the count they keep is there.
 CSingleInstance::~CSingleInstance() { m_server.reset(); }
 
-QString CSingleInstance::DefaultName() {
-  QString display = QGuiApplication::platformName();
-  if (display == QLatin1String("xcb")) display = qEnvironmentVariable("DISPLAY");
+QString CSingleInstance::ToolkitPlatformName() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    return QGuiApplication::platformName();
+  const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM").section(':', 0, 0);
+  if (!chosen.isEmpty()) return chosen;
+  if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+      qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+    return QStringLiteral("wayland");
+  return QStringLiteral("xcb");
+}
+
+QString CSingleInstance::DefaultName(const QString& platform) {
+  QString display = platform;
+  if (display == QLatin1String("xcb")) {
+    display = qEnvironmentVariable("DISPLAY");
+  } else if (display.startsWith(QLatin1String("wayland"))) {
+    // A Wayland display's name ("wayland-0") is only unique within its runtime
+    // folder: the socket's path tells two sessions of one user apart.
+    display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    if (!display.startsWith('/'))
+      display = qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + display;
+  }
   display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._]")), QStringLiteral("_"));
   return QStringLiteral("quillon-%1-%2").arg(getuid()).arg(display);
 }
@@ -67,7 +86,7 @@ QString CSingleInstance::Address() const {
   return m_folder.isEmpty() ? m_name : QDir(m_folder).filePath(m_name);
 }
 
-CSingleInstance::Running CSingleInstance::SendToRunning(const QByteArray& message) {
+CSingleInstance::Running CSingleInstance::SendToRunning(const QByteArray& message, bool* accepted) {
   QLocalSocket socket;
   if (m_folder.isEmpty()) socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
   socket.connectToServer(Address());
@@ -85,9 +104,15 @@ CSingleInstance::Running CSingleInstance::SendToRunning(const QByteArray& messag
   socket.write(message + '\n');
   if (!socket.waitForBytesWritten(kTimeoutMs)) return Running::kNone;
   // Wait for the answer so the command is not lost when this process ends first.
-  socket.waitForReadyRead(kTimeoutMs);
+  const bool answered = socket.waitForReadyRead(kTimeoutMs);
+  if (accepted) *accepted = answered && socket.readLine(8) == "ok\n";
   socket.disconnectFromServer();
   return Running::kOurs;
+}
+
+bool CSingleInstance::Deliver(const QByteArray& message) {
+  bool accepted = false;
+  return SendToRunning(message, &accepted) == Running::kOurs && accepted;
 }
 
 bool CSingleInstance::Listen() {

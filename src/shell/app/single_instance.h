@@ -52,8 +52,14 @@ class CSingleInstance : public QObject {
                            QList<QByteArray> commands = {QByteArrayLiteral("32780")});
   ~CSingleInstance() override;
 
-  // "quillon-<uid>-<display>".
-  static QString DefaultName();
+  // "quillon-<uid>-<display>": the X display, or the Wayland socket's path,
+  // for the toolkit's platform (the one running, or the one it would choose).
+  static QString DefaultName() { return DefaultName(ToolkitPlatformName()); }
+  static QString DefaultName(const QString& platform);
+  // The running toolkit's platform; where none runs (a command line), the one
+  // it would choose here: QT_QPA_PLATFORM, else Wayland where the session is
+  // Wayland or there is a Wayland display, else X11.
+  static QString ToolkitPlatformName();
   // The runtime folder when it is this user's own (owned, no access for
   // others, no symbolic link); empty otherwise.
   static QString PrivateRuntimeFolder();
@@ -64,6 +70,10 @@ class CSingleInstance : public QObject {
   // starts from both becoming the primary.
   Role Start(int commandId);
   Role Start(const QByteArray& message);
+  // Hands a message to a running instance without ever becoming one: true
+  // when a program of this user runs and took it ("ok"); false when none
+  // runs, or it refused the message (a program too old to know it).
+  bool Deliver(const QByteArray& message);
 
  signals:
   // A command that is one number (a command id).
@@ -73,7 +83,8 @@ class CSingleInstance : public QObject {
 
  private:
   enum class Running { kNone, kOurs, kForeign };
-  Running SendToRunning(const QByteArray& message);
+  // Whether a program of ours runs; `accepted` tells whether it took the message.
+  Running SendToRunning(const QByteArray& message, bool* accepted = nullptr);
   bool Listen();
   void OnNewConnection();
   void OnReadable(QLocalSocket* socket);

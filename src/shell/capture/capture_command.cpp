@@ -18,15 +18,16 @@
 #include "exchange/picture_streams.h"
 #include "platform/program_folder.h"
 #include "platform/stderr_user_messages.h"
+#include "shell/app/single_instance.h"
 #include "shell/capture/accessible_lookup.h"
+#include "shell/capture/capture_platform.h"
 #include "shell/capture/overlay_runner.h"
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
+#include "shell/resources/command_ids.h"
 #include "shell/x11/atspi_tree.h"
 #include "shell/x11/x11_connection.h"
-#include "shell/x11/x11_screen.h"
-#include "shell/x11/x11_window_tree.h"
 
 namespace quillon {
 
@@ -54,7 +55,7 @@ class LazyOverlayRunner : public CaptureOverlayRunner {
   OverlayOutcome RunOverlay(const OverlayRequest& request, Bitmap frozen) override {
     m_toolkit.Start();
     // The picker looks into program windows through the accessibility bus.
-    if (request.windowMode && !m_lookup)
+    if (request.windowMode && m_windows && !m_lookup)
       m_lookup = std::make_unique<CAccessibleLookup>([] { return std::make_unique<CAtSpiTree>(); });
     return COverlayDialogRunner(m_windows, m_lookup.get()).RunOverlay(request, std::move(frozen));
   }
@@ -83,14 +84,47 @@ void ServeClipboard() {
   QCoreApplication::exec();
 }
 
+// Hands the capture to a running program of this user, when the options ask
+// for nothing it cannot give (a file of our own, the clipboard, another delay).
+bool HandedToRunningProgram(const CaptureOptions& options) {
+  if (!options.output.empty() || !options.format.empty() || options.clipboard || options.delay >= 0)
+    return false;
+  CSingleInstance channel(CSingleInstance::DefaultName(), CSingleInstance::PrivateRuntimeFolder());
+  if (!channel.Deliver(QByteArray(kCaptureMessage) + ' ' + QByteArray::fromStdString(options.kind)))
+    return false;
+  std::fprintf(stderr, "quillon: capture: handed to the running program\n");
+  return true;
+}
+
 int RunCapture(const CaptureOptions& options) {
-  X11Connection connection;
-  if (!connection.ok()) {
-    std::fprintf(stderr, "quillon: capture: %s\n", connection.error().c_str());
+  if (HandedToRunningProgram(options)) return 0;
+  const CaptureBackendChoice backend = ChooseCaptureBackend(CurrentSessionEnvironment());
+  if (!backend.backend) {
+    std::fprintf(stderr, "quillon: capture: %s\n", backend.error.c_str());
+    return 2;
+  }
+  const bool portal = *backend.backend == CaptureBackend::kPortal;
+  // The portal needs no X display; it talks over the session bus, and the
+  // toolkit tells where the monitors lie.
+  auto connection = portal
+                        ? std::make_unique<X11Connection>(static_cast<xcb_connection_t*>(nullptr))
+                        : std::make_unique<X11Connection>();
+  if (!portal && !connection->ok()) {
+    std::fprintf(stderr, "quillon: capture: %s\n", connection->error().c_str());
     return 1;
   }
   LazyToolkit toolkit;
-  if (options.clipboard) toolkit.Start();
+  if (options.clipboard || portal) toolkit.Start();
+  // A Wayland compositor takes the clipboard only from a window that has the
+  // keyboard focus: from here the picture would never arrive, and the
+  // command would wait for ever for another program to take it over.
+  if (options.clipboard && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    std::fprintf(stderr,
+                 "quillon: capture: --clipboard: on a Wayland desktop only a focused "
+                 "window may set the clipboard; the program's window can (its "
+                 "clipboard setting)\n");
+    return 2;
+  }
   QSettingsProfile profile;
   StderrUserMessages messages;
   messages.SetContext("capture");
@@ -125,10 +159,9 @@ int RunCapture(const CaptureOptions& options) {
     return 2;
   }
 
-  X11Screen screen(connection);
-  X11WindowTree windows(connection);
-  LazyOverlayRunner overlay(toolkit, &windows);
-  CCaptureRoutines routines(doc, screen, overlay, messages);
+  CapturePlatform platform = MakeCapturePlatform(*backend.backend, *connection);
+  LazyOverlayRunner overlay(toolkit, platform.windows.get());
+  CCaptureRoutines routines(doc, *platform.screen, overlay, messages);
 
   const int delay = options.delay >= 0 ? options.delay : CaptureDelayMs(doc.Wait);
   std::this_thread::sleep_for(std::chrono::milliseconds(delay));
@@ -143,6 +176,10 @@ int RunCapture(const CaptureOptions& options) {
   } else if (options.kind == "region") {
     routines.CaptureRegion(false);
   } else {
+    if (!platform.windows)
+      std::fprintf(stderr,
+                   "quillon: capture: this desktop lists no windows to pick from; "
+                   "choose the window's rectangle as a region\n");
     routines.CaptureWindow();
   }
   if (!doc.m_pSource) {
@@ -168,6 +205,15 @@ int RunCapture(const CaptureOptions& options) {
 
 }  // namespace
 
+int CaptureKindCommand(std::string_view kind) {
+  if (kind == "region") return cmd::kCaptureRegion;
+  if (kind == "window") return cmd::kCaptureWindow;
+  if (kind == "full") return cmd::kCaptureFullScreen;
+  if (kind == "last") return cmd::kCaptureRepeat;
+  if (kind == "monitor") return cmd::kCaptureMonitor;
+  return 0;
+}
+
 void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
   CLI::App* cmd = app.add_subcommand(
       "capture",
@@ -190,6 +236,5 @@ void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
                 "takes the clipboard over");
   cmd->callback([&options, &status] { status = RunCapture(options); });
 }
-
 
 }  // namespace quillon

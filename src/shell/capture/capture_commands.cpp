@@ -30,7 +30,7 @@ class CaptureScope {
 CCaptureCommands::CCaptureCommands(CQuillonCaptureDoc& doc, CaptureHost& host,
                                    CaptureRoutines& routines)
     : m_doc(doc), m_host(host), m_routines(routines) {
-  for (int id = kRegionTimer; id <= kMagnifierTimer; ++id) {
+  for (int id = kRegionTimer; id <= kMonitorTimer; ++id) {
     QTimer& timer = Timer(id);
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
@@ -62,6 +62,9 @@ bool CCaptureCommands::OnCommand(int id) {
       break;
     case cmd::kCaptureMagnifier:
       timer = kMagnifierTimer;
+      break;
+    case cmd::kCaptureMonitor:
+      timer = kMonitorTimer;
       break;
     case cmd::kCaptureWindow:
       timer = kWindowTimer;
@@ -101,7 +104,7 @@ bool CCaptureCommands::ModalLoopRunning() {
 }
 
 void CCaptureCommands::OnTimer(int id) {
-  if (id < kRegionTimer || id > kMagnifierTimer) return;
+  if (id < kRegionTimer || id > kMonitorTimer) return;
   Timer(id).stop();
   if (m_bCapturing || ModalLoopRunning()) {
     Defer(id, false);
@@ -128,11 +131,15 @@ void CCaptureCommands::Capture(int id) {
       case kMagnifierTimer:
         m_routines.CaptureRegion(true);
         break;
+      case kMonitorTimer:
+        m_routines.CaptureMonitor();
+        break;
     }
-    // Everything below also runs after a cancelled capture.
+    // Everything below also runs after a cancelled capture; only a screen that
+    // could not be read (already reported) saves no file.
     if (m_doc.Restore && m_host.HasMainWindow()) m_host.ShowMainWindow();
     m_doc.ApplyEffects(m_host.ClipboardOwner());
-    if (m_doc.Disk) m_doc.AutoSave("");
+    if (m_doc.Disk && !m_routines.LastGrabFailed()) m_doc.AutoSave("");
   }
   m_host.SetScrollSizes(m_doc.GetImageWidth(), m_doc.GetImageHeight());
 }

@@ -42,7 +42,13 @@ class CaptureHost {
 // while it waits, and the main window stays until its turn comes.
 class CCaptureCommands : public QObject {
  public:
-  enum TimerId { kRegionTimer = 1, kWindowTimer = 2, kRepeatTimer = 3, kMagnifierTimer = 4 };
+  enum TimerId {
+    kRegionTimer = 1,
+    kWindowTimer = 2,
+    kRepeatTimer = 3,
+    kMagnifierTimer = 4,
+    kMonitorTimer = 5,  // the monitor under the pointer (beyond the menu's four)
+  };
   // The nesting of event loops with only the program's main loop running.
   static constexpr int kMainLoopLevel = 1;
 
@@ -78,7 +84,7 @@ class CCaptureCommands : public QObject {
   CQuillonCaptureDoc& m_doc;
   CaptureHost& m_host;
   CaptureRoutines& m_routines;
-  std::array<QTimer, 4> m_timers;
+  std::array<QTimer, 5> m_timers;
   bool m_bCapturing = false;
   struct Deferred {
     int timer;

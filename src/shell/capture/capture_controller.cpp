@@ -3,14 +3,17 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
 #include <algorithm>
 
+#include "capture/capture_strings.h"
 #include "capture/hot_keys.h"
 #include "shell/capture/capture_view.h"
 #include "shell/capture/hot_keys_dlg.h"
+#include "shell/portal/portal_global_shortcuts.h"
 #include "shell/x11/atspi_tree.h"
 #include "shell/x11/x11_global_hot_keys.h"
 
@@ -36,13 +39,13 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
       m_menu(menu),
       m_dialogParent(dialogParent),
       m_connection(X11Connection::ToolkitConnection()),
-      m_screen(m_connection),
-      m_windows(m_connection),
-      m_lookup(m_connection.ok() ? std::make_unique<CAccessibleLookup>(
-                                       [] { return std::make_unique<CAtSpiTree>(); })
-                                 : nullptr),
-      m_overlay(&m_windows, m_lookup.get()),
-      m_routines(doc, m_screen, m_overlay, messages,
+      m_platform(MakeCapturePlatform(SessionCaptureBackend(), m_connection)),
+      m_lookup(m_platform.windows && m_connection.ok()
+                   ? std::make_unique<CAccessibleLookup>(
+                         [] { return std::make_unique<CAtSpiTree>(); })
+                   : nullptr),
+      m_overlay(m_platform.windows.get(), m_lookup.get()),
+      m_routines(doc, *m_platform.screen, m_overlay, messages,
                  [this] {
                    // Let the minimised window's repaints happen before the grab.
                    QCoreApplication::processEvents();
@@ -51,13 +54,35 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
                          m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
                  }),
       m_commands(doc, host, m_routines) {
-  if (m_connection.ok())
-    m_hotKeys = std::make_unique<X11GlobalHotKeys>(m_connection,
-                                                   [this](int id) { m_commands.OnHotKey(id); });
-  else
+  auto activated = [this](int id) { m_commands.OnHotKey(id); };
+  if (m_connection.ok()) {
+    m_hotKeys = std::make_unique<X11GlobalHotKeys>(m_connection, activated);
+  } else if (m_platform.backend == CaptureBackend::kPortal &&
+             PortalGlobalShortcuts::Available(QDBusConnection::sessionBus())) {
+    auto portal = std::make_unique<PortalGlobalShortcuts>(QDBusConnection::sessionBus(), activated);
+    m_portalShortcuts = portal.get();
+    m_hotKeys = std::move(portal);
+  } else {
     m_hotKeys = std::make_unique<NoHotKeys>();
+    // Offscreen there is no desktop to tell about; on Wayland there is.
+    m_bHotKeysMissing = m_platform.backend == CaptureBackend::kPortal;
+  }
   m_hotKeyRetry.setInterval(kHotKeyRetryMs);
   QObject::connect(&m_hotKeyRetry, &QTimer::timeout, [this] { RetryRefusedHotKeys(); });
+}
+
+QString CCaptureController::HotKeysNotice() const {
+  if (m_bHotKeysMissing) return QString::fromUtf8(capture_text::kHotKeysUnavailable);
+  if (!m_portalShortcuts) return {};
+  QString text = QString::fromUtf8(capture_text::kHotKeysByDesktop);
+  for (const HotKeyRow& row : HotKeyRows()) {
+    const QString trigger = m_portalShortcuts->TriggerOf(row.id);
+    text +=
+        QStringLiteral("\n%1：%2")
+            .arg(QString::fromUtf8(row.menuPrefix).section('\t', 0, 0),
+                 trigger.isEmpty() ? QString::fromUtf8(capture_text::kHotKeyNotBound) : trigger);
+  }
+  return text;
 }
 
 CCaptureController::~CCaptureController() { UnregisterHotKeys(); }
@@ -89,7 +114,8 @@ void CCaptureController::RetryRefusedHotKeys() {
 
 bool CCaptureController::HandlesCommand(int id) const {
   return id == cmd::kCaptureRegion || id == cmd::kCaptureMagnifier || id == cmd::kCaptureWindow ||
-         id == cmd::kCaptureFullScreen || id == cmd::kCaptureRepeat || id == cmd::kHotKeys;
+         id == cmd::kCaptureFullScreen || id == cmd::kCaptureRepeat || id == cmd::kCaptureMonitor ||
+         id == cmd::kHotKeys;
 }
 
 bool CCaptureController::OnCommand(int id) {
@@ -97,6 +123,7 @@ bool CCaptureController::OnCommand(int id) {
     // The dialog shows each row as it is now: a holder may have let go.
     RetryRefusedHotKeys();
     CHotKeysDlg dlg(m_profile, &m_messages, m_dialogParent, &m_refused);
+    dlg.SetNotice(HotKeysNotice());
     if (dlg.DoModal() == QDialog::Accepted) {
       UnregisterHotKeys();
       RegisterHotKeys();
@@ -124,6 +151,12 @@ bool CViewCaptureHost::IsMainWindowVisible() const { return MainWindow()->isVisi
 
 void CViewCaptureHost::MinimizeMainWindow() {
   QWidget* w = MainWindow();
+  // A Wayland compositor may ignore a request to minimise (sway does), and
+  // the window would be in the picture: there it is hidden until restored.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    w->hide();
+    return;
+  }
   w->setAttribute(Qt::WA_ShowWithoutActivating);
   w->showMinimized();
   w->setAttribute(Qt::WA_ShowWithoutActivating, false);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
 #include <QTimer>
 #include <memory>
 
@@ -8,11 +9,10 @@
 #include "capture/hot_keys.h"
 #include "shell/capture/accessible_lookup.h"
 #include "shell/capture/capture_commands.h"
+#include "shell/capture/capture_platform.h"
 #include "shell/capture/overlay_runner.h"
 #include "shell/qt/command_target.h"
 #include "shell/x11/x11_connection.h"
-#include "shell/x11/x11_screen.h"
-#include "shell/x11/x11_window_tree.h"
 
 class QMenuBar;
 class QWidget;
@@ -21,14 +21,16 @@ namespace quillon {
 
 class CQuillonCaptureView;
 class GlobalHotKeys;
+class PortalGlobalShortcuts;
 class Profile;
 class UserMessages;
 
 // Everything an image view needs for capturing, as one of its command
 // handlers: the five capture commands with their timers, the hot-keys
-// command, the screen, the window tree and the global hot keys over the
-// toolkit's X connection. Without an X server (offscreen) captures report
-// that the screen cannot be read and no hot keys are registered.
+// command, the screen and the window tree of the session's back end (X11, or
+// the desktop portal on Wayland) and the global hot keys over the toolkit's X
+// connection. Without an X server or a portal captures report that the screen
+// cannot be read; where there are no global hot keys none are registered.
 class CCaptureController : public CCommandTarget {
  public:
   CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& host, Profile& profile,
@@ -52,6 +54,10 @@ class CCaptureController : public CCommandTarget {
   bool HandlesCommand(int id) const override;
 
   CCaptureCommands& commands() { return m_commands; }
+  // What the hot-keys dialog adds under its rows: that the desktop holds the
+  // hot keys (and their triggers), or that there are none here and how to
+  // bind a desktop key to the command line instead; empty on X11.
+  QString HotKeysNotice() const;
 
  private:
   Profile& m_profile;
@@ -59,13 +65,14 @@ class CCaptureController : public CCommandTarget {
   CaptureMenuTexts* m_menu;
   QWidget* m_dialogParent;
   X11Connection m_connection;
-  X11Screen m_screen;
-  X11WindowTree m_windows;
+  CapturePlatform m_platform;
   std::unique_ptr<CAccessibleLookup> m_lookup;  // null without an X server
   COverlayDialogRunner m_overlay;
   CCaptureRoutines m_routines;
   CCaptureCommands m_commands;
   std::unique_ptr<GlobalHotKeys> m_hotKeys;
+  PortalGlobalShortcuts* m_portalShortcuts = nullptr;  // m_hotKeys, where the portal holds them
+  bool m_bHotKeysMissing = false;
   RefusedHotKeys m_refused{};
   QTimer m_hotKeyRetry;
 };

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -113,12 +114,62 @@ CCaptureOverlayDlg::CCaptureOverlayDlg(Screen* screen, WindowTree* windows, QWid
 
 CCaptureOverlayDlg::~CCaptureOverlayDlg() = default;
 
+// A position in an overlay window as the desktop's device pixel. A window has
+// one ratio throughout, so a position in it maps the same on every monitor it
+// covers; `origin` is the device pixel at its top-left.
+Point ToDevice(QPointF local, qreal ratio, Point origin) {
+  const QPointF d = local * ratio;
+  return Point{origin.x + static_cast<int>(std::floor(d.x() + 1e-6)),
+               origin.y + static_cast<int>(std::floor(d.y() + 1e-6))};
+}
+
+// The overlay's part on one more monitor: paints and hands its input to the
+// overlay, which keeps the one selection.
+class CCaptureOverlayDlg::Pane : public QWidget {
+ public:
+  Pane(CCaptureOverlayDlg* overlay, QScreen* screen, Point origin)
+      // A child window of the overlay, so the overlay's modality lets its
+      // input through.
+      : QWidget(overlay, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+        m_overlay(overlay),
+        m_origin(origin) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setScreen(screen);
+    setGeometry(screen->geometry());
+  }
+  Point origin() const { return m_origin; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    m_overlay->PaintPart(this, event->rect(), m_origin);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    m_overlay->PointerMoved(Device(event), event->buttons() & Qt::LeftButton);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    m_overlay->Pressed(event->button(), false, Device(event));
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    m_overlay->Released(event->button(), Device(event));
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    m_overlay->Pressed(event->button(), true, Device(event));
+  }
+  void keyPressEvent(QKeyEvent* event) override { m_overlay->keyPressEvent(event); }
+
+ private:
+  Point Device(const QMouseEvent* event) const {
+    return ToDevice(event->position(), devicePixelRatioF(), m_origin);
+  }
+
+  CCaptureOverlayDlg* m_overlay;
+  Point m_origin;
+};
+
 Point CCaptureOverlayDlg::DevicePoint(QPointF local) const {
-  // The overlay starts at the desktop's device origin and its window has one
-  // ratio throughout, so a position in it maps the same on every monitor.
-  const QPointF d = local * devicePixelRatioF();
-  return Point{static_cast<int>(std::floor(d.x() + 1e-6)),
-               static_cast<int>(std::floor(d.y() + 1e-6))};
+  return ToDevice(local, devicePixelRatioF(), m_origin);
 }
 
 Point CCaptureOverlayDlg::PointerPosition() const {
@@ -204,7 +255,42 @@ int CCaptureOverlayDlg::DoModal() {
   return exec() == QDialog::Accepted ? kIdOk : kIdCancel;
 }
 
+bool CCaptureOverlayDlg::WindowPerMonitor() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void CCaptureOverlayDlg::OpenPerMonitor() {
+  // The overlay itself covers the first monitor, a pane each other one; each
+  // shows the part of the desktop whose device pixels its monitor has.
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  for (qsizetype i = 0; i < screens.size() && static_cast<size_t>(i) < m_scales.size(); ++i) {
+    const Point origin{m_scales[static_cast<size_t>(i)].device.left,
+                       m_scales[static_cast<size_t>(i)].device.top};
+    if (i == 0) {
+      m_origin = origin;
+      setScreen(screens[0]);
+      setGeometry(screens[0]->geometry());
+      continue;
+    }
+    m_panes.push_back(std::make_unique<Pane>(this, screens[i], origin));
+    m_panes.back()->showFullScreen();
+  }
+  UpdateCursor();
+  showFullScreen();
+  raise();
+  activateWindow();
+}
+
+void CCaptureOverlayDlg::UpdateAll() {
+  update();
+  for (const auto& pane : m_panes) pane->update();
+}
+
 void CCaptureOverlayDlg::OpenOnScreen() {
+  if (WindowPerMonitor()) {
+    OpenPerMonitor();
+    return;
+  }
   // The logical rectangle whose device pixels are the whole desktop.
   const LogicalPoint origin = LogicalFromDevice(m_scales, Point{0, 0});
   const double ratio = RatioAt(m_scales, Point{0, 0});
@@ -242,6 +328,7 @@ void CCaptureOverlayDlg::GrabInput() {
 void CCaptureOverlayDlg::done(int result) {
   m_grabRetry.stop();
   m_grab.reset();  // every way out lets go of the keyboard and the pointer
+  m_panes.clear();
   QDialog::done(result);
 }
 
@@ -260,24 +347,33 @@ void CCaptureOverlayDlg::UpdateCursor() {
               : m_selection->m_bAnchored ? m_hCurEnd
                                          : m_hCurStart);
   }
+  for (const auto& pane : m_panes) pane->setCursor(cursor());
 }
 
 void CCaptureOverlayDlg::UpdateDevice(Rect r) {
   if (r.IsEmpty()) return;
-  const qreal dpr = devicePixelRatioF();
-  update(QRect(
-      QPoint(static_cast<int>(std::floor(r.left / dpr)), static_cast<int>(std::floor(r.top / dpr))),
-      QPoint(static_cast<int>(std::ceil(r.right / dpr)),
-             static_cast<int>(std::ceil(r.bottom / dpr)))));
+  auto updateIn = [&r](QWidget* window, Point origin) {
+    const qreal dpr = window->devicePixelRatioF();
+    const Rect d{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+    window->update(QRect(QPoint(static_cast<int>(std::floor(d.left / dpr)),
+                                static_cast<int>(std::floor(d.top / dpr))),
+                         QPoint(static_cast<int>(std::ceil(d.right / dpr)),
+                                static_cast<int>(std::ceil(d.bottom / dpr)))));
+  };
+  updateIn(this, m_origin);
+  for (const auto& pane : m_panes) updateIn(pane.get(), pane->origin());
 }
 
 void CCaptureOverlayDlg::paintEvent(QPaintEvent* event) {
-  const qreal dpr = devicePixelRatioF();
-  const QRect logical = event->rect();
-  Rect area{static_cast<int>(std::floor(logical.left() * dpr)),
-            static_cast<int>(std::floor(logical.top() * dpr)),
-            static_cast<int>(std::ceil((logical.right() + 1) * dpr)),
-            static_cast<int>(std::ceil((logical.bottom() + 1) * dpr))};
+  PaintPart(this, event->rect(), m_origin);
+}
+
+void CCaptureOverlayDlg::PaintPart(QWidget* window, QRect logical, Point origin) {
+  const qreal dpr = window->devicePixelRatioF();
+  Rect area{origin.x + static_cast<int>(std::floor(logical.left() * dpr)),
+            origin.y + static_cast<int>(std::floor(logical.top() * dpr)),
+            origin.x + static_cast<int>(std::ceil((logical.right() + 1) * dpr)),
+            origin.y + static_cast<int>(std::ceil((logical.bottom() + 1) * dpr))};
   area = ClipToScreen(area, ScreenWidth(), ScreenHeight());
   if (area.IsEmpty()) return;
   // The double buffer: the frozen picture of the repainted area, then the marks.
@@ -293,18 +389,21 @@ void CCaptureOverlayDlg::paintEvent(QPaintEvent* event) {
   QImage image(piece.pixels.data(), piece.width, piece.height,
                static_cast<qsizetype>(piece.stride()), QImage::Format_RGB32);
   if (m_selection) PaintSizeLabel(image, area);
-  if (m_pPicture) {
+  const QString help = m_pPicture ? QString::fromUtf8(capture_text::kCropHelp) : m_strNotice;
+  if (!help.isEmpty()) {
     QPainter text(&image);
     text.setPen(Qt::white);
     text.setFont(font());
     text.drawText(QRect(10 - area.left, -area.top, ScreenWidth(), ScreenHeight() - 10),
-                  Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
-                  QString::fromUtf8(capture_text::kCropHelp));
+                  Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, help);
   }
   image.setDevicePixelRatio(dpr);
-  QPainter painter(this);
-  painter.drawImage(QPointF(area.left / dpr, area.top / dpr), image);
-  if (!m_bPainted) {
+  QPainter painter(window);
+  painter.drawImage(QPointF((area.left - origin.x) / dpr, (area.top - origin.y) / dpr), image);
+  // Reported once every window of the overlay has shown its picture.
+  if (!m_bPainted && std::find(m_painted.begin(), m_painted.end(), window) == m_painted.end())
+    m_painted.push_back(window);
+  if (!m_bPainted && m_painted.size() == 1 + m_panes.size()) {
     m_bPainted = true;
     DebugOutput("quillon: overlay painted");
   }
@@ -333,6 +432,12 @@ void CCaptureOverlayDlg::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CCaptureOverlayDlg::PointerMoved(Point p, bool buttonHeld) {
+  // A window that has just appeared may miss the first pointer events (a
+  // Wayland compositor's): tests move the pointer until this is said.
+  if (!m_bPointerSeen) {
+    m_bPointerSeen = true;
+    DebugOutput("quillon: overlay has the pointer");
+  }
   if (m_bWindowMode) {
     SearchWindow(p);
     return;
@@ -360,20 +465,25 @@ void CCaptureOverlayDlg::ShowHighlight() {
   m_ptCurrent = {r.right, r.bottom};
   DebugOutput("quillon: highlight " + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
               std::to_string(r.right) + "," + std::to_string(r.bottom));
-  update();
+  UpdateAll();
 }
 
 void CCaptureOverlayDlg::mousePressEvent(QMouseEvent* event) {
+  Pressed(event->button(), event->type() == QEvent::MouseButtonDblClick,
+          DevicePoint(event->position()));
+}
+
+void CCaptureOverlayDlg::Pressed(Qt::MouseButton button, bool doubleClick, Point device) {
   if (m_bWindowMode) {
-    if (event->button() == Qt::LeftButton) Finish();
+    if (button == Qt::LeftButton) Finish();
     return;
   }
   if (!m_selection) return;
-  if (event->button() == Qt::RightButton) {
+  if (button == Qt::RightButton) {
     ToggleMagnifier();
-  } else if (event->button() == Qt::LeftButton) {
-    PointerMoved(DevicePoint(event->position()), true);
-    if (event->type() == QEvent::MouseButtonDblClick)
+  } else if (button == Qt::LeftButton) {
+    PointerMoved(device, true);
+    if (doubleClick)
       ConfirmSelection(&CRegionSelection::ConfirmDoubleClick);
     else
       ConfirmSelection(&CRegionSelection::Press);
@@ -381,11 +491,14 @@ void CCaptureOverlayDlg::mousePressEvent(QMouseEvent* event) {
 }
 
 void CCaptureOverlayDlg::mouseReleaseEvent(QMouseEvent* event) {
+  Released(event->button(), DevicePoint(event->position()));
+}
+
+void CCaptureOverlayDlg::Released(Qt::MouseButton button, Point device) {
   // Letting go after a drag ends the selection there; a release near the
   // press leaves the two clicks.
-  if (m_bWindowMode || !m_selection || event->button() != Qt::LeftButton) return;
-  const Point p = DevicePoint(event->position());
-  ConfirmSelection([p](CRegionSelection& s) { return s.Release(p); });
+  if (m_bWindowMode || !m_selection || button != Qt::LeftButton) return;
+  ConfirmSelection([device](CRegionSelection& s) { return s.Release(device); });
 }
 
 void CCaptureOverlayDlg::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -398,7 +511,7 @@ void CCaptureOverlayDlg::ToggleMagnifier() {
   m_selection->ToggleMagnifier();
   SyncCorners();
   UpdateCursor();
-  update();
+  UpdateAll();
 }
 
 void CCaptureOverlayDlg::ConfirmSelection(const std::function<bool(CRegionSelection&)>& step) {

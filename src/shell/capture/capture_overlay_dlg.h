@@ -34,9 +34,12 @@ class X11InputGrab;
 // (override-redirect): a window manager gives a full-screen window one
 // monitor, puts a frame round it and moves the focus on a click elsewhere.
 // The overlay grabs the keyboard and the pointer while it is open, so keys
-// and clicks reach it on every monitor, and lets go on every way out. The
-// logic lives in CRegionSelection, CWindowPicker and the overlay marks; this
-// widget paints and forwards input.
+// and clicks reach it on every monitor, and lets go on every way out. Where
+// the compositor places every window on one monitor itself (Wayland), the
+// overlay is one full-screen window per monitor instead, all showing parts of
+// the one frozen picture and sharing one selection. The logic lives in
+// CRegionSelection, CWindowPicker and the overlay marks; this widget paints
+// and forwards input.
 class CCaptureOverlayDlg : public QDialog {
  public:
   static constexpr int kIdOk = 1;
@@ -64,6 +67,9 @@ class CCaptureOverlayDlg : public QDialog {
   void SetMonitors(std::vector<MonitorInfo> monitors) { m_monitors = std::move(monitors); }
   // Where window mode asks for controls inside program windows; may be null.
   void SetAccessibleLookup(CAccessibleLookup* lookup) { m_lookup = lookup; }
+  // A line shown at the foot of the desktop, saying what the user gets (crop
+  // mode shows its own help there).
+  void SetNotice(QString text) { m_strNotice = std::move(text); }
 
   // Runs the overlay; kIdOk or kIdCancel. After kIdOk, m_rcResult is the
   // selection (normalised, not clipped) and m_bmpResult its pixels.
@@ -88,6 +94,17 @@ class CCaptureOverlayDlg : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  class Pane;
+  // A window of the overlay, this one or a pane: paints its part of the
+  // desktop, whose device pixel (0, 0) is `origin`, and hands its input on.
+  void PaintPart(QWidget* window, QRect logical, Point origin);
+  void Pressed(Qt::MouseButton button, bool doubleClick, Point device);
+  void Released(Qt::MouseButton button, Point device);
+  // Whether each monitor gets its own overlay window (see the class comment).
+  static bool WindowPerMonitor();
+  void OpenPerMonitor();
+  // Repaints everything, on every window of the overlay.
+  void UpdateAll();
   void Freeze();
   void BuildCropCanvas();
   void OpenOnScreen();
@@ -110,7 +127,7 @@ class CCaptureOverlayDlg : public QDialog {
   void UpdateCursor();
   void SyncCorners();
   void UpdateDevice(Rect r);
-  Point DevicePoint(QPointF local) const;
+  Point DevicePoint(QPointF local) const;  // in this window
   Point PointerPosition() const;
   int ScreenWidth() const { return m_bmpScreen.width; }
   int ScreenHeight() const { return m_bmpScreen.height; }
@@ -126,7 +143,12 @@ class CCaptureOverlayDlg : public QDialog {
   std::unique_ptr<X11InputGrab> m_grab;
   QTimer m_grabRetry;
   int m_grabTries = 0;
-  bool m_bPainted = false;  // the first paint is reported for timing
+  bool m_bPainted = false;  // the first paint of every window is reported for timing
+  std::vector<const QWidget*> m_painted;
+  bool m_bPointerSeen = false;  // reported once, for tests
+  Point m_origin{0, 0};     // the desktop's device pixel at this window's top-left
+  std::vector<std::unique_ptr<Pane>> m_panes;
+  QString m_strNotice;
   QCursor m_hCurStart;
   QCursor m_hCurEnd;
   QCursor m_hCurZoom;

@@ -92,6 +92,17 @@ void CHotKeysDlg::OnInitDialog() {
       state->setText(QString::fromUtf8(m_refused[n] ? t::kHotKeyHeld : t::kHotKeyActive));
   }
   CTemplateDialog::OnInitDialog();
+  if (m_strNotice.isEmpty()) return;
+  // Below the buttons, as wide as the dialog; the dialog grows to hold it.
+  auto* notice = new QLabel(m_strNotice, this);
+  notice->setObjectName(QStringLiteral("notice"));
+  notice->setWordWrap(true);
+  notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  const int margin = 8;
+  const int width = this->width() - 2 * margin;
+  const int height = notice->heightForWidth(width);
+  notice->setGeometry(margin, this->height(), width, height);
+  setFixedSize(this->width(), this->height() + height + margin);
 }
 
 void CHotKeysDlg::OnOK() {

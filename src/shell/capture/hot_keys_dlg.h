@@ -23,6 +23,10 @@ class CHotKeysDlg : public CTemplateDialog {
   CHotKeysDlg(Profile& profile, UserMessages* messages, QWidget* parent = nullptr,
               const RefusedHotKeys* refused = nullptr);
 
+  // A note shown under the rows: where the combinations do not work as
+  // global hot keys here, what the user can do instead.
+  void SetNotice(const QString& text) { m_strNotice = text; }
+
   struct Row {
     int m_bCtrl = 0;
     int m_bShift = 0;
@@ -39,6 +43,7 @@ class CHotKeysDlg : public CTemplateDialog {
 
  private:
   Profile& m_profile;
+  QString m_strNotice;
   RefusedHotKeys m_refused{};
 };
 

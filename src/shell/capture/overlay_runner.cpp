@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/capture/overlay_runner.h"
 
+#include "capture/capture_strings.h"
 #include "shell/capture/capture_overlay_dlg.h"
 
 namespace quillon {
@@ -8,7 +9,11 @@ namespace quillon {
 OverlayOutcome COverlayDialogRunner::RunOverlay(const OverlayRequest& request, Bitmap frozen) {
   CCaptureOverlayDlg dlg(nullptr, m_windows);
   dlg.m_rcResult = request.preset;
-  dlg.m_bWindowMode = request.windowMode;
+  // Without a window tree (the desktop portal gives none) there is no window
+  // to pick: the user chooses the window's rectangle as a region instead.
+  dlg.m_bWindowMode = request.windowMode && m_windows;
+  if (request.windowMode && !m_windows)
+    dlg.SetNotice(QString::fromUtf8(capture_text::kNoWindowList));
   dlg.m_bMagnifier = request.magnifier;
   dlg.m_bMask = request.mask;
   dlg.SetFrozenPicture(std::move(frozen));

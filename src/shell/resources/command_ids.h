@@ -23,6 +23,9 @@ inline constexpr int kUndoAccent = 32791;
 inline constexpr int kAddPreset = 32793;
 inline constexpr int kDeletePreset = 32794;
 inline constexpr int kCrop = 32795;
+// The monitor under the pointer; no menu item: a command line or a desktop
+// action hands it to the running program.
+inline constexpr int kCaptureMonitor = 32796;
 inline constexpr int kAdvancedSettings = 1022;
 
 // The framework's standard commands.

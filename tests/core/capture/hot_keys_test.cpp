@@ -44,6 +44,23 @@ TEST(KeyNames, VirtualKeysMapToXKeys) {
   for (auto [vk, keysym] : cases) EXPECT_EQ(VirtualKeyToKeySym(vk), keysym) << vk;
 }
 
+TEST(KeyNames, CombinationsReadAsTheDesktopsShortcutTriggers) {
+  const struct {
+    unsigned modifiers;
+    int vk;
+    const char* trigger;
+  } cases[] = {
+      {kModControl | kModAlt, 'R', "CTRL+ALT+r"},
+      {kModShift | kModWin, 0x74, "SHIFT+LOGO+F5"},
+      {0, 0x2C, "Print"},
+      {kModControl, 0x20, "CTRL+space"},
+      {kModAlt, '7', "ALT+7"},
+      {kModControl, 0x60, "CTRL+KP_0"},
+      {kModControl, 0x3A, ""},  // no key of that code
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShortcutTrigger(c.modifiers, c.vk), c.trigger) << c.vk;
+}
+
 class FakeHotKeys : public GlobalHotKeys {
  public:
   std::set<std::pair<unsigned, int>> taken;  // held by another program

@@ -232,6 +232,37 @@ std::vector<uint8_t> TinyTiff(uint32_t w, uint32_t h) {
   return b;
 }
 
+// A little-endian TIFF of w x h 8-bit grey, one row a strip, whose strips all
+// name the same w bytes: strips inside the file that together claim far more
+// bytes than the file has.
+std::vector<uint8_t> SharedStripTiff(uint32_t w, uint32_t h) {
+  std::vector<uint8_t> b = {'I', 'I', 42, 0, 8, 0, 0, 0, 8, 0};
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+    b.insert(b.end(), {static_cast<uint8_t>(tag), static_cast<uint8_t>(tag >> 8),
+                       static_cast<uint8_t>(type), 0});
+    put32(count);
+    put32(value);
+  };
+  const uint32_t arrays = 8 + 2 + 8 * 12 + 4;
+  const uint32_t pixels = arrays + 8 * h;
+  entry(256, 4, 1, w);
+  entry(257, 4, 1, h);
+  entry(258, 3, 1, 8);
+  entry(259, 3, 1, 1);
+  entry(262, 3, 1, 1);
+  entry(273, 4, h, arrays);
+  entry(278, 4, 1, 1);
+  entry(279, 4, h, arrays + 4 * h);
+  put32(0);
+  for (uint32_t i = 0; i < h; ++i) put32(pixels);
+  for (uint32_t i = 0; i < h; ++i) put32(w);
+  b.insert(b.end(), w, 0x80);
+  return b;
+}
+
 TEST(TiffFileToRgb, FailsCleanlyWithTheRightError) {
   test::TempDir dir;
   test::WriteBytes(dir.File("text.tif"), std::vector<uint8_t>(100, 'x'));
@@ -239,11 +270,13 @@ TEST(TiffFileToRgb, FailsCleanlyWithTheRightError) {
   test::WriteBytes(dir.File("over.tif"), TinyTiff(70000, 70000));
   test::WriteBytes(dir.File("zero.tif"), TinyTiff(0, 4));
   test::WriteBytes(dir.File("ok.tif"), TinyTiff(4, 4));
+  test::WriteBytes(dir.File("shared.tif"), SharedStripTiff(4096, 4096));
   const struct {
     std::string path;
     int error;
   } cases[] = {{dir.File("missing.tif"), 2}, {dir.File("text.tif"), 20}, {dir.File("huge.tif"), 20},
-               {dir.File("over.tif"), 1},    {dir.File("zero.tif"), 20}, {"", 2}};
+               {dir.File("over.tif"), 1},    {dir.File("zero.tif"), 20}, {dir.File("shared.tif"), 20},
+               {"", 2}};
   for (const auto& c : cases) {
     EXPECT_TRUE(TiffFileToRgb(c.path).empty()) << c.path;
     EXPECT_EQ(GetLastCodecError(), c.error) << c.path;

@@ -42,7 +42,8 @@ TEST(SingleInstance, ASecondStartHandsItsCommandToTheFirst) {
   CSingleInstance first(name);
   ASSERT_EQ(first.Start(32780), CSingleInstance::Role::kPrimary);
   std::vector<int> received;
-  QObject::connect(&first, &CSingleInstance::commandReceived, [&](int id) { received.push_back(id); });
+  QObject::connect(&first, &CSingleInstance::commandReceived,
+                   [&](int id) { received.push_back(id); });
   EXPECT_EQ(StartSecond(name, 32780), CSingleInstance::Role::kForwarded);
   QElapsedTimer clock;
   clock.start();
@@ -245,6 +246,32 @@ for t in threads: t.join()
   ServeUntil([&] { return received > 0; }, 10000);
   EXPECT_EQ(second.get(), CSingleInstance::Role::kForwarded);
   EXPECT_EQ(received, 1);
+}
+
+TEST(SingleInstance, ACommandLineDeliversACaptureWithoutEverListening) {
+  const QString name = UniqueName("deliver");
+  auto deliver = [&name](QByteArray message) {
+    auto done = std::async(std::launch::async, [name, message] {
+      CSingleInstance client(name);
+      return client.Deliver(message);
+    });
+    ServeUntil(
+        [&] { return done.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+        10000);
+    return done.get();
+  };
+  EXPECT_FALSE(deliver("capture region"));  // nothing runs, and the client did not become it
+  CSingleInstance first(name, CSingleInstance::PrivateRuntimeFolder(),
+                        {QByteArrayLiteral("32780"), QByteArrayLiteral("capture")});
+  ASSERT_EQ(first.Start(32780), CSingleInstance::Role::kPrimary);
+  std::vector<QList<QByteArray>> received;
+  QObject::connect(&first, &CSingleInstance::messageReceived,
+                   [&](const QList<QByteArray>& words) { received.push_back(words); });
+  EXPECT_TRUE(deliver("capture region"));
+  EXPECT_FALSE(deliver("paint region"));  // refused: the command line captures by itself
+  ServeUntil([&] { return !received.empty(); }, 5000);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], (QList<QByteArray>{"capture", "region"}));
 }
 
 TEST(SingleInstance, TheNameHoldsTheUserAndDisplay) {

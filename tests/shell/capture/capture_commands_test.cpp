@@ -57,6 +57,7 @@ class FakeRoutines : public CaptureRoutines {
   void CaptureRegion(bool magnifier) override { Capture(magnifier ? "magnifier" : "region"); }
   void CaptureWindow() override { Capture("window"); }
   void CaptureRepeat() override { Capture("repeat"); }
+  void CaptureMonitor() override { Capture("monitor"); }
   Rect ScreenRect() override { return Rect{0, 0, 1024, 768}; }
   bool cancel = false;
 

@@ -34,6 +34,14 @@ class HotKeysDlgTest : public ::testing::Test {
     return dlg.DoModal();
   }
 
+  // A document over this fixture's profile and messages.
+  DocumentServices Services() {
+    DocumentServices services;
+    services.profile = &profile;
+    services.messages = &messages;
+    return services;
+  }
+
   MemoryProfile profile;
   RecordingUserMessages messages;
 };
@@ -107,10 +115,7 @@ TEST_F(HotKeysDlgTest, EachRowSaysWhetherItsCombinationWorksOrIsHeld) {
 }
 
 TEST_F(HotKeysDlgTest, TheControllerAnswersTheCaptureCommandsAndLabelsTheMenu) {
-  DocumentServices services;
-  services.profile = &profile;
-  services.messages = &messages;
-  CQuillonCaptureDoc doc(services);
+  CQuillonCaptureDoc doc(Services());
   NullHost host;
   QMenuBar bar;
   for (const char* title : {"文件", "编辑", "查看", "捕捉"}) bar.addMenu(title);
@@ -128,6 +133,46 @@ TEST_F(HotKeysDlgTest, TheControllerAnswersTheCaptureCommandsAndLabelsTheMenu) {
   EXPECT_EQ(capture->actions()[4]->text(), "重复上次捕捉\tAlt + Ctrl + L");
   EXPECT_TRUE(controller.OnCommand(32775));
   EXPECT_TRUE(controller.commands().IsTimerRunning(3));
+}
+
+// On a Wayland desktop whose portal holds no global shortcuts (here: no
+// portal at all), the dialog says so under its rows and names the commands to
+// bind a desktop key to; on X11 it has no such note.
+TEST_F(HotKeysDlgTest, WithoutGlobalShortcutsTheDialogSaysHowToBindADesktopKey) {
+  CQuillonCaptureDoc doc(Services());
+  NullHost host;
+  const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  QString wayland, x11;
+  for (auto [backend, notice] : {std::pair{"portal", &wayland}, std::pair{"x11", &x11}}) {
+    qputenv("QUILLON_CAPTURE", backend);
+    CCaptureController controller(doc, host, profile, messages, nullptr, nullptr);
+    *notice = controller.HotKeysNotice();
+    EXPECT_TRUE(controller.RegisterHotKeys()) << backend;
+  }
+  qunsetenv("QUILLON_CAPTURE");
+  if (!bus.isEmpty()) qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+  EXPECT_TRUE(x11.isEmpty());
+  for (const char* command : {"quillon capture region", "quillon capture window",
+                              "quillon capture full", "quillon capture last"})
+    EXPECT_TRUE(wayland.contains(QString::fromUtf8(command))) << command;
+
+  CHotKeysDlg dlg(profile, &messages);
+  dlg.SetNotice(wayland);
+  QString shown;
+  int rowsBottom = 0;
+  Run(
+      dlg,
+      [&](CHotKeysDlg& d) {
+        auto* label = d.findChild<QLabel*>(QStringLiteral("notice"));
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        rowsBottom = DialogItem<QPushButton>(&d, 1)->geometry().bottom();
+        EXPECT_GT(label->geometry().top(), rowsBottom);
+        EXPECT_LE(label->geometry().bottom(), d.height());
+      },
+      2);
+  EXPECT_EQ(shown, wayland);
 }
 
 }  // namespace
