@@ -5,9 +5,12 @@ window (Ctrl+Alt+W, which reads the window tree first), and hot key to the
 saved PNG of the full screen (Ctrl+Alt+S), with "Wait" 0, on a private X server:
 one Xvfb screen, or several monitors side by side (a Xephyr with one Xinerama
 head each) under openbox. The window is the capture window harness of the
-tests. Prints medians in ms.
+tests; the desktop shows the benchmark screenshot, so the saved file has real
+content. With "effects" the pipeline resizes to 50 %, sharpens and draws the shadow
+first (a caption cannot be on: every capture drops the last one). Run it under
+`taskset -c 0-7` for the figures on 8 cores. Prints medians in ms.
 
-Usage: hotkey_latency.py BUILD_DIR [runs] [WIDTHxHEIGHT[,WIDTHxHEIGHT...]]
+Usage: hotkey_latency.py BUILD_DIR [runs] [WIDTHxHEIGHT[,WIDTHxHEIGHT...]] [effects]
   e.g. hotkey_latency.py build 20 1920x1080,1920x1080   (two monitors, 3840 x 1080)
 """
 import os
@@ -25,7 +28,9 @@ build = sys.argv[1] if len(sys.argv) > 1 else "build"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
 monitors = [tuple(int(v) for v in m.split("x"))
             for m in (sys.argv[3] if len(sys.argv) > 3 else "1920x1080").split(",")]
+effects = len(sys.argv) > 4 and sys.argv[4] == "effects"
 harness = os.path.join(build, "tests", "shell", "capture", "capture_window_harness")
+codec_run = os.path.join(build, "bench", "codecs", "codec_run")
 
 
 def lines_of(stream):
@@ -53,11 +58,18 @@ with XSession(width=monitors[0][0], height=monitors[0][1], tray=True, window_man
     width, height = s.width, s.height
     shots = os.path.join(s.tmp, "shots")
     os.makedirs(shots)
+    desktop = os.path.join(s.tmp, "desktop.ppm")
+    s.run([codec_run, "picture", desktop, "screenshot"])
+    # display exits 1 after setting the root window's picture.
+    s.run(["display", "-window", "root", "-resize", f"{width}x{height}!", desktop], check=False)
     folder = os.path.join(s.env["XDG_CONFIG_HOME"], "Quillon")
     os.makedirs(folder)
     with open(os.path.join(folder, "Quillon.conf"), "w") as f:
-        f.write("[Settings]\nWait=0\nStartTray=1\n[Auto]\nRestore=0\n[Send]\nDisk=1\n"
-                "Clipboard=0\n[Disk]\nFilename=" + os.path.join(shots, "b1.png") + "\n")
+        f.write("[Settings]\nWait=0\nStartTray=1\n")
+        if effects:
+            f.write("Resize=1\nSharpen=1\nShadow=1\n[Resize]\nType=0\nPercent=50\n")
+        f.write("[Auto]\nRestore=0\n[Send]\nDisk=1\nClipboard=0\n[Disk]\nFilename="
+                + os.path.join(shots, "b1.png") + "\n")
     s.env["QUILLON_DEBUG"] = "1"
     proc = s.start([harness], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out, err = lines_of(proc.stdout), lines_of(proc.stderr)
@@ -72,6 +84,7 @@ with XSession(width=monitors[0][0], height=monitors[0][1], tray=True, window_man
         while not os.path.exists(target):
             time.sleep(0.001)
         saved.append((time.monotonic() - start) * 1000)
+        size = os.path.getsize(target)
         n += 1
         for key, times in overlay.items():
             time.sleep(0.2)
@@ -86,9 +99,11 @@ with XSession(width=monitors[0][0], height=monitors[0][1], tray=True, window_man
             n += 1
         time.sleep(0.2)
     layout = f"{width}x{height} on {len(monitors)} monitor{'s' if several else ''}"
+    if effects:
+        layout += " (resize 50 %, sharpen, shadow)"
     for key, what in (("ctrl+alt+r", "region"), ("ctrl+alt+w", "window")):
         times = overlay[key]
         print(f"{layout}: hot key to {what} overlay painted: median {statistics.median(times):.1f} ms"
               f" (min {min(times):.1f})")
     print(f"{layout}: hot key to full-screen PNG saved: median {statistics.median(saved):.1f} ms"
-          f" (min {min(saved):.1f})")
+          f" (min {min(saved):.1f}; file {size // 1024} KiB)")

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // One codec operation per process, for timing against other tools whole-process.
 // Pictures go in and out as binary PPM, as the other tools take them:
-//   codec_run picture OUT.ppm                the benchmark picture
+//   codec_run picture OUT.ppm [screenshot]   the benchmark picture (the photo desktop, or
+//                                            the screenshot)
 //   codec_run jpeg-encode IN.ppm OUT.jpg Q   PPM to JPEG (colour, baseline)
 //   codec_run jpeg-decode IN.jpg OUT.ppm     JPEG to PPM
 //   codec_run png-encode IN.ppm OUT.png      PPM to 24-bit PNG
 //   codec_run png-decode IN.png OUT.ppm      PNG to PPM
 //   codec_run load IN.ppm -                  reading the PPM only (the harness's share)
+// QUILLON_THREADS=N sets the threads one picture is shared among (default: every core).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,7 +18,9 @@
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
 #include "codecs/jpeg_codec.h"
+#include "codecs/parallel_bands.h"
 #include "codecs/png_codec.h"
+#include "platform/thread_pool.h"
 
 namespace quillon {
 namespace {
@@ -51,13 +56,18 @@ int Fail(const std::string& what) {
 }
 
 int Run(int argc, char** argv) {
+  const char* threads = std::getenv("QUILLON_THREADS");
+  ThreadPool pool(threads ? static_cast<unsigned>(std::max(1, std::atoi(threads))) : CoreCount());
+  ScopedThreadPool usePool(&pool);
   if (argc >= 3 && std::string(argv[1]) == "picture") {
-    RgbBuffer p = bench::BenchPicture(bench::PictureKind::kPhotoDesktop);
+    const bool screenshot = argc >= 4 && std::string(argv[3]) == "screenshot";
+    RgbBuffer p = bench::BenchPicture(screenshot ? bench::PictureKind::kScreenshot
+                                                 : bench::PictureKind::kPhotoDesktop);
     return WritePpm(argv[2], p) ? 0 : Fail(argv[2]);
   }
   if (argc < 4) {
     std::fprintf(stderr,
-                 "usage: codec_run picture OUT | jpeg-encode|jpeg-decode|png-encode|png-decode IN "
+                 "usage: codec_run picture OUT [screenshot] | jpeg-encode|jpeg-decode|png-encode|png-decode IN "
                  "OUT [Q]\n");
     return 2;
   }

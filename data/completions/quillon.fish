@@ -58,7 +58,7 @@ complete -c quillon -n $process -l set -x -d 'Set one setting, SECTION/VALUE=X'
 complete -c quillon -n $process -l caption -x -d 'Caption text below the picture'
 complete -c quillon -n $process -l accent -x -d 'Stamp an accent, NAME@X,Y'
 complete -c quillon -n $process -l annotate -x -d 'Draw an annotation, e.g. "arrow 10,10,90,40"'
-complete -c quillon -n $process -s j -l jobs -x -d 'Pictures processed at once'
+complete -c quillon -n $process -s j -l jobs -x -d 'The most threads at work'
 
 # convert
 set -l convert "__fish_seen_subcommand_from convert"

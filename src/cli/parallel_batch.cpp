@@ -2,28 +2,22 @@
 #include "cli/parallel_batch.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
+
+#include "codecs/parallel_bands.h"
+#include "platform/thread_pool.h"
 
 namespace quillon {
 
 void RunParallel(size_t count, unsigned jobs, const std::function<void(size_t)>& work) {
-  const size_t threads = std::min<size_t>(std::max(jobs, 1u), count);
-  if (threads <= 1) {
-    for (size_t i = 0; i < count; ++i) work(i);
-    return;
-  }
-  std::atomic<size_t> next{0};
-  auto worker = [&] {
-    for (size_t i = next++; i < count; i = next++) work(i);
-  };
-  std::vector<std::jthread> pool;
-  pool.reserve(threads);
-  for (size_t t = 0; t < threads; ++t) pool.emplace_back(worker);
+  // Threads beyond the items only help with bands, which more threads than cores
+  // cannot speed up.
+  const size_t useful = std::max<size_t>(count, CoreCount());
+  ThreadPool pool(static_cast<unsigned>(std::min<size_t>(jobs, useful)));
+  ScopedThreadPool use(&pool);
+  ForEachBand(count, work);
 }
 
-unsigned DefaultJobCount() { return std::max(std::thread::hardware_concurrency(), 1u); }
+unsigned DefaultJobCount() { return CoreCount(); }
 
 unsigned MaxJobCount() { return 2 * DefaultJobCount(); }
 

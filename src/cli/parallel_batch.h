@@ -7,8 +7,10 @@
 namespace quillon {
 
 // Runs work(0) … work(count - 1) on up to `jobs` threads, each taking the
-// next index when it is free; returns when all are done. With one job (or
-// one item) everything runs on the calling thread.
+// next index when it is free; returns when all are done. The row bands of each
+// item's pictures share the same threads, so no more than `jobs` ever run: one
+// item gets every thread, many items one each. With one job everything runs on
+// the calling thread.
 void RunParallel(size_t count, unsigned jobs, const std::function<void(size_t)>& work);
 
 // The number of cores, at least 1.

@@ -88,6 +88,10 @@ class Program:
         source = os.environ["QUILLON_BIN"]
         self.binary = os.path.join(self.folder, "quillon")
         shutil.copy2(source, self.binary)
+        # The window's toolkit module goes with the executable, as in a portable copy.
+        toolkit = os.path.join(os.path.dirname(source), "quillon-toolkit.so")
+        if os.path.exists(toolkit):
+            shutil.copy2(toolkit, self.folder)
         accents = os.path.join(os.path.dirname(source), "Accents")
         if os.path.isdir(accents):
             shutil.copytree(accents, os.path.join(self.folder, "Accents"))

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "codecs/bmp_writer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -11,6 +13,10 @@
 #include "codecs/dib.h"
 #include "codecs/file_handle.h"
 #include "codecs/pixel_buffer.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace quillon {
 
@@ -34,10 +40,17 @@ void PackIndices(const uint8_t* src, int w, int bits, uint8_t* dst) {
   if (filled > 0) dst[out] = static_cast<uint8_t>(acc << (8 - filled));
 }
 
-// The common writer: rows are already bottom-up; 24 bits are B, G, R.
-int WriteBmp(const std::string& path, const uint8_t* rows, int w, int h, int bits, int colours,
-             const uint8_t* palette) {
-  if (!rows) return kCodecBadParam;
+// File row i (0 the bottom one) as stored, without its padding.
+using StoredRow = std::function<void(int i, uint8_t* out)>;
+
+// Rows go out through a buffer of about this size, so a large picture takes a few
+// large writes and never a copy of itself.
+constexpr size_t kWriteBytes = size_t{256} << 10;
+
+// The common writer: `stored` gives each row as it goes into the file (bottom-up;
+// 24 bits as B, G, R).
+int WriteBmp(const std::string& path, const StoredRow& stored, int w, int h, int bits,
+             int colours, const uint8_t* palette) {
   if (bits == 1 || bits == 4 || bits == 8) {
     if (!palette) return kCodecBadParam;
   } else if (bits == 24) {
@@ -72,24 +85,57 @@ int WriteBmp(const std::string& path, const uint8_t* rows, int w, int h, int bit
   for (int i = 0; i < colours; ++i) std::memcpy(&head[54 + 4 * i], palette + 4 * i, 3);
   uint64_t written = std::fwrite(head.data(), 1, head.size(), f);
 
-  std::vector<uint8_t> row(rowBytes, 0);
-  const size_t srcRow = bits == 24 ? static_cast<size_t>(w) * 3 : static_cast<size_t>(w);
-  for (int i = 0; i < h; ++i) {
-    if (!CodecProgress(i, h)) return kCodecCancelled;
-    const uint8_t* src = rows + static_cast<size_t>(i) * srcRow;
-    if (bits == 24)
-      std::memcpy(row.data(), src, srcRow);
-    else
-      PackIndices(src, w, bits, row.data());
-    size_t n = std::fwrite(row.data(), 1, row.size(), f);
-    if (n != row.size()) return WithSystemReason(kCodecWriteFailed);
+  const size_t rowsPerWrite = std::max<size_t>(1, kWriteBytes / rowBytes);
+  std::vector<uint8_t> rows(rowsPerWrite * rowBytes, 0);  // the padding stays zero
+  size_t pending = 0;
+  auto flush = [&] {
+    const size_t bytes = pending * rowBytes;
+    const size_t n = std::fwrite(rows.data(), 1, bytes, f);
     written += n;
+    pending = 0;
+    return n == bytes;
+  };
+  for (int i = 0; i < h; ++i) {
+    if (!CodecProgress(i, h)) {
+      flush();
+      return kCodecCancelled;
+    }
+    stored(i, rows.data() + pending * rowBytes);
+    if (++pending == rowsPerWrite && !flush()) return WithSystemReason(kCodecWriteFailed);
   }
+  if (!flush()) return WithSystemReason(kCodecWriteFailed);
   if (std::fflush(f) != 0) return WithSystemReason(kCodecWriteFailed);
   if (written != fileSize) return kCodecWriteFailed;
   FILE* raw = file.release();
   if (std::fclose(raw) != 0) return WithSystemReason(kCodecWriteFailed);
   return kCodecOk;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Five pixels per step: a 16-byte load, a byte shuffle and a 16-byte store whose last
+// byte the next step writes again. Returns the pixels it did.
+__attribute__((target("ssse3"))) int SwapIntoBgrSsse3(const uint8_t* rgb, uint8_t* bgr, int w) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+  int x = 0;
+  for (; 3 * x + 16 <= 3 * w; x += 5) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 3 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr + 3 * x), _mm_shuffle_epi8(v, order));
+  }
+  return x;
+}
+#endif
+
+// One top-down RGB row as a stored BGR row.
+void SwapIntoBgr(const uint8_t* rgb, uint8_t* bgr, int w) {
+  int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("ssse3")) x = SwapIntoBgrSsse3(rgb, bgr, w);
+#endif
+  for (; x < w; ++x) {
+    bgr[3 * x] = rgb[3 * x + 2];
+    bgr[3 * x + 1] = rgb[3 * x + 1];
+    bgr[3 * x + 2] = rgb[3 * x];
+  }
 }
 
 }  // namespace
@@ -98,16 +144,16 @@ bool RgbToBmpFile(const std::string& path, const uint8_t* rgb, int w, int h) {
   CodecCall call;
   const size_t bytes = ImageBytes(w, h, 3);
   if (!rgb || bytes == 0) return call.Fail(kCodecBadParam);
-  PixelBlock copy;
+  const size_t stride = static_cast<size_t>(w) * 3;
+  int err = kCodecOk;
   try {
-    copy = AllocateUninitialisedPixels(bytes);
+    err = WriteBmp(
+        path,
+        [&](int i, uint8_t* out) { SwapIntoBgr(rgb + static_cast<size_t>(h - 1 - i) * stride, out, w); },
+        w, h, 24, 0, nullptr);
   } catch (const std::bad_alloc&) {
-    return call.Fail(kCodecNoMemory);
+    err = kCodecNoMemory;
   }
-  std::memcpy(copy.get(), rgb, bytes);
-  if (!SwapRedBlue(copy.get(), w, h) || !FlipRows(copy.get(), static_cast<size_t>(w) * 3, h))
-    return call.Fail(GetLastCodecError());
-  int err = WriteBmp(path, copy.get(), w, h, 24, 0, nullptr);
   return err == kCodecOk || call.Fail(err);
 }
 
@@ -117,15 +163,17 @@ bool IndexedToBmpFile(const std::string& path, const uint8_t* idx, int w, int h,
   const size_t bytes = ImageBytes(w, h, 1);
   if (!idx || bytes == 0) return call.Fail(kCodecBadParam);
   if (bits != 1 && bits != 4 && bits != 8) return call.Fail(kCodecBadParam);
-  PixelBlock copy;
+  int err = kCodecOk;
   try {
-    copy = AllocateUninitialisedPixels(bytes);
+    err = WriteBmp(
+        path,
+        [&](int i, uint8_t* out) {
+          PackIndices(idx + static_cast<size_t>(h - 1 - i) * static_cast<size_t>(w), w, bits, out);
+        },
+        w, h, bits, colours, palette);
   } catch (const std::bad_alloc&) {
-    return call.Fail(kCodecNoMemory);
+    err = kCodecNoMemory;
   }
-  std::memcpy(copy.get(), idx, bytes);
-  if (!FlipRows(copy.get(), static_cast<size_t>(w), h)) return call.Fail(GetLastCodecError());
-  int err = WriteBmp(path, copy.get(), w, h, bits, colours, palette);
   return err == kCodecOk || call.Fail(err);
 }
 

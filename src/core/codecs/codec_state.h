@@ -11,6 +11,7 @@
 
 namespace quillon {
 
+class ThreadPool;
 class UserMessages;
 
 // Progress report: nonzero continues, zero cancels the operation (error 14).
@@ -69,6 +70,8 @@ struct CodecThreadState {
   std::string systemReason;
   // Where the message boxes of showMessageBoxes go; none means they are dropped.
   UserMessages* messages = nullptr;
+  // The threads this thread's pictures are shared among in row bands; none: this one only.
+  ThreadPool* pool = nullptr;
 };
 
 // The calling thread's state.

@@ -32,12 +32,17 @@ struct PixelBlockFree {
 // An owned block of bytes (the pixels a reader hands over).
 using PixelBlock = std::unique_ptr<uint8_t[], PixelBlockFree>;
 
+// Asks the system to back a large block with huge pages where it can: a 4K picture
+// then costs a dozen page faults instead of six thousand. Small blocks are left alone.
+void AdviseLargeBlock(uint8_t* block, size_t bytes);
+
 // Allocates a zero-filled block; throws std::bad_alloc when memory is short.
 // A large block comes zeroed from the system and costs no memory until its
 // pages are written, so a picture whose data end early is never zero-filled first.
 inline PixelBlock AllocatePixels(size_t bytes) {
   void* block = std::calloc(bytes == 0 ? 1 : bytes, 1);
   if (!block) throw std::bad_alloc();
+  AdviseLargeBlock(static_cast<uint8_t*>(block), bytes);
   return PixelBlock(static_cast<uint8_t*>(block));
 }
 
@@ -45,6 +50,7 @@ inline PixelBlock AllocatePixels(size_t bytes) {
 inline PixelBlock AllocateUninitialisedPixels(size_t bytes) {
   void* block = std::malloc(bytes == 0 ? 1 : bytes);
   if (!block) throw std::bad_alloc();
+  AdviseLargeBlock(static_cast<uint8_t*>(block), bytes);
   return PixelBlock(static_cast<uint8_t*>(block));
 }
 
@@ -61,6 +67,13 @@ struct RgbBuffer {
     size_t bytes = ImageBytes(w, h, 3);
     if (bytes == 0) throw std::bad_alloc();
     return RgbBuffer{w, h, AllocatePixels(bytes)};
+  }
+
+  // The same without clearing the bytes, for a picture that is written in full next.
+  static RgbBuffer AllocateForOverwrite(int w, int h) {
+    size_t bytes = ImageBytes(w, h, 3);
+    if (bytes == 0) throw std::bad_alloc();
+    return RgbBuffer{w, h, AllocateUninitialisedPixels(bytes)};
   }
 
   bool empty() const { return !pixels; }

@@ -2,8 +2,11 @@
 #include "codecs/png_codec.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,7 @@
 #include "codecs/codec_state.h"
 #include "codecs/file_handle.h"
 #include "codecs/picture_read.h"
+#include "codecs/png_image_data.h"
 #include "codecs/read_budget.h"
 
 namespace quillon {
@@ -244,7 +248,22 @@ struct PngWriteJob {
   }
 };
 
-int WritePng(PngWriteJob& job, const CodecThreadState& state) {
+// The time the tIME chunk carries: SOURCE_DATE_EPOCH when it holds a plain count of
+// seconds, so repeated runs give identical files; otherwise now.
+std::time_t StampTime() {
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    char* end = nullptr;
+    errno = 0;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (errno == 0 && *end == '\0' && seconds >= 0 && std::isdigit(static_cast<unsigned char>(*epoch)))
+      return static_cast<std::time_t>(seconds);
+  }
+  return std::time(nullptr);
+}
+
+// Writes the signature and the chunks before the image data through libpng, which
+// orders them.
+int WritePngHeader(PngWriteJob& job, const CodecThreadState& state) {
   png_structp png = job.png;
   png_infop info = job.info;
   if (setjmp(png_jmpbuf(png))) return kCodecPngCreate;
@@ -254,9 +273,9 @@ int WritePng(PngWriteJob& job, const CodecThreadState& state) {
                PNG_FILTER_TYPE_DEFAULT);
   if (job.colourType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, job.palette, job.colours);
 
-  std::time_t now = std::time(nullptr);
+  const std::time_t stamped = StampTime();
   std::tm utc{};
-  gmtime_r(&now, &utc);
+  gmtime_r(&stamped, &utc);
   png_time stamp{};
   png_convert_from_struct_tm(&stamp, &utc);
   png_set_tIME(png, info, &stamp);
@@ -267,18 +286,47 @@ int WritePng(PngWriteJob& job, const CodecThreadState& state) {
   if (job.gamma > 0) png_set_gAMA(png, info, job.gamma);
   if (!job.text.empty())
     png_set_text(png, info, job.text.data(), static_cast<int>(job.text.size()));
-
   png_write_info(png, info);
-  png_set_packing(png);
-  const int passes = png_set_interlace_handling(png);
-  for (int pass = 0; pass < passes; ++pass) {
-    for (int y = 0; y < job.height; ++y) {
-      png_write_row(png, job.pixels + static_cast<size_t>(y) * job.rowBytes);
-      if (!CodecProgress(y, job.height)) return kCodecCancelled;
-    }
-  }
-  png_write_end(png, info);
+
   return kCodecOk;
+}
+
+// One chunk: length, type, data and the CRC of type and data.
+bool WriteChunk(std::FILE* file, const char* type, const uint8_t* data, size_t size) {
+  uint8_t head[8];
+  for (int i = 0; i < 4; ++i) head[i] = static_cast<uint8_t>(size >> (24 - 8 * i));
+  std::memcpy(head + 4, type, 4);
+  uLong crc = crc32(0, head + 4, 4);
+  if (size > 0) crc = crc32_z(crc, data, size);
+  uint8_t tail[4];
+  for (int i = 0; i < 4; ++i) tail[i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  return std::fwrite(head, 1, 8, file) == 8 && (size == 0 || std::fwrite(data, 1, size, file) == size) &&
+         std::fwrite(tail, 1, 4, file) == 4;
+}
+
+// The image data of our own writer as IDAT chunks, one per strip, as the strips are
+// done, reporting the rows each carries; then IEND.
+int WritePngImage(const PngWriteJob& job) {
+  int err = kCodecOk;
+  const PngImageDataResult result = WritePngImageData(
+      job.pixels, job.height, job.rowBytes, job.colourType == PNG_COLOR_TYPE_PALETTE ? 1 : 3,
+      job.colourType != PNG_COLOR_TYPE_PALETTE,
+      [&](const std::vector<uint8_t>& piece, int firstRow, int endRow) {
+        if (!WriteChunk(job.file, "IDAT", piece.data(), piece.size())) {
+          err = kCodecPngCreate;
+          return false;
+        }
+        for (int y = firstRow; y < endRow; ++y) {
+          if (!CodecProgress(y, job.height)) {
+            err = kCodecCancelled;
+            return false;
+          }
+        }
+        return true;
+      });
+  if (result == PngImageDataResult::kCompressorFailed) return kCodecPngCreate;
+  if (result == PngImageDataResult::kStopped) return err;
+  return WriteChunk(job.file, "IEND", nullptr, 0) ? kCodecOk : kCodecPngCreate;
 }
 
 // The writer both entry points share. `palette` is null for truecolour.
@@ -323,10 +371,23 @@ bool WritePngFile(const std::string& path, const uint8_t* pixels, int w, int h, 
   } catch (const std::bad_alloc&) {
     return call.Fail(kCodecNoMemory);
   }
+  // An index the palette does not have is refused, as libpng refuses it.
+  const size_t bytes = ImageBytes(w, h, channels);
+  if (palette && bytes != 0 && *std::max_element(pixels, pixels + bytes) >= colours)
+    return call.Fail(kCodecPngCreate);
 
-  const int err = WritePng(job, state);
-  // A write the system refused (a full disk) keeps its reason; errno is still
-  // the failed write's, nothing ran in between but the jump back.
+  int err = WritePngHeader(job, state);
+  // The image data is written outside libpng's jump target: nothing with a destructor
+  // may be left behind by a jump.
+  if (err == kCodecOk) {
+    try {
+      err = bytes == 0 ? kCodecPngCreate : WritePngImage(job);
+    } catch (const std::bad_alloc&) {
+      err = kCodecNoMemory;
+    }
+  }
+  // A write the system refused (a full disk) keeps its reason; errno is still the
+  // failed write's, nothing ran in between but the jump back or the return.
   if (err != kCodecOk && std::ferror(file.get())) return call.FailWithSystemReason(err);
   if (err != kCodecOk) return call.Fail(err);
   png_destroy_write_struct(&job.png, &job.info);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct DocumentServices {
   std::string autoSaveFolder;
   // The folder of the program's own files: the drag-out files.
   std::string userFolder;
+};
+
+// A picture block kept for reuse, and its size in bytes.
+struct SpareBlock {
+  PixelBlock block;
+  size_t bytes = 0;
 };
 
 // A view of the document, told when the document changes.
@@ -152,6 +159,10 @@ class CQuillonCaptureDoc : public CaptureSettings {
 
   DocumentServices m_services;
   std::vector<CDocumentObserver*> m_views;
+  // Picture blocks the last pipeline run no longer needed (the previous picture,
+  // sharpening's other block): the next run of the same size writes into them instead
+  // of faulting in fresh pages.
+  std::array<SpareBlock, 2> m_Spares;
   // The automatic-save name the user will next be told nothing about: after one
   // message about an extension that cannot be written, the names it advances to
   // stay quiet.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "codecs/dib.h"
+#include "codecs/parallel_bands.h"
 #include "document/capture_doc.h"
 #include "effects/border.h"
 #include "effects/drop_shadow.h"
@@ -29,11 +31,26 @@ double ClampedGamma(double gamma) {
   return std::clamp(gamma, 0.0, 10.0);
 }
 
-// A copy of `bytes` bytes; the block is not zero-filled first, as every byte is copied.
-PixelBlock CopyOfPixels(const uint8_t* pixels, size_t bytes) {
-  PixelBlock copy = AllocateUninitialisedPixels(bytes);
-  std::memcpy(copy.get(), pixels, bytes);
-  return copy;
+// A block of `bytes` bytes that the caller writes in full: a spare one of that size
+// when there is one (no fresh pages to fault in), else a new one.
+PixelBlock TakeBlock(std::array<SpareBlock, 2>& spares, size_t bytes) {
+  for (SpareBlock& spare : spares)
+    if (spare.block && spare.bytes == bytes) return std::move(spare.block);
+  return AllocateUninitialisedPixels(bytes);
+}
+
+// Keeps `block` as the newest spare; the oldest one goes.
+void KeepBlock(std::array<SpareBlock, 2>& spares, PixelBlock block, size_t bytes) {
+  spares[1] = std::move(spares[0]);
+  spares[0] = SpareBlock{std::move(block), bytes};
+}
+
+// Copies a picture's rows, shared among the pool's threads.
+void CopyInBands(const uint8_t* from, uint8_t* to, int rows, size_t rowBytes) {
+  ForEachRowBand(rows, rowBytes, [&](int first, int end) {
+    const size_t at = static_cast<size_t>(first) * rowBytes;
+    std::memcpy(to + at, from + at, static_cast<size_t>(end - first) * rowBytes);
+  });
 }
 
 }  // namespace
@@ -42,11 +59,12 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   CaptureSettings& settings = Settings();
   if (!m_pSource) return;
   ScopedWaitCursor wait(m_services.waitCursor);
+  // Size stage: the only allocation besides the shadow's canvas that is guarded. The
+  // last run's picture, when it has the size this one needs, takes the new picture.
+  if (m_pImage) KeepBlock(m_Spares, std::move(m_pImage), ImageBytes(m_nWidth, m_nHeight, 3));
   m_nWidth = m_nSourceWidth;
   m_nHeight = m_nSourceHeight;
-
-  // Size stage: the only allocation besides the shadow's canvas that is guarded.
-  m_pImage.reset();
+  size_t firstBytes = 0;  // the picture after the size stage
   try {
     if (settings.Resize) {
       const ResizeTarget target =
@@ -54,14 +72,15 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
                            settings.Width, settings.Height);
       m_nWidth = target.width;
       m_nHeight = target.height;
-      m_pImage = ResizePicture(m_pSource.get(), m_nSourceWidth, m_nSourceHeight, m_nWidth,
-                               m_nHeight, ResampleFilterFor(settings.Filter))
-                     .pixels;
-    } else {
-      const size_t bytes = ImageBytes(m_nWidth, m_nHeight, 3);
-      if (bytes == 0) throw std::bad_alloc();
-      m_pImage = CopyOfPixels(m_pSource.get(), bytes);
     }
+    firstBytes = ImageBytes(m_nWidth, m_nHeight, 3);
+    if (firstBytes == 0) throw std::bad_alloc();
+    m_pImage = TakeBlock(m_Spares, firstBytes);
+    if (m_nWidth == m_nSourceWidth && m_nHeight == m_nSourceHeight)
+      CopyInBands(m_pSource.get(), m_pImage.get(), m_nHeight, static_cast<size_t>(m_nWidth) * 3);
+    else
+      Resample(m_pSource.get(), m_nSourceWidth, m_nSourceHeight, m_pImage.get(), m_nWidth,
+               m_nHeight, ResampleFilterFor(settings.Filter));
   } catch (const std::bad_alloc&) {
     m_pImage.reset();
     m_services.messages->ReportOutOfMemory();
@@ -70,12 +89,14 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   uint8_t* image = m_pImage.get();
 
   if (settings.Sharpen && settings.Value > 0) {
+    // The sharpened picture is written in full into a second block, which then becomes
+    // the picture; the first is kept for the next run.
     const size_t bytes = ImageBytes(m_nWidth, m_nHeight, 3);
-    PixelBlock sharpened = CopyOfPixels(image, bytes);
+    PixelBlock sharpened = TakeBlock(m_Spares, bytes);
     SharpenRgb(image, sharpened.get(), m_nWidth, m_nHeight,
                static_cast<int>(settings.Value * 0.5));
-    // The sharpened copy becomes the image (the same bytes a copy back would give).
     m_pImage.swap(sharpened);
+    KeepBlock(m_Spares, std::move(sharpened), bytes);
     image = m_pImage.get();
   }
 
@@ -100,6 +121,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   if (settings.Shadow && !settings.Feather) {
     try {
       RgbBuffer canvas = DropShadow(image, m_nWidth, m_nHeight, backColor);
+      KeepBlock(m_Spares, std::move(m_pImage), ImageBytes(m_nWidth, m_nHeight, 3));
       m_pImage = std::move(canvas.pixels);
       m_nWidth = canvas.width;
       m_nHeight = canvas.height;
@@ -109,6 +131,10 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
       return;
     }
   }
+
+  // Only blocks of this run's first picture size are likely to serve the next run.
+  for (SpareBlock& spare : m_Spares)
+    if (spare.bytes != firstBytes) spare = SpareBlock{};
 
   m_nBaseHeight = m_nHeight;
   ReapplyOverlays();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "codecs/parallel_bands.h"
 #include "effects/drop_shadow.h"
 #include "effects/effect_args.h"
 #include "effects/gaussian_blur.h"
@@ -34,7 +35,7 @@ RgbBuffer DropShadow(const uint8_t* picture, int width, int height, uint32_t bac
   if (!effects_detail::HasPixels(picture, width, height)) return {};
   const int w2 = width + kShadowMargin;
   const int h2 = height + kShadowMargin;
-  RgbBuffer canvas = RgbBuffer::Allocate(w2, h2);
+  RgbBuffer canvas = RgbBuffer::AllocateForOverwrite(w2, h2);  // every pixel is set below
   const size_t stride = static_cast<size_t>(w2);
   std::vector<uint8_t> mask(ImageBytes(w2, h2, 1), 255);
   for (int y = kShadowMaskOffset; y < kShadowMaskOffset + height; ++y)
@@ -44,18 +45,20 @@ RgbBuffer DropShadow(const uint8_t* picture, int width, int height, uint32_t bac
   const auto colours = ShadowColours(backColor);
   const int top = kShadowPictureOffset;
   const int right = kShadowPictureOffset + width;  // first column right of the picture
-  for (int y = 0; y < h2; ++y) {
-    const uint8_t* m = mask.data() + y * stride;
-    uint8_t* out = canvas.row(y);
-    if (y < top || y >= top + height) {
-      ShadeSpan(m, colours, out, w2);
-      continue;
+  ForEachRowBand(h2, static_cast<size_t>(w2) * 3, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* m = mask.data() + y * stride;
+      uint8_t* out = canvas.row(y);
+      if (y < top || y >= top + height) {
+        ShadeSpan(m, colours, out, w2);
+        continue;
+      }
+      ShadeSpan(m, colours, out, top);
+      std::memcpy(out + top * 3, picture + static_cast<size_t>(y - top) * width * 3,
+                  static_cast<size_t>(width) * 3);
+      ShadeSpan(m + right, colours, out + static_cast<size_t>(right) * 3, w2 - right);
     }
-    ShadeSpan(m, colours, out, top);
-    std::memcpy(out + top * 3, picture + static_cast<size_t>(y - top) * width * 3,
-                static_cast<size_t>(width) * 3);
-    ShadeSpan(m + right, colours, out + static_cast<size_t>(right) * 3, w2 - right);
-  }
+  });
   return canvas;
 }
 

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "codecs/pixel_buffer.h"
+#include "platform/cpu_features.h"
 
 namespace quillon::effects_detail {
 
@@ -30,18 +30,5 @@ inline int ColourChannel(uint32_t colour, int c) {
 inline double SquaredRatio(int64_t d, int64_t r) {
   return static_cast<double>(d * d) / static_cast<double>(r * r);
 }
-
-#if defined(__x86_64__) || defined(__i386__)
-#define QUILLON_EFFECTS_X86 1
-// A helper of an AVX2 kernel, inlined into it.
-#define QUILLON_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
-// Whether the kernels written for AVX2 may run on this processor. QUILLON_PORTABLE_EFFECTS
-// set in the environment turns them off, so the tests also check the portable loops.
-inline bool CpuHasAvx2() {
-  static const bool avx2 =
-      __builtin_cpu_supports("avx2") && std::getenv("QUILLON_PORTABLE_EFFECTS") == nullptr;
-  return avx2;
-}
-#endif
 
 }  // namespace quillon::effects_detail

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "codecs/parallel_bands.h"
 #include "effects/effect_args.h"
 #include "effects/emboss_light.h"
 #include "effects/emboss_shade.h"
@@ -76,37 +77,54 @@ void EmbossLight(uint8_t* picture, const uint8_t* mask, int width, int height, d
   const int h = height;
   const size_t stride = static_cast<size_t>(w) * 3;
   auto P = [&](int r, int c) { return picture + r * stride + static_cast<size_t>(c) * 3; };
-  std::vector<int16_t> nx(static_cast<size_t>(w));
-  std::vector<int16_t> ny(static_cast<size_t>(w));
-  std::vector<int> delta(static_cast<size_t>(w));
-  std::vector<uint8_t> flat(static_cast<size_t>(w) / kBlock + 1);
-  for (int i = 0; i < h; ++i) {
+  struct Scratch {
+    explicit Scratch(int w)
+        : nx(static_cast<size_t>(w)), ny(static_cast<size_t>(w)), delta(static_cast<size_t>(w)),
+          flat(static_cast<size_t>(w) / kBlock + 1) {}
+    std::vector<int16_t> nx;
+    std::vector<int16_t> ny;
+    std::vector<int> delta;
+    std::vector<uint8_t> flat;
+  };
+  auto lightRow = [&](int i, Scratch& t) {
     const uint8_t* above = mask + static_cast<size_t>((i - 1 + h) % h) * w;
     const uint8_t* here = mask + static_cast<size_t>(i) * w;
     const uint8_t* below = mask + static_cast<size_t>((i + 1) % h) * w;
-    RowDeltas(above, here, below, w, shade, nx, ny, delta, flat);
+    RowDeltas(above, here, below, w, shade, t.nx, t.ny, t.delta, t.flat);
     const int row = h - 1 - i;
     const bool copiesRows = i == 1 || (i == h - 1 && h >= 2);
     if (!copiesRows) {
       for (int j0 = 0, b = 0; j0 < w; j0 += kBlock, ++b) {
-        if (flat[b]) continue;
+        if (t.flat[b]) continue;
         for (int j = j0; j < std::min(w, j0 + kBlock); ++j)
-          if (delta[j] != 0) ApplyDelta(P(row, j), delta[j]);
+          if (t.delta[j] != 0) ApplyDelta(P(row, j), t.delta[j]);
       }
       if (w >= 2) {
         std::memcpy(P(row, 0), P(row, 1), 3);
         std::memcpy(P(row, w - 1), P(row, w - 2), 3);
       }
-      continue;
+      return;
     }
     for (int j = 0; j < w; ++j) {
-      if (delta[j] != 0) ApplyDelta(P(row, j), delta[j]);
+      if (t.delta[j] != 0) ApplyDelta(P(row, j), t.delta[j]);
       if (j == 1) std::memcpy(P(row, 0), P(row, 1), 3);
       if (j == w - 1 && w >= 2) std::memcpy(P(row, w - 1), P(row, w - 2), 3);
       if (i == 1) std::memcpy(P(h - 1, j), P(h - 2, j), 3);
       if (i == h - 1) std::memcpy(P(0, j), P(1, j), 3);
     }
-  }
+  };
+  // Mask rows 2 .. h-2 change only their own picture row: they run in bands, in any
+  // order. Rows 0 and 1 (picture rows h-1 and h-2, the second copying into the first)
+  // and then row h-1 (copying picture row 1 into row 0) follow in the plain loop's order.
+  const int middle = std::max(0, h - 3);
+  ForEachRowBand(middle, stride, [&](int first, int end) {
+    Scratch t(w);
+    for (int i = 2 + first; i < 2 + end; ++i) lightRow(i, t);
+  });
+  Scratch t(w);
+  lightRow(0, t);
+  if (h >= 2) lightRow(1, t);
+  if (h >= 3) lightRow(h - 1, t);
 }
 
 void Buttonize(uint8_t* picture, int width, int height) {

@@ -5,10 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "codecs/parallel_bands.h"
 #include "effects/effect_args.h"
 #include "effects/feather.h"
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 #include <immintrin.h>
 #endif
 
@@ -23,7 +24,7 @@ void MaskRow(const double* columnTerm, double rowTerm, uint8_t* alpha, int width
   }
 }
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 // Four positions per step with the same double steps; returns how many it did.
 __attribute__((target("avx2"))) int MaskRowAvx2(const double* columnTerm, double rowTerm,
                                                 uint8_t* alpha, int width) {
@@ -62,8 +63,6 @@ void Feather(uint8_t* picture, int width, int height, uint32_t backColor) {
                              effects_detail::ColourChannel(backColor, 2)};
   const int cx = width / 2;
   const int cy = height / 2;
-  std::vector<uint8_t> alpha(static_cast<size_t>(width), 255);
-  std::vector<uint8_t> alpha3(static_cast<size_t>(width) * 3);
   std::vector<uint8_t> background3(static_cast<size_t>(width) * 3);
   for (int x = 0; x < width; ++x)
     for (int c = 0; c < 3; ++c) background3[3 * x + c] = static_cast<uint8_t>(background[c]);
@@ -72,21 +71,25 @@ void Feather(uint8_t* picture, int width, int height, uint32_t backColor) {
   std::vector<double> columnTerm(static_cast<size_t>(width));
   for (int x = 0; x < width && hasInside; ++x)
     columnTerm[x] = effects_detail::SquaredRatio(x - cx, cx);
-  for (int y = 0; y < height; ++y) {
-    if (hasInside) {
-      const double rowTerm = effects_detail::SquaredRatio(y - cy, cy);
-      int done = 0;
-#ifdef QUILLON_EFFECTS_X86
-      if (effects_detail::CpuHasAvx2())
-        done = MaskRowAvx2(columnTerm.data(), rowTerm, alpha.data(), width);
+  ForEachRowBand(height, static_cast<size_t>(width) * 3, [&](int first, int end) {
+    std::vector<uint8_t> alpha(static_cast<size_t>(width), 255);
+    std::vector<uint8_t> alpha3(static_cast<size_t>(width) * 3);
+    for (int y = first; y < end; ++y) {
+      if (hasInside) {
+        const double rowTerm = effects_detail::SquaredRatio(y - cy, cy);
+        int done = 0;
+#ifdef QUILLON_X86
+        if (CpuHasAvx2())
+          done = MaskRowAvx2(columnTerm.data(), rowTerm, alpha.data(), width);
 #endif
-      MaskRow(columnTerm.data() + done, rowTerm, alpha.data() + done, width - done);
+        MaskRow(columnTerm.data() + done, rowTerm, alpha.data() + done, width - done);
+      }
+      if (y == first || hasInside)
+        for (int x = 0; x < width; ++x) std::memset(alpha3.data() + 3 * x, alpha[x], 3);
+      BlendRow(picture + static_cast<size_t>(y) * width * 3, alpha3.data(), background3.data(),
+               3 * width);
     }
-    if (y == 0 || hasInside)
-      for (int x = 0; x < width; ++x) std::memset(alpha3.data() + 3 * x, alpha[x], 3);
-    BlendRow(picture + static_cast<size_t>(y) * width * 3, alpha3.data(), background3.data(),
-             3 * width);
-  }
+  });
 }
 
 }  // namespace quillon

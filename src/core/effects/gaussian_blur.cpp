@@ -14,13 +14,15 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "codecs/parallel_bands.h"
 #include "effects/effect_args.h"
 #include "effects/gaussian_blur.h"
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 #include <immintrin.h>
 #endif
 
@@ -89,7 +91,7 @@ uint8_t BlurPosition(const uint8_t* const* tap, const FixedKernel& kernel, int x
   return static_cast<uint8_t>(value > 255 ? 255 : value);
 }
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 
 QUILLON_AVX2_INLINE __m256i Widen(const uint8_t* q) {
   return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
@@ -155,8 +157,8 @@ __attribute__((target("avx2"))) int BlurSpanAvx2(const uint8_t* const* tap,
 // out[x] = min(255, floor(sum_i W_i tap[i][x] / 2^shift)) for x < count.
 void BlurSpan(const uint8_t* const* tap, const FixedKernel& kernel, uint8_t* out, int count) {
   int x = 0;
-#ifdef QUILLON_EFFECTS_X86
-  if (effects_detail::CpuHasAvx2()) {
+#ifdef QUILLON_X86
+  if (CpuHasAvx2()) {
     switch (kernel.limbs) {
       case 1:
         x = BlurSpanAvx2<1>(tap, kernel, out, count);
@@ -178,15 +180,17 @@ void BlurSpan(const uint8_t* const* tap, const FixedKernel& kernel, uint8_t* out
 void BlurRows(const uint8_t* in, uint8_t* out, int width, int rows, const FixedKernel& kernel) {
   const int n = kernel.radius;
   const size_t w = static_cast<size_t>(width);
-  std::vector<const uint8_t*> tap(static_cast<size_t>(2 * n + 1));
-  std::vector<uint8_t> line(w + 2 * static_cast<size_t>(n), 255);
-  for (int y = 0; y < rows; ++y) {
-    std::memcpy(line.data() + n, in + y * w, w);
-    for (int x0 = 0; x0 < width; x0 += kChunk) {
-      for (int i = 0; i <= 2 * n; ++i) tap[i] = line.data() + x0 + i;
-      BlurSpan(tap.data(), kernel, out + y * w + x0, std::min(kChunk, width - x0));
+  ForEachRowBand(rows, w, [&](int first, int end) {
+    std::vector<const uint8_t*> tap(static_cast<size_t>(2 * n + 1));
+    std::vector<uint8_t> line(w + 2 * static_cast<size_t>(n), 255);
+    for (int y = first; y < end; ++y) {
+      std::memcpy(line.data() + n, in + y * w, w);
+      for (int x0 = 0; x0 < width; x0 += kChunk) {
+        for (int i = 0; i <= 2 * n; ++i) tap[i] = line.data() + x0 + i;
+        BlurSpan(tap.data(), kernel, out + y * w + x0, std::min(kChunk, width - x0));
+      }
     }
-  }
+  });
 }
 
 // The vertical pass of `in` into `out`; rows outside read from a row of 255.
@@ -194,17 +198,19 @@ void BlurColumns(const uint8_t* in, uint8_t* out, int width, int height,
                  const FixedKernel& kernel) {
   const int n = kernel.radius;
   const size_t w = static_cast<size_t>(width);
-  std::vector<const uint8_t*> tap(static_cast<size_t>(2 * n + 1));
   const std::vector<uint8_t> white(w, 255);
-  for (int y = 0; y < height; ++y) {
-    for (int x0 = 0; x0 < width; x0 += kChunk) {
-      for (int i = 0; i <= 2 * n; ++i) {
-        const int yy = y + i - n;
-        tap[i] = (yy < 0 || yy >= height ? white.data() : in + yy * w) + x0;
+  ForEachRowBand(height, w, [&](int first, int end) {
+    std::vector<const uint8_t*> tap(static_cast<size_t>(2 * n + 1));
+    for (int y = first; y < end; ++y) {
+      for (int x0 = 0; x0 < width; x0 += kChunk) {
+        for (int i = 0; i <= 2 * n; ++i) {
+          const int yy = y + i - n;
+          tap[i] = (yy < 0 || yy >= height ? white.data() : in + yy * w) + x0;
+        }
+        BlurSpan(tap.data(), kernel, out + y * w + x0, std::min(kChunk, width - x0));
       }
-      BlurSpan(tap.data(), kernel, out + y * w + x0, std::min(kChunk, width - x0));
     }
-  }
+  });
 }
 
 // The fixed-point kernel for `sigma`; nothing when there is nothing to blur, or
@@ -229,9 +235,10 @@ void GaussianBlur8(uint8_t* mask, int width, int height, double sigma) {
   const std::optional<FixedKernel> fixed = KernelOrReferenceBlur(mask, width, height, sigma);
   if (!fixed) return;
   const FixedKernel& kernel = *fixed;
-  std::vector<uint8_t> temp(effects_detail::PixelCount(width, height));
-  BlurRows(mask, temp.data(), width, height, kernel);
-  BlurColumns(temp.data(), mask, width, height, kernel);
+  // Written in full by the horizontal pass before the vertical one reads it.
+  const auto temp = std::make_unique_for_overwrite<uint8_t[]>(effects_detail::PixelCount(width, height));
+  BlurRows(mask, temp.get(), width, height, kernel);
+  BlurColumns(temp.get(), mask, width, height, kernel);
 }
 
 void GaussianBlur8UniformRows(uint8_t* mask, int width, int height, double sigma) {

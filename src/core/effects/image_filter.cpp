@@ -5,8 +5,10 @@
 // colours are compared in the tests). Colour boost looks each channel up in a table of
 // (channel, sum of the other two) built with the same integer formula.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
+#include "codecs/parallel_bands.h"
 #include "effects/effect_args.h"
 #include "effects/image_filter.h"
 #include "effects/tone_curve.h"
@@ -34,16 +36,31 @@ void ApplyBrightnessContrast(uint8_t* picture, int width, int height, int bright
   curve.Apply(picture, width, height);
 }
 
-__attribute__((target_clones("avx2", "default"))) void ConvertToGrey(uint8_t* picture, int width,
-                                                                     int height) {
-  if (!effects_detail::HasPixels(picture, width, height)) return;
-  const size_t count = effects_detail::PixelCount(width, height);
+namespace {
+
+__attribute__((target_clones("avx2", "default"))) void GreyPixels(uint8_t* picture, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     uint8_t* p = picture + i * 3;
     const uint32_t k = 30u * p[0] + 59u * p[1] + 11u * p[2];
     const auto g = static_cast<uint8_t>(k / 100);  // K <= 25500, so g <= 255
     p[0] = p[1] = p[2] = g;
   }
+}
+
+// work(first pixel, pixel count) over the picture's row bands.
+void ForEachPixelBand(uint8_t* picture, int width, int height,
+                      const std::function<void(uint8_t*, size_t)>& work) {
+  const size_t stride = static_cast<size_t>(width) * 3;
+  ForEachRowBand(height, stride, [&](int first, int end) {
+    work(picture + static_cast<size_t>(first) * stride, static_cast<size_t>(end - first) * width);
+  });
+}
+
+}  // namespace
+
+void ConvertToGrey(uint8_t* picture, int width, int height) {
+  if (!effects_detail::HasPixels(picture, width, height)) return;
+  ForEachPixelBand(picture, width, height, GreyPixels);
 }
 
 void ColourBoost(uint8_t* picture, int width, int height, int amount) {
@@ -59,16 +76,17 @@ void ColourBoost(uint8_t* picture, int width, int height, int amount) {
       boosted[c * 511 + s] = static_cast<uint8_t>(v > 255 ? 255 : (v <= 0 ? 0 : v));
     }
   }
-  const size_t count = effects_detail::PixelCount(width, height);
-  for (size_t i = 0; i < count; ++i) {
-    uint8_t* p = picture + i * 3;
-    const int r = p[0];
-    const int g = p[1];
-    const int b = p[2];
-    p[0] = boosted[r * 511 + g + b];
-    p[1] = boosted[g * 511 + r + b];
-    p[2] = boosted[b * 511 + r + g];
-  }
+  ForEachPixelBand(picture, width, height, [&](uint8_t* pixels, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      uint8_t* p = pixels + i * 3;
+      const int r = p[0];
+      const int g = p[1];
+      const int b = p[2];
+      p[0] = boosted[r * 511 + g + b];
+      p[1] = boosted[g * 511 + r + b];
+      p[2] = boosted[b * 511 + r + g];
+    }
+  });
 }
 
 }  // namespace quillon

@@ -11,10 +11,11 @@
 #include <cstring>
 #include <vector>
 
+#include "codecs/parallel_bands.h"
 #include "effects/effect_args.h"
 #include "effects/resampler.h"
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 #include <immintrin.h>
 #endif
 
@@ -72,11 +73,11 @@ void HorizontalRow(const uint8_t* in, int inWidth, const std::vector<Span>& span
   }
 }
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 // The horizontal pass with the three channels of a pixel in one register of four doubles
 // (the fourth lane, the next pixel's red, is computed and dropped): the same products and
 // the same order of additions per channel as the plain loop. `in` has one byte of slack
-// after the row and `out` one byte after the picture, so every pixel moves as 4 bytes.
+// after the row, so every pixel but the row's last moves as 4 bytes.
 QUILLON_AVX2_INLINE __m256d LoadPixel(const uint8_t* in, int i) {
   int32_t word = 0;
   std::memcpy(&word, in + static_cast<size_t>(i) * 3, 4);
@@ -96,7 +97,8 @@ __attribute__((target("avx2"))) void HorizontalRowAvx2(const uint8_t* in,
     const __m128i ints = _mm256_cvttpd_epi32(acc);
     const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(ints, ints), ints);
     const int32_t word = _mm_cvtsi128_si32(bytes);
-    std::memcpy(out + x * 3, &word, 4);
+    // The row's last pixel moves as 3 bytes: the next row may belong to another thread.
+    std::memcpy(out + x * 3, &word, x + 1 < outWidth ? 4 : 3);
   }
 }
 
@@ -259,28 +261,30 @@ void Resample(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t*
   const size_t intermediateBytes = ImageBytes(width, sourceHeight, 3);
   if (intermediateBytes == 0) throw std::bad_alloc();
 
-  std::vector<uint8_t> intermediate;
+  PixelBlock intermediate;  // written in full before it is read
   const uint8_t* rows = source;
   if (width != sourceWidth) {
-    intermediate.resize(intermediateBytes + 1);
+    intermediate = AllocateUninitialisedPixels(intermediateBytes);
     const ContributionList across = BuildContributionList(width, sourceWidth, filter);
     const std::vector<Span> spans = NonzeroSpans(across);
     const size_t inStride = static_cast<size_t>(sourceWidth) * 3;
-    std::vector<double> wide(static_cast<size_t>(sourceWidth) * 4);
-    std::vector<uint8_t> row(inStride + 1);
-    for (int y = 0; y < sourceHeight; ++y) {
-      const uint8_t* in = source + y * inStride;
-      uint8_t* out = intermediate.data() + static_cast<size_t>(y) * width * 3;
-#ifdef QUILLON_EFFECTS_X86
-      if (effects_detail::CpuHasAvx2()) {
-        std::memcpy(row.data(), in, inStride);
-        HorizontalRowAvx2(row.data(), spans, out);
-        continue;
-      }
+    ForEachRowBand(sourceHeight, inStride, [&](int first, int end) {
+      std::vector<double> wide(static_cast<size_t>(sourceWidth) * 4);
+      std::vector<uint8_t> row(inStride + 1);
+      for (int y = first; y < end; ++y) {
+        const uint8_t* in = source + y * inStride;
+        uint8_t* out = intermediate.get() + static_cast<size_t>(y) * width * 3;
+#ifdef QUILLON_X86
+        if (CpuHasAvx2()) {
+          std::memcpy(row.data(), in, inStride);
+          HorizontalRowAvx2(row.data(), spans, out);
+          continue;
+        }
 #endif
-      HorizontalRow(in, sourceWidth, spans, out, wide);
-    }
-    rows = intermediate.data();
+        HorizontalRow(in, sourceWidth, spans, out, wide);
+      }
+    });
+    rows = intermediate.get();
   }
 
   const size_t stride = static_cast<size_t>(width) * 3;
@@ -290,27 +294,29 @@ void Resample(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t*
   }
   const ContributionList down = BuildContributionList(height, sourceHeight, filter);
   const std::vector<Span> spans = NonzeroSpans(down);
-  double acc[kChunk];
-  for (int y = 0; y < height; ++y) {
-    const Span& s = spans[y];
-    size_t done = 0;
-#ifdef QUILLON_EFFECTS_X86
-    if (effects_detail::CpuHasAvx2())
-      done = VerticalRowAvx2(rows, stride, s, destination + y * stride);
+  ForEachRowBand(height, stride, [&](int first, int end) {
+    double acc[kChunk];
+    for (int y = first; y < end; ++y) {
+      const Span& s = spans[y];
+      size_t done = 0;
+#ifdef QUILLON_X86
+      if (CpuHasAvx2())
+        done = VerticalRowAvx2(rows, stride, s, destination + y * stride);
 #endif
-    for (size_t k0 = done; k0 < stride; k0 += kChunk) {
-      const int count = static_cast<int>(std::min<size_t>(kChunk, stride - k0));
-      for (int t = 0; t < s.count; ++t)
-        AccumulateRow(rows + (s.first + t) * stride + k0, s.weight[t], acc, count, t == 0);
-      StoreRow(acc, destination + y * stride + k0, count);
+      for (size_t k0 = done; k0 < stride; k0 += kChunk) {
+        const int count = static_cast<int>(std::min<size_t>(kChunk, stride - k0));
+        for (int t = 0; t < s.count; ++t)
+          AccumulateRow(rows + (s.first + t) * stride + k0, s.weight[t], acc, count, t == 0);
+        StoreRow(acc, destination + y * stride + k0, count);
+      }
     }
-  }
+  });
 }
 
 RgbBuffer ResizePicture(const uint8_t* source, int sourceWidth, int sourceHeight, int width,
                         int height, const ResampleFilter& filter) {
   if (!effects_detail::HasPixels(source, sourceWidth, sourceHeight)) return {};
-  RgbBuffer result = RgbBuffer::Allocate(width, height);
+  RgbBuffer result = RgbBuffer::AllocateForOverwrite(width, height);
   Resample(source, sourceWidth, sourceHeight, result.data(), width, height, filter);
   return result;
 }

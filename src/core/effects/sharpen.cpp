@@ -3,14 +3,16 @@
 // the neighbour sum of a channel is three column sums minus the centre; n - 8c is the same
 // exact integer as in the plain loop and the double-precision step is unchanged.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
+#include "codecs/parallel_bands.h"
 #include "effects/effect_args.h"
 #include "effects/sharpen.h"
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 #include <immintrin.h>
 #endif
 
@@ -41,7 +43,7 @@ __attribute__((target_clones("avx2", "default"))) void SharpenRow(const uint8_t*
   }
 }
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 QUILLON_AVX2_INLINE __m128i SharpenFour(__m128i centre, __m128i laplacian, __m256d k) {
   __m256d v =
       _mm256_sub_pd(_mm256_cvtepi32_pd(centre), _mm256_mul_pd(k, _mm256_cvtepi32_pd(laplacian)));
@@ -86,32 +88,37 @@ bool SharpenRgb(const uint8_t* source, uint8_t* destination, int width, int heig
   const double k = std::clamp(amount, 0, 100) * 0.005;
   const size_t stride = static_cast<size_t>(width) * 3;
   const int bytes = static_cast<int>(stride);
-  int32_t columns[kChunkBytes + 6];  // column sums of bytes start - 3 .. start + count + 2
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* here = source + y * stride;
-    const uint8_t* above = y > 0 ? here - stride : here;
-    const uint8_t* below = y + 1 < height ? here + stride : here;
-    for (int start = 0; start < bytes; start += kChunkBytes) {
-      const int count = std::min(kChunkBytes, bytes - start);
-      const int low = start - 3;
-      const int high = start + count + 3;
-      const int first = std::max(low, 0);
-      const int last = std::min(high, bytes);
-      ColumnSums(above + first, here + first, below + first, columns + (first - low), last - first);
-      // Left of column 0 and right of the last column the edge pixel stands in.
-      for (int i = low; i < 0; ++i) columns[i - low] = columns[i + 3 - low];
-      for (int i = bytes; i < high; ++i) columns[i - low] = columns[i - 3 - low];
-      int done = 0;
-#ifdef QUILLON_EFFECTS_X86
-      if (effects_detail::CpuHasAvx2())
-        done = SharpenRowAvx2(here + start, columns, k, destination + y * stride + start, count);
+  std::atomic<bool> cancelled{false};
+  ForEachRowBand(height, stride, [&](int firstRow, int endRow) {
+    int32_t columns[kChunkBytes + 6];  // column sums of bytes start - 3 .. start + count + 2
+    for (int y = firstRow; y < endRow && !cancelled; ++y) {
+      const uint8_t* here = source + y * stride;
+      const uint8_t* above = y > 0 ? here - stride : here;
+      const uint8_t* below = y + 1 < height ? here + stride : here;
+      for (int start = 0; start < bytes; start += kChunkBytes) {
+        const int count = std::min(kChunkBytes, bytes - start);
+        const int low = start - 3;
+        const int high = start + count + 3;
+        const int first = std::max(low, 0);
+        const int last = std::min(high, bytes);
+        ColumnSums(above + first, here + first, below + first, columns + (first - low),
+                   last - first);
+        // Left of column 0 and right of the last column the edge pixel stands in.
+        for (int i = low; i < 0; ++i) columns[i - low] = columns[i + 3 - low];
+        for (int i = bytes; i < high; ++i) columns[i - low] = columns[i - 3 - low];
+        int done = 0;
+#ifdef QUILLON_X86
+        if (CpuHasAvx2())
+          done = SharpenRowAvx2(here + start, columns, k, destination + y * stride + start, count);
 #endif
-      SharpenRow(here + start + done, columns + done, k, destination + y * stride + start + done,
-                 count - done);
+        SharpenRow(here + start + done, columns + done, k, destination + y * stride + start + done,
+                   count - done);
+      }
+      // With a progress callback the bands run in order on this thread.
+      if (!CodecProgress(y, height)) cancelled = true;
     }
-    if (!CodecProgress(y, height)) return false;
-  }
-  return true;
+  });
+  return !cancelled;
 }
 
 }  // namespace quillon

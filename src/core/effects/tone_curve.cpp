@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "codecs/parallel_bands.h"
 #include "effects/effect_args.h"
 #include "effects/tone_curve.h"
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 #include <immintrin.h>
 #endif
 
@@ -28,7 +30,7 @@ constexpr int kAutoLevelsDivisor = 20;
 constexpr int kFlatLow = 124;
 constexpr int kFlatHigh = 132;
 
-#ifdef QUILLON_EFFECTS_X86
+#ifdef QUILLON_X86
 // 32 bytes per step: the low nibble indexes each 16-entry row of the table (byte shuffle)
 // and the high nibble picks the row. Returns how many bytes it did.
 __attribute__((target("avx2"))) size_t ApplyAvx2(const uint8_t* table, uint8_t* picture,
@@ -95,12 +97,16 @@ void ToneCurve::Apply(uint8_t* picture, int width, int height) const {
   if (!effects_detail::HasPixels(picture, width, height)) return;
   uint8_t single[256];
   for (int i = 0; i < 256; ++i) single[i] = static_cast<uint8_t>(m_tables[i]);
-  const size_t bytes = effects_detail::PixelCount(width, height) * 3;
-  size_t done = 0;
-#ifdef QUILLON_EFFECTS_X86
-  if (effects_detail::CpuHasAvx2()) done = ApplyAvx2(single, picture, bytes);
+  const size_t stride = static_cast<size_t>(width) * 3;
+  ForEachRowBand(height, stride, [&](int first, int end) {
+    uint8_t* bytes = picture + static_cast<size_t>(first) * stride;
+    const size_t count = static_cast<size_t>(end - first) * stride;
+    size_t done = 0;
+#ifdef QUILLON_X86
+    if (CpuHasAvx2()) done = ApplyAvx2(single, bytes, count);
 #endif
-  for (; done < bytes; ++done) picture[done] = single[picture[done]];
+    for (; done < count; ++done) bytes[done] = single[bytes[done]];
+  });
 }
 
 void ToneCurve::AutoLevels(uint8_t* picture, int width, int height, double gamma) {
@@ -111,19 +117,26 @@ void ToneCurve::AutoLevels(uint8_t* picture, int width, int height, double gamma
 
 void ToneCurve::AutoLevelsCurve(const uint8_t* picture, int width, int height, double gamma) {
   if (!effects_detail::HasPixels(picture, width, height)) return;
-  int32_t* red = m_tables.get();
-  int32_t* green = red + 256;
-  int32_t* blue = red + 512;
+  int32_t* red = m_tables.get();  // then green, blue and the largest channel, 256 each
   int32_t* largest = red + 768;
+  // Counts per band, added up afterwards: integer sums, the same in any order.
+  const size_t stride = static_cast<size_t>(width) * 3;
+  const int perBand = RowsPerBand(stride);
+  std::vector<int32_t> counts(static_cast<size_t>((height + perBand - 1) / perBand) * 1024, 0);
+  ForEachRowBand(height, stride, [&](int first, int end) {
+    int32_t* band = counts.data() + static_cast<size_t>(first / perBand) * 1024;
+    const size_t pixels = static_cast<size_t>(end - first) * width;
+    const uint8_t* rows = picture + static_cast<size_t>(first) * stride;
+    for (size_t i = 0; i < pixels; ++i) {
+      const uint8_t* p = rows + i * 3;
+      ++band[p[0]];
+      ++band[256 + p[1]];
+      ++band[512 + p[2]];
+      ++band[768 + std::max({p[0], p[1], p[2]})];
+    }
+  });
   std::fill(red, red + 1024, 0);
-  const size_t count = effects_detail::PixelCount(width, height);
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* p = picture + i * 3;
-    ++red[p[0]];
-    ++green[p[1]];
-    ++blue[p[2]];
-    ++largest[std::max({p[0], p[1], p[2]})];
-  }
+  for (size_t i = 0; i < counts.size(); ++i) red[i % 1024] += counts[i];
   const int32_t threshold = *std::max_element(largest, largest + 256) / kAutoLevelsDivisor;
   int low = 0;
   while (low < 256 && largest[low] <= threshold) ++low;

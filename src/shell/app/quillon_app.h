@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "codecs/parallel_bands.h"
+#include "platform/thread_pool.h"
 #include "shell/qt/command_target.h"
 #include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
@@ -49,6 +51,9 @@ class CQuillonApp : public QObject, public CCommandTarget {
  private:
   void WriteSettingsNow();
 
+  // The pipeline's pictures are shared among every core in row bands.
+  ThreadPool m_threads{CoreCount()};
+  ScopedThreadPool m_useThreads{&m_threads};
   QSettingsProfile m_profile;
   QtUserMessages m_messages;
   UserMessages* m_pMessages;  // m_messages or the one given

@@ -34,15 +34,24 @@ std::string QSettingsProfile::GetProfileString(const std::string& section,
   return value.toString().toStdString();
 }
 
+// A value already stored as it would be written is not written again, so a profile
+// whose settings did not change is never rewritten (nor synced to disk).
 bool QSettingsProfile::WriteProfileInt(const std::string& section, const std::string& entry,
                                        int value) {
-  m_settings.setValue(KeyOf(section, entry), value);
+  const QString key = KeyOf(section, entry);
+  const QVariant stored = m_settings.value(key);
+  if (!stored.isValid() || stored.toString() != QString::number(value))
+    m_settings.setValue(key, value);
   return true;
 }
 
 bool QSettingsProfile::WriteProfileString(const std::string& section, const std::string& entry,
                                           const std::string& value) {
-  m_settings.setValue(KeyOf(section, entry), QString::fromStdString(value));
+  const QString key = KeyOf(section, entry);
+  const QString text = QString::fromStdString(value);
+  const QVariant stored = m_settings.value(key);
+  if (!stored.isValid() || stored.userType() != QMetaType::QString || stored.toString() != text)
+    m_settings.setValue(key, text);
   return true;
 }
 

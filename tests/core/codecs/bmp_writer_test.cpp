@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "codecs/bmp_reader.h"
 #include "codecs/bmp_writer.h"
 #include "codecs/byte_order.h"
 #include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
+#include "codecs/dib.h"
 #include "support/test_support.h"
 
 namespace quillon {
@@ -31,6 +34,25 @@ TEST(RgbToBmpFile, ThreeByTwoIsSeventyEightBytesWithPaddedRows) {
   // The caller's pixels are untouched and read back identically.
   RgbBuffer back = BmpFileToRgb(dir.File("a.bmp"));
   EXPECT_EQ(test::PixelsOf(back), test::PixelsOf(pic));
+}
+
+TEST(RgbToBmpFile, StoresALargePictureAsItsSwappedFlippedCopyWouldBe) {
+  // Rows of 993 pixel bytes and 3 pad bytes, over several of the writer's buffers.
+  test::TempDir dir;
+  const int w = 331;
+  const int h = 809;
+  RgbBuffer pic = test::RandomPicture(w, h, 3);
+  ASSERT_TRUE(RgbToBmpFile(dir.File("big.bmp"), pic.data(), w, h));
+  std::vector<uint8_t> copy = test::PixelsOf(pic);
+  ASSERT_TRUE(SwapRedBlue(copy.data(), w, h));
+  ASSERT_TRUE(FlipRows(copy.data(), static_cast<size_t>(w) * 3, h));
+  const std::vector<uint8_t> bytes = test::ReadBytes(dir.File("big.bmp"));
+  ASSERT_EQ(bytes.size(), 54u + 996u * h);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* stored = &bytes[54 + 996 * static_cast<size_t>(y)];
+    ASSERT_TRUE(std::equal(stored, stored + 993, copy.data() + 993 * static_cast<size_t>(y))) << y;
+    ASSERT_EQ(stored[993] | stored[994] | stored[995], 0) << y;
+  }
 }
 
 TEST(IndexedToBmpFile, FourBitsWidthThreePacksHighNibbleFirst) {

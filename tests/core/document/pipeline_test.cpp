@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "codecs/bmp_writer.h"
+#include "codecs/parallel_bands.h"
 #include "document/accent_stamper.h"
 #include "document_fixture.h"
 #include "effects/border.h"
@@ -14,6 +16,7 @@
 #include "effects/image_filter.h"
 #include "effects/resampler.h"
 #include "effects/sharpen.h"
+#include "platform/thread_pool.h"
 #include "platform/user_messages.h"
 #include "support/test_support.h"
 
@@ -179,6 +182,49 @@ TEST(PipelineTest, RunningTwiceGivesIdenticalBytes) {
   const auto first = f.Image();
   f.doc->ApplyEffects(nullptr);
   EXPECT_EQ(f.Image(), first);
+}
+
+TEST(PipelineTest, ARunReusingTheLastRunsBlocksGivesWhatAFreshDocumentGives) {
+  // Each step's settings (from the defaults) change what the last run left in the
+  // blocks the next one writes into.
+  const RgbBuffer source = RandomPicture(kW, kH, 13);
+  const std::function<void(CaptureSettings&)> steps[] = {
+      [](CaptureSettings& s) { EveryEffectOn(s, false); },
+      [](CaptureSettings&) {},
+      [](CaptureSettings& s) { s.Sharpen = 1, s.Value = 90; },
+      [](CaptureSettings& s) { s.Shadow = 1; },
+      [](CaptureSettings& s) { s.Sharpen = 1, s.Value = 30; },
+      [](CaptureSettings& s) { EveryEffectOn(s, true); },
+  };
+  DocumentFixture reused;
+  reused.Load(source);
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    reused.doc->Settings() = CaptureSettings();
+    steps[i](*reused.doc);
+    reused.doc->ApplyEffects(nullptr);
+    DocumentFixture fresh;
+    fresh.doc->Settings() = CaptureSettings();
+    steps[i](*fresh.doc);
+    fresh.Load(source);
+    EXPECT_EQ(reused.Image(), fresh.Image()) << "step " << i;
+  }
+}
+
+TEST(PipelineTest, GivesTheSameBytesOnOneThreadAndOnSeven) {
+  // Odd sizes tall enough for several row bands in every stage (the resize enlarges).
+  const RgbBuffer source = RandomPicture(613, 457, 12);
+  for (bool feather : {false, true}) {
+    std::vector<uint8_t> results[2];
+    for (unsigned threads : {1u, 7u}) {
+      ThreadPool pool(threads);
+      ScopedThreadPool use(&pool);
+      DocumentFixture f;
+      EveryEffectOn(*f.doc, feather);
+      f.Load(source);
+      results[threads == 1 ? 0 : 1] = f.Image();
+    }
+    EXPECT_EQ(results[0], results[1]) << "feather " << feather;
+  }
 }
 
 TEST(PipelineTest, AGammaAboveTenIsAppliedAsTenAndStoredOnlyWhenTheFilterIsOn) {

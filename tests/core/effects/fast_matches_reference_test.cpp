@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Every effect's fast form against its plain reference loop, byte for byte, on random
-// pictures of odd sizes (and screenshot-like ones with flat areas and hard edges).
+// pictures of odd sizes (and screenshot-like ones with flat areas and hard edges). With
+// QUILLON_TEST_THREADS=N the fast forms share each picture among N threads in row bands.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "codecs/parallel_bands.h"
 #include "effects/border.h"
 #include "effects/drop_shadow.h"
 #include "effects/emboss_light.h"
@@ -16,10 +20,22 @@
 #include "effects/resampler.h"
 #include "effects/sharpen.h"
 #include "effects/tone_curve.h"
+#include "platform/thread_pool.h"
 #include "support/test_support.h"
 
 namespace quillon {
 namespace {
+
+unsigned ThreadsAskedFor() {
+  const char* threads = std::getenv("QUILLON_TEST_THREADS");
+  return threads ? static_cast<unsigned>(std::max(1, std::atoi(threads))) : 1;
+}
+
+// The threads QUILLON_TEST_THREADS asks for, in use while the object lives.
+class ThreadsFromEnvironment {
+  ThreadPool m_pool{ThreadsAskedFor()};
+  ScopedThreadPool m_use{&m_pool};
+};
 
 struct Size {
   int w, h;
@@ -114,6 +130,7 @@ std::vector<InPlaceCase> InPlaceCases() {
 }
 
 TEST(FastMatchesReference, InPlaceEffects) {
+  ThreadsFromEnvironment threads;
   for (const InPlaceCase& c : InPlaceCases())
     for (Size s : kSizes)
       for (bool flat : {false, true}) {
@@ -127,6 +144,7 @@ TEST(FastMatchesReference, InPlaceEffects) {
 }
 
 TEST(FastMatchesReference, GaussianBlur8) {
+  ThreadsFromEnvironment threads;
   for (double sigma : {3.2, 1.6, 0.4, 7.3})
     for (Size s : kSizes)
       for (bool flat : {false, true}) {
@@ -139,6 +157,7 @@ TEST(FastMatchesReference, GaussianBlur8) {
 }
 
 TEST(FastMatchesReference, GaussianBlur8UniformRows) {
+  ThreadsFromEnvironment threads;
   for (double sigma : {3.2, 1.6, 0.4})
     for (Size s : kSizes)
       for (bool flat : {false, true}) {
@@ -153,6 +172,7 @@ TEST(FastMatchesReference, GaussianBlur8UniformRows) {
 }
 
 TEST(FastMatchesReference, DropShadow) {
+  ThreadsFromEnvironment threads;
   for (uint32_t colour : {0xFFFFFFu, 0x40A0C0u, 0u})
     for (Size s : kSizes) {
       const RgbBuffer picture = Picture(s, 7, false);
@@ -163,6 +183,7 @@ TEST(FastMatchesReference, DropShadow) {
 }
 
 TEST(FastMatchesReference, SharpenRgb) {
+  ThreadsFromEnvironment threads;
   for (int amount : {12, 37, 100})
     for (Size s : kSizes)
       for (bool flat : {false, true}) {
@@ -177,6 +198,7 @@ TEST(FastMatchesReference, SharpenRgb) {
 }
 
 TEST(FastMatchesReference, Resample) {
+  ThreadsFromEnvironment threads;
   for (const ResampleFilter* filter : {&TriangleFilter, &BoxFilter})
     for (Size s : kSizes) {
       const Size targets[] = {{std::max(1, s.w / 2), std::max(1, s.h / 2)},

@@ -8,10 +8,13 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <sys/stat.h>
 
 #include "codecs/dib.h"
+#include "document/capture_settings.h"
 #include "platform/recording_user_messages.h"
 #include "shell/qt/dialog_units.h"
+#include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
 #include "shell/qt/qt_translation.h"
 #include "shell/settings/data_exchange.h"
@@ -59,6 +62,38 @@ TEST(QtTranslation, QtsOwnDialogsSpeakChineseAsTheProgramDoes) {
   EXPECT_EQ(box.button(QMessageBox::Ok)->text(), "确定");
   QPrintPreviewDialog preview;
   EXPECT_EQ(preview.windowTitle(), "打印预览");
+}
+
+TEST(QSettingsProfile, SavingUnchangedSettingsLeavesTheFileAlone) {
+  TempDir dir;
+  const QString file = QString::fromStdString(dir.File("Quillon.conf"));
+  CaptureSettings settings;
+  {
+    QSettingsProfile profile(file);
+    LoadSettings(settings, profile, "/nowhere");
+    settings.Filename = "shot, \"one\" 1.png";  // a string the file must quote
+    SaveSettings(settings, profile);
+    ASSERT_TRUE(profile.Flush());
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(file.toLocal8Bit().constData(), &before), 0);
+  {
+    QSettingsProfile profile(file);
+    CaptureSettings again;
+    LoadSettings(again, profile, "/nowhere");
+    EXPECT_EQ(again.Filename, settings.Filename);
+    SaveSettings(again, profile);
+    ASSERT_TRUE(profile.Flush());
+    // The file is replaced when written, so an unchanged inode means it was not.
+    struct stat after {};
+    ASSERT_EQ(::stat(file.toLocal8Bit().constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    again.Wait = settings.Wait + 1;
+    SaveSettings(again, profile);
+    ASSERT_TRUE(profile.Flush());
+    ASSERT_EQ(::stat(file.toLocal8Bit().constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+  }
 }
 
 TEST(DialogUnits, ScaleWithTheFont) {

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quillon {
+
+// Filters one row of a PNG picture with the adaptive choice libpng makes: each of
+// the five filters (none, sub, up, average, Paeth) is tried and the one whose
+// bytes, read as signed, have the smallest sum of magnitudes is kept, the earlier
+// filter on a tie. `out` receives the filter type and then rowBytes filtered bytes.
+// `previous` is the row above, null for the first row; `bpp` is bytes per pixel.
+class PngRowFilter {
+ public:
+  PngRowFilter(size_t rowBytes, int bpp);
+  void Filter(const uint8_t* row, const uint8_t* previous, uint8_t* out);
+
+ private:
+  size_t m_rowBytes;
+  int m_bpp;
+  std::vector<uint8_t> m_scratch;  // four candidates and a row of zeros
+};
+
+namespace reference {
+// The same choice as a plain loop per filter and byte.
+void FilterPngRow(const uint8_t* row, const uint8_t* previous, size_t rowBytes, int bpp,
+                  uint8_t* out);
+}  // namespace reference
+
+}  // namespace quillon

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// The toolkit module: the shell's entry points behind one table.
+#include <memory>
+
+#include "codecs/codec_state.h"
+#include "shell/app/quillon_app.h"
+#include "shell/capture/capture_command.h"
+#include "shell/qt/qt_text_rasterizer.h"
+#include "toolkit_entry.h"
+
+namespace quillon {
+namespace {
+
+std::shared_ptr<void> AddToolkitCommands(CLI::App& app, int& status) {
+  auto capture = std::make_shared<CaptureOptions>();
+  AddCaptureCommand(app, *capture, status);
+  return capture;
+}
+
+std::unique_ptr<TextRasterizer> MakeTextRasterizer() {
+  return std::make_unique<QtTextRasterizer>();
+}
+
+// The module keeps a codec state of its own: the pool is installed there too.
+void UsePool(ThreadPool* pool) { GetCodecThreadState().pool = pool; }
+
+constexpr ToolkitEntry kEntry{&RunProgramWindow, &AddToolkitCommands, &MakeTextRasterizer,
+                              &UsePool};
+
+}  // namespace
+}  // namespace quillon
+
+extern "C" __attribute__((visibility("default"))) const quillon::ToolkitEntry*
+QuillonToolkitEntry() {
+  return &quillon::kEntry;
+}
