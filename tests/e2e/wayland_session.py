@@ -349,13 +349,30 @@ class WaylandSession:
                         "-alpha", "off", flat], check=True)
         return flat
 
+    # What the program finds beside itself and a copy of it must take along.
+    COMPANIONS = ("quillon-toolkit.so", "Accents")
+
     def reachable(self, program):
-        """The program itself when the session's user can run it, else a copy it can run."""
+        """The program itself when the session's user can run it, else a copy it can run,
+        in a folder of its own with the files it finds beside itself."""
         if self.run(["test", "-x", program], check=False).returncode == 0:
             return program
-        copy = self.path(os.path.basename(program))
+        folder = self.path("programs")
+        os.makedirs(folder, exist_ok=True)
+        copy = os.path.join(folder, os.path.basename(program))
+        if os.path.exists(copy):  # copied before, and may be running
+            return copy
         shutil.copy2(program, copy)
-        os.chown(copy, self.user.pw_uid, self.user.pw_gid)
+        for name in self.COMPANIONS:
+            source = os.path.join(os.path.dirname(program), name)
+            target = os.path.join(folder, name)
+            if os.path.isdir(source) and not os.path.exists(target):
+                shutil.copytree(source, target)
+            elif os.path.isfile(source):
+                shutil.copy2(source, target)
+        for root, dirs, files in os.walk(folder):
+            for name in [root] + [os.path.join(root, f) for f in dirs + files]:
+                os.chown(name, self.user.pw_uid, self.user.pw_gid)
         return copy
 
     # -- the desktop -------------------------------------------------------------
