@@ -29,7 +29,7 @@ std::vector<MonitorInfo> ChooseMonitors(std::vector<MonitorInfo> randr,
     m.rect = IntersectRect(m.rect, desktop);
     if (!m.rect.IsEmpty()) kept.push_back(std::move(m));
   }
-  if (kept.empty() && !desktop.IsEmpty()) kept.push_back(MonitorInfo{"screen", desktop, true});
+  if (kept.empty() && !desktop.IsEmpty()) kept.push_back(MonitorInfo{"screen", desktop, true, {}, 1});
   return kept;
 }
 

@@ -11,11 +11,25 @@
 
 namespace quillon {
 
-// One monitor of the desktop, in device pixels of the whole screen.
+// One monitor of the desktop: where its pixels lie in the picture of the
+// whole desktop (`rect`), and, where the desktop lays monitors out in logical
+// pixels (Wayland), its logical rectangle and its own scale (device pixels
+// per logical pixel). An empty logical rectangle means the picture's pixels
+// are the monitor's own (an X server).
 struct MonitorInfo {
   std::string name;
   Rect rect;
   bool primary = false;
+  Rect logical;
+  double scale = 1;
+};
+
+// One monitor's frame in its own device pixels, where a back end delivers
+// them apart from the desktop's picture (a compositor with monitors of
+// different scales draws the whole desktop at the largest).
+struct MonitorFrame {
+  std::string name;
+  Bitmap pixels;
 };
 
 // Why a grab gave no picture.
@@ -35,10 +49,12 @@ struct ScreenGrab {
   Bitmap picture;
   GrabFailure failure = GrabFailure::kNone;
   std::string detail;  // what went wrong, for diagnostics
+  // The monitors' own frames, where the back end has them; empty otherwise.
+  std::vector<MonitorFrame> frames;
 
   bool ok() const { return failure == GrabFailure::kNone && !picture.empty(); }
   static ScreenGrab Failed(GrabFailure why, std::string detail) {
-    return ScreenGrab{{}, why, std::move(detail)};
+    return ScreenGrab{{}, why, std::move(detail), {}};
   }
 };
 

@@ -268,7 +268,7 @@ std::vector<MonitorInfo> X11Screen::XineramaHeads() {
                                 Rect{it.data->x_org, it.data->y_org,
                                      it.data->x_org + it.data->width,
                                      it.data->y_org + it.data->height},
-                                n == 0});
+                                n == 0, Rect{}, 1});
   return heads;
 }
 

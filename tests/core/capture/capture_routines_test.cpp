@@ -25,7 +25,7 @@ class FakeScreen : public Screen {
   ScreenGrab Grab() override {
     ++grabs;
     if (failure != GrabFailure::kNone) return ScreenGrab::Failed(failure, "test");
-    return ScreenGrab{picture, GrabFailure::kNone, {}};
+    return ScreenGrab{picture, GrabFailure::kNone, {}, {}};
   }
   std::vector<MonitorInfo> Monitors() override { return monitors; }
   std::optional<Point> Pointer() override { return pointer; }
@@ -111,7 +111,7 @@ TEST_F(RoutinesFixture, TheOverlayGetsTheModeAndItsChoiceBecomesTheSource) {
 }
 
 TEST_F(RoutinesFixture, TheOverlayKnowsTheMonitorsOfTheFrozenDesktop) {
-  screen.monitors = {{"a", {0, 0, 100, kH}, true}, {"b", {100, 0, kW, kH}, false}};
+  screen.monitors = {{"a", {0, 0, 100, kH}, true, {}, 1}, {"b", {100, 0, kW, kH}, false, {}, 1}};
   routines.CaptureRegion(false);
   ASSERT_TRUE(overlay.last);
   ASSERT_EQ(overlay.last->monitors.size(), 2u);
@@ -119,7 +119,7 @@ TEST_F(RoutinesFixture, TheOverlayKnowsTheMonitorsOfTheFrozenDesktop) {
 }
 
 TEST_F(RoutinesFixture, AMonitorCaptureTakesTheMonitorUnderThePointerSilently) {
-  screen.monitors = {{"a", {0, 0, 100, kH}, false}, {"b", {100, 0, kW, kH}, true}};
+  screen.monitors = {{"a", {0, 0, 100, kH}, false, {}, 1}, {"b", {100, 0, kW, kH}, true, {}, 1}};
   struct Case {
     std::optional<Point> pointer;
     Rect expected;

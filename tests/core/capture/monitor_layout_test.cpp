@@ -16,8 +16,8 @@ std::vector<Rect> Rects(const std::vector<MonitorInfo>& monitors) {
 
 TEST(Monitors, XineramaHeadsCountWhereRandrListsFewer) {
   const Rect desktop{0, 0, 3840, 1080};
-  const MonitorInfo left{"a", {0, 0, 1920, 1080}, true};
-  const MonitorInfo right{"b", {1920, 0, 3840, 1080}, false};
+  const MonitorInfo left{"a", {0, 0, 1920, 1080}, true, {}, 1};
+  const MonitorInfo right{"b", {1920, 0, 3840, 1080}, false, {}, 1};
   struct Case {
     std::vector<MonitorInfo> randr, xinerama;
     std::vector<Rect> expected;
@@ -30,7 +30,7 @@ TEST(Monitors, XineramaHeadsCountWhereRandrListsFewer) {
       // Nothing known: the desktop is one monitor.
       {{}, {}, {desktop}},
       // A monitor reaching past the desktop is kept inside it; one outside goes.
-      {{MonitorInfo{"c", {3000, -10, 4000, 900}, false}, MonitorInfo{"d", {5000, 0, 6000, 10}, false}},
+      {{MonitorInfo{"c", {3000, -10, 4000, 900}, false, {}, 1}, MonitorInfo{"d", {5000, 0, 6000, 10}, false, {}, 1}},
        {},
        {Rect{3000, 0, 3840, 900}}},
   };
@@ -39,8 +39,8 @@ TEST(Monitors, XineramaHeadsCountWhereRandrListsFewer) {
 
 TEST(Monitors, ThePointIsOnTheMonitorHoldingItOrTheNearest) {
   // Two monitors of different heights: below the smaller one lies no monitor.
-  const std::vector<MonitorInfo> monitors{{"a", {0, 0, 1920, 1080}, true},
-                                          {"b", {1920, 0, 3840, 1200}, false}};
+  const std::vector<MonitorInfo> monitors{{"a", {0, 0, 1920, 1080}, true, {}, 1},
+                                          {"b", {1920, 0, 3840, 1200}, false, {}, 1}};
   const std::pair<Point, const char*> cases[] = {
       {{10, 10}, "a"}, {{1919, 1079}, "a"}, {{1920, 0}, "b"}, {{1900, 1150}, "b"}, {{100, 1150}, "a"}};
   for (auto [p, name] : cases) EXPECT_EQ(MonitorAt(monitors, p)->name, name) << p.x << "," << p.y;

@@ -140,7 +140,7 @@ TEST(RegionSelection, MovingRepaintsTheOldAndNewMarksOnly) {
   EXPECT_EQ(s.MarkArea(), (Rect{89, 59, 211, 181}));
   // On a desktop of two monitors the magnifier stays on the corner's one,
   // and what is repainted goes with it.
-  s.SetMonitors({{"a", {0, 0, 130, kH}, true}, {"b", {130, 0, kW, kH}, false}});
+  s.SetMonitors({{"a", {0, 0, 130, kH}, true, {}, 1}, {"b", {130, 0, kW, kH}, false, {}, 1}});
   EXPECT_EQ(s.Magnifier().frame, (Rect{130, 60, 250, 180}));
   EXPECT_EQ(s.MarkArea(), (Rect{109, 59, 251, 181}));
 }
