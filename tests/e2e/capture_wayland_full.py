@@ -29,6 +29,7 @@ def check_full(s, name):
 
 
 with WaylandSession(outputs=[(1280, 800)]) as s:
+    s.env["QUILLON_CAPTURE"] = "portal"  # not sway's screen copy
     start_pattern_window(s, FIXTURE, "a")
     check_full(s, "one")
     # The command line cannot set a Wayland clipboard: said at once, nothing captured.
@@ -39,10 +40,12 @@ with WaylandSession(outputs=[(1280, 800)]) as s:
         fail(f"--clipboard on Wayland: status {result.returncode}: {result.stderr.decode()}")
 
 with WaylandSession(outputs=[(1280, 800, 2)]) as s:
+    s.env["QUILLON_CAPTURE"] = "portal"  # not sway's screen copy
     start_pattern_window(s, FIXTURE, "a")
     check_full(s, "scaled")
 
 with WaylandSession(outputs=[(1280, 800), (1024, 768)]) as s:
+    s.env["QUILLON_CAPTURE"] = "portal"  # not sway's screen copy
     start_pattern_window(s, FIXTURE, "a", output="HEADLESS-1")
     start_pattern_window(s, FIXTURE, "b", output="HEADLESS-2")
     check_full(s, "two")

@@ -22,6 +22,8 @@ def expect_refused(s, what, message):
 
 
 with WaylandSession(portal=False) as s:
+    # The portal itself, not the compositor's screen copy that sway also offers.
+    s.env["QUILLON_CAPTURE"] = "portal"
     expect_refused(s, "no portal on the bus", "桌面没有提供截图门户")
     portal, _ = start_fake_portal(s, "cancel")
     expect_refused(s, "a cancelled request", "截图请求被取消了")

@@ -48,12 +48,14 @@ def choose(s, what, kind, rect, scale=1):
 
 for scale in (1, 2):
     with WaylandSession(outputs=[(1280, 800, scale)]) as s:
+        s.env["QUILLON_CAPTURE"] = "portal"  # not sway's screen copy
         if not s.pointer_device:
             fail("no pointer device program (WAYLAND_POINTER_DEVICE)")
         start_pattern_window(s, FIXTURE, "a")
         choose(s, f"scale {scale}", "region", (100, 120, 400, 300), scale)
 
 with WaylandSession(outputs=[(1280, 800), (1024, 768)]) as s:
+    s.env["QUILLON_CAPTURE"] = "portal"  # not sway's screen copy
     start_pattern_window(s, FIXTURE, "a", output="HEADLESS-1")
     start_pattern_window(s, FIXTURE, "b", output="HEADLESS-2")
     choose(s, "the second output", "region", (1380, 120, 1680, 300))

@@ -2,7 +2,12 @@
 // Gives a headless compositor's seat a pointer: creates one virtual pointer
 // (wlr virtual-pointer protocol) and keeps it until standard input closes.
 // With no pointer device the seat has no pointer capability, and programs get
-// no pointer events from "swaymsg seat … cursor".
+// no pointer events from "swaymsg seat … cursor". It also moves and presses
+// as a real mouse does, one command per line on standard input, answering
+// "done" once the compositor has it: "move X Y W H" (X, Y in a box of W x H,
+// the desktop's logical size), "press" and "release" (the left button). A
+// drag needs it: the compositor's own cursor commands move nothing while a
+// button is held.
 #include <wayland-client.h>
 
 #include <poll.h>
@@ -10,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -21,7 +27,18 @@ const wl_message kManagerRequests[] = {{"create_virtual_pointer", "?on", kCreate
                                        {"destroy", "", nullptr}};
 const wl_interface kManager = {
     "zwlr_virtual_pointer_manager_v1", 1, 2, kManagerRequests, 0, nullptr};
-const wl_interface kVirtualPointer = {"zwlr_virtual_pointer_v1", 1, 0, nullptr, 0, nullptr};
+const wl_interface* kNoTypes[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+// The device's first five requests, by their numbers: motion,
+// motion_absolute, button, axis, frame.
+const wl_message kPointerRequests[] = {{"motion", "uff", kNoTypes},
+                                       {"motion_absolute", "uuuuu", kNoTypes},
+                                       {"button", "uuu", kNoTypes},
+                                       {"axis", "uuf", kNoTypes},
+                                       {"frame", "", kNoTypes}};
+constexpr uint32_t kMotionAbsolute = 1, kButton = 2, kFrame = 4;
+constexpr uint32_t kLeftButton = 0x110;  // BTN_LEFT
+const wl_interface kVirtualPointer = {"zwlr_virtual_pointer_v1", 1, 5, kPointerRequests, 0,
+                                      nullptr};
 
 struct Globals {
   wl_seat* seat = nullptr;
@@ -64,8 +81,21 @@ int main() {
     wl_display_flush(display);
     if (poll(fds, 2, -1) < 0) break;
     if (fds[0].revents) {
-      char buf[64];
-      if (read(0, buf, sizeof buf) <= 0) break;
+      char line[128];
+      if (!std::fgets(line, sizeof line, stdin)) break;
+      unsigned x = 0, y = 0, w = 0, h = 0;
+      static uint32_t time = 0;
+      time += 10;
+      if (std::sscanf(line, "move %u %u %u %u", &x, &y, &w, &h) == 4)
+        wl_proxy_marshal(device, kMotionAbsolute, time, x, y, w, h);
+      else if (std::string(line).rfind("press", 0) == 0)
+        wl_proxy_marshal(device, kButton, time, kLeftButton, 1u);
+      else if (std::string(line).rfind("release", 0) == 0)
+        wl_proxy_marshal(device, kButton, time, kLeftButton, 0u);
+      wl_proxy_marshal(device, kFrame);
+      wl_display_roundtrip(display);
+      std::puts("done");
+      std::fflush(stdout);
     }
     if (fds[1].revents && wl_display_dispatch(display) < 0) break;
   }

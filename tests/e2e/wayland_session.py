@@ -115,6 +115,7 @@ class WaylandSession:
         self.env = None
         self.user = None
         self._holder = None  # the process that holds the private /tmp
+        self._device = None  # the pointer device, when started
         self._tmp_lock = None
 
     # -- set-up ---------------------------------------------------------------
@@ -237,6 +238,7 @@ class WaylandSession:
         """A virtual pointer, so the seat has a pointer and `cursor` moves reach programs."""
         device = self.start([self.reachable(self.pointer_device)], stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=open(os.path.join(self.tmp, "pointer.log"), "w"))
+        self._device = device
         if device.stdout.readline().strip() != b"ready":
             raise RuntimeError("no pointer device: " + self.log("pointer.log"))
         self.wait_for(lambda: '"capabilities": 0' not in self.swaymsg("-t", "get_seats"),
@@ -417,6 +419,40 @@ class WaylandSession:
         so the pointer arrives from one pixel aside."""
         self.swaymsg("seat", "seat0", "cursor", "set", max(x - 1, 0), y)
         self.swaymsg("seat", "seat0", "cursor", "set", x, y)
+
+    def _device_command(self, command):
+        self._device.stdin.write((command + "\n").encode())
+        self._device.stdin.flush()
+        if self._device.stdout.readline().strip() != b"done":
+            raise RuntimeError("the pointer device did not answer " + command)
+
+    def glide(self, first, second, steps=8, held=False):
+        """Moves the pointer device from `first` to `second` (logical points)
+        through the way between, as a mouse does, the left button held or not."""
+        box = self.logical_size()
+        self._device_command(f"move {first[0]} {first[1]} {box[0]} {box[1]}")
+        if held:
+            self._device_command("press")
+        for i in range(1, steps + 1):
+            x = first[0] + (second[0] - first[0]) * i // steps
+            y = first[1] + (second[1] - first[1]) * i // steps
+            self._device_command(f"move {x} {y} {box[0]} {box[1]}")
+        if held:
+            self._device_command("release")
+
+    def device_click(self):
+        """A left click of the pointer device, where the pointer is."""
+        self._device_command("press")
+        self._device_command("release")
+
+    def drag(self, first, second):
+        """Presses the left button at `first` and lets go at `second`."""
+        self.glide(first, second, held=True)
+
+    def logical_size(self):
+        """The desktop's bounding box in logical pixels (outputs start at 0, 0)."""
+        rects = self.output_rects()
+        return max(x + w for _, x, _, w, _ in rects), max(y + h for _, _, y, _, h in rects)
 
     def click(self, button=1):
         self.swaymsg("seat", "seat0", "cursor", "press", f"button{button}")

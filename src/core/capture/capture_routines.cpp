@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "capture/capture_strings.h"
+#include "capture/desktop_geometry.h"
 #include "capture/monitor_layout.h"
 #include "capture/selection_geometry.h"
 #include "document/capture_doc.h"
@@ -42,41 +43,61 @@ void CCaptureRoutines::CaptureRepeat() {
 }
 
 void CCaptureRoutines::CaptureMonitor() {
+  // The picture first: whatever finds the pointer must not be in it.
+  std::optional<ScreenGrab> grab = Freeze();
+  if (!grab) return;
   const std::vector<MonitorInfo> monitors = m_screen.Monitors();
   const MonitorInfo* monitor = nullptr;
-  if (std::optional<Point> pointer = m_screen.Pointer()) monitor = MonitorAt(monitors, *pointer);
+  std::optional<Point> pointer = m_screen.Pointer();
+  if (!pointer) pointer = m_overlay.LocatePointer(monitors);
+  if (pointer) monitor = MonitorAt(monitors, *pointer);
   for (const MonitorInfo& m : monitors)
     if (!monitor && m.primary) monitor = &m;
   if (!monitor && !monitors.empty()) monitor = &monitors.front();
-  OverlayRequest request;
-  request.preset = monitor ? monitor->rect : ScreenRect();
-  m_doc.m_rcCapture = request.preset;
-  Run(request);
+  m_doc.m_rcCapture = monitor ? monitor->rect : ScreenRect();
+  CutPreset(*grab, monitors, m_doc.m_rcCapture);
 }
 
 Rect CCaptureRoutines::ScreenRect() { return Rect{0, 0, m_screen.Width(), m_screen.Height()}; }
 
-void CCaptureRoutines::Run(const OverlayRequest& request) {
+std::optional<ScreenGrab> CCaptureRoutines::Freeze() {
   if (m_settle) m_settle();
   ScreenGrab grab = m_screen.Grab();
   m_bGrabFailed = !grab.ok();
   if (m_bGrabFailed) {
     m_messages.ShowMessage(GrabFailureMessage(grab));
-    return;
+    return std::nullopt;
   }
+  return grab;
+}
+
+void CCaptureRoutines::CutPreset(const ScreenGrab& grab, const std::vector<MonitorInfo>& monitors,
+                                 Rect preset) {
+  SelectionResult s = FinishSelection({preset.left, preset.top}, {preset.right, preset.bottom},
+                                      grab.picture.width, grab.picture.height);
+  if (!s.ok()) return;
+  Bitmap cut = CutRegion(grab.picture, monitors, grab.frames, s.clipped);
+  if (cut.empty())
+    m_messages.ShowMessage(capture_text::kRegionNotExact);
+  else
+    Accept(s.selection, cut);
+}
+
+void CCaptureRoutines::Run(const OverlayRequest& request) {
+  std::optional<ScreenGrab> grab = Freeze();
+  if (!grab) return;
   // A stored rectangle (right differs from left) is taken without asking.
   if (request.preset.right != request.preset.left) {
-    const Rect& p = request.preset;
-    SelectionResult s = FinishSelection({p.left, p.top}, {p.right, p.bottom}, grab.picture.width,
-                                        grab.picture.height);
-    if (s.ok()) Accept(s.selection, CutOut(grab.picture, s.clipped));
+    CutPreset(*grab, m_screen.Monitors(), request.preset);
     return;
   }
   OverlayRequest interactive = request;
   interactive.preset = Rect{};
   interactive.monitors = m_screen.Monitors();
-  OverlayOutcome outcome = m_overlay.RunOverlay(interactive, std::move(grab.picture));
+  interactive.frames = std::move(grab->frames);
+  OverlayOutcome outcome = m_overlay.RunOverlay(interactive, std::move(grab->picture));
   if (outcome.ok) Accept(outcome.result, outcome.picture);
+  if (outcome.notExact) m_messages.ShowMessage(capture_text::kRegionNotExact);
 }
 
 void CCaptureRoutines::Accept(Rect result, const Bitmap& picture) {

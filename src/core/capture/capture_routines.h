@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class CaptureRoutines {
 struct OverlayRequest {
   Rect preset;
   std::vector<MonitorInfo> monitors;  // of the frozen desktop
+  std::vector<MonitorFrame> frames;   // the monitors' own pixels, where delivered
   bool windowMode = false;
   bool magnifier = false;
   bool mask = false;
@@ -42,6 +44,8 @@ struct OverlayOutcome {
   bool ok = false;
   Rect result;     // the selection, normalised, not clipped
   Bitmap picture;  // the selected part of the frozen picture
+  // The selection could not be cut exactly (see CutRegion): nothing was taken.
+  bool notExact = false;
 };
 
 // Shows the interactive overlay over a frozen picture of the screen.
@@ -49,6 +53,11 @@ class CaptureOverlayRunner {
  public:
   virtual ~CaptureOverlayRunner() = default;
   virtual OverlayOutcome RunOverlay(const OverlayRequest& request, Bitmap frozen) = 0;
+  // Where the pointer is, as a pixel of the picture the monitors lie in, on
+  // a desktop whose screen cannot say (the overlay's windows can hear it).
+  virtual std::optional<Point> LocatePointer(const std::vector<MonitorInfo>&) {
+    return std::nullopt;
+  }
 };
 
 // The document's three capture routines. Each freezes the screen first; a
@@ -69,11 +78,16 @@ class CCaptureRoutines : public CaptureRoutines {
   Rect ScreenRect() override;
   // The monitor under the pointer (the primary one when the pointer cannot
   // be found), silently; stored as the last rectangle like the whole screen.
+  // The screen is frozen first, then the pointer is looked for.
   void CaptureMonitor() override;
   bool LastGrabFailed() const override { return m_bGrabFailed; }
 
  private:
   void Run(const OverlayRequest& request);
+  // The frozen picture, or nothing after telling the user why not.
+  std::optional<ScreenGrab> Freeze();
+  // Cuts a stored rectangle out of the picture without asking.
+  void CutPreset(const ScreenGrab& grab, const std::vector<MonitorInfo>& monitors, Rect preset);
   void Accept(Rect result, const Bitmap& picture);
 
   CQuillonCaptureDoc& m_doc;

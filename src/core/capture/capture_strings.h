@@ -22,6 +22,10 @@ inline constexpr const char* kGrabNoPortal =
     "桌面没有提供截图门户（org.freedesktop.portal.Screenshot），"
     "在这个 Wayland 会话中无法读取屏幕。";
 inline constexpr const char* kGrabCancelled = "截图请求被取消了。";
+// A rectangle across monitors the desktop's picture shows at different
+// densities: no cut of it would be what the user saw.
+inline constexpr const char* kRegionNotExact =
+    "这个区域跨越了缩放比例不同的显示器，而桌面交出的画面无法准确裁出它，所以没有保存。";
 inline constexpr const char* kGrabPortalRefused = "桌面的截图门户没有交出屏幕画面";
 inline constexpr const char* kGrabAllBlack =
     "显示服务器只给出了全黑的画面（它可能不允许读取屏幕）。";

@@ -59,6 +59,10 @@ class LazyOverlayRunner : public CaptureOverlayRunner {
       m_lookup = std::make_unique<CAccessibleLookup>([] { return std::make_unique<CAtSpiTree>(); });
     return COverlayDialogRunner(m_windows, m_lookup.get()).RunOverlay(request, std::move(frozen));
   }
+  std::optional<Point> LocatePointer(const std::vector<MonitorInfo>& monitors) override {
+    m_toolkit.Start();
+    return COverlayDialogRunner(m_windows).LocatePointer(monitors);
+  }
 
  private:
   LazyToolkit& m_toolkit;

@@ -2,6 +2,7 @@
 #include "shell/capture/capture_overlay_dlg.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <cstring>
 
 #include "capture/capture_strings.h"
+#include "capture/desktop_geometry.h"
 #include "capture/frozen_window_tree.h"
 #include "capture/overlay_marks.h"
 #include "platform/debug_output.h"
@@ -127,26 +129,29 @@ Point ToDevice(QPointF local, qreal ratio, Point origin) {
 // overlay, which keeps the one selection.
 class CCaptureOverlayDlg::Pane : public QWidget {
  public:
-  Pane(CCaptureOverlayDlg* overlay, QScreen* screen, Point origin)
+  Pane(CCaptureOverlayDlg* overlay, QScreen* screen, Part part)
       // A child window of the overlay, so the overlay's modality lets its
       // input through.
       : QWidget(overlay, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
         m_overlay(overlay),
-        m_origin(origin) {
+        m_part(part) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setScreen(screen);
     setGeometry(screen->geometry());
   }
-  Point origin() const { return m_origin; }
+  const Part& part() const { return m_part; }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    m_overlay->PaintPart(this, event->rect(), m_origin);
+    m_overlay->PaintPart(this, event->rect(), m_part);
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     m_overlay->PointerMoved(Device(event), event->buttons() & Qt::LeftButton);
+  }
+  void enterEvent(QEnterEvent* event) override {
+    m_overlay->PointerEntered(m_overlay->PicturePoint(event->position(), m_part));
   }
   void mousePressEvent(QMouseEvent* event) override {
     m_overlay->Pressed(event->button(), false, Device(event));
@@ -161,15 +166,21 @@ class CCaptureOverlayDlg::Pane : public QWidget {
 
  private:
   Point Device(const QMouseEvent* event) const {
-    return ToDevice(event->position(), devicePixelRatioF(), m_origin);
+    return m_overlay->PicturePoint(event->position(), m_part);
   }
 
   CCaptureOverlayDlg* m_overlay;
-  Point m_origin;
+  Part m_part;
 };
 
 Point CCaptureOverlayDlg::DevicePoint(QPointF local) const {
-  return ToDevice(local, devicePixelRatioF(), m_origin);
+  return PicturePoint(local, m_part);
+}
+
+Point CCaptureOverlayDlg::PicturePoint(QPointF local, const Part& part) const {
+  if (!WindowPerMonitor()) return ToDevice(local, devicePixelRatioF(), part.origin);
+  return PictureFromDesktop(m_monitors, DesktopPoint{part.logicalOrigin.x() + local.x(),
+                                                     part.logicalOrigin.y() + local.y()});
 }
 
 Point CCaptureOverlayDlg::PointerPosition() const {
@@ -225,13 +236,14 @@ void CCaptureOverlayDlg::BuildCropCanvas() {
 int CCaptureOverlayDlg::DoModal() {
   m_scales = ToolkitScales();
   Freeze();
+  // A crop shows a picture of its own on a canvas: its pixels are the canvas's.
+  if (m_monitors.empty() && m_screen && !m_pPicture) m_monitors = m_screen->Monitors();
   if (m_rcResult.right != m_rcResult.left) {
     // A preset rectangle: cut it out without ever showing the overlay.
     m_ptAnchor = {m_rcResult.left, m_rcResult.top};
     m_ptCurrent = {m_rcResult.right, m_rcResult.bottom};
     return TakeSelection() ? kIdOk : kIdCancel;
   }
-  if (m_monitors.empty() && m_screen) m_monitors = m_screen->Monitors();
   if (m_bWindowMode) {
     setWindowTitle(capture_text::kOverlayTitle);
     // Read before the overlay maps, so neither it nor a frame round it can
@@ -252,7 +264,15 @@ int CCaptureOverlayDlg::DoModal() {
     SyncCorners();
   }
   OpenOnScreen();
-  return exec() == QDialog::Accepted ? kIdOk : kIdCancel;
+  if (!WindowPerMonitor()) return exec() == QDialog::Accepted ? kIdOk : kIdCancel;
+  // Not modal where each monitor has its own window: a modal overlay that
+  // has been clicked keeps the pointer from the others (Qt's Wayland
+  // platform), and nothing else of the program is shown meanwhile anyway.
+  QEventLoop loop;
+  m_loop = &loop;
+  if (!m_bFinished) loop.exec();
+  m_loop = nullptr;
+  return result() == QDialog::Accepted ? kIdOk : kIdCancel;
 }
 
 bool CCaptureOverlayDlg::WindowPerMonitor() {
@@ -261,18 +281,22 @@ bool CCaptureOverlayDlg::WindowPerMonitor() {
 
 void CCaptureOverlayDlg::OpenPerMonitor() {
   // The overlay itself covers the first monitor, a pane each other one; each
-  // shows the part of the desktop whose device pixels its monitor has.
+  // shows the part of the frozen picture that holds its monitor's pixels.
   const QList<QScreen*> screens = QGuiApplication::screens();
-  for (qsizetype i = 0; i < screens.size() && static_cast<size_t>(i) < m_scales.size(); ++i) {
-    const Point origin{m_scales[static_cast<size_t>(i)].device.left,
-                       m_scales[static_cast<size_t>(i)].device.top};
+  for (qsizetype i = 0; i < screens.size(); ++i) {
+    const std::string name = screens[i]->name().toStdString();
+    const auto monitor = std::find_if(m_monitors.begin(), m_monitors.end(),
+                                      [&name](const MonitorInfo& m) { return m.name == name; });
+    if (monitor == m_monitors.end()) continue;
+    const Part part{{monitor->rect.left, monitor->rect.top}, PictureDensity(*monitor),
+                    screens[i]->geometry().topLeft()};
     if (i == 0) {
-      m_origin = origin;
+      m_part = part;
       setScreen(screens[0]);
       setGeometry(screens[0]->geometry());
       continue;
     }
-    m_panes.push_back(std::make_unique<Pane>(this, screens[i], origin));
+    m_panes.push_back(std::make_unique<Pane>(this, screens[i], part));
     m_panes.back()->showFullScreen();
   }
   UpdateCursor();
@@ -328,7 +352,11 @@ void CCaptureOverlayDlg::GrabInput() {
 void CCaptureOverlayDlg::done(int result) {
   m_grabRetry.stop();
   m_grab.reset();  // every way out lets go of the keyboard and the pointer
-  m_panes.clear();
+  // Hidden now, deleted with the overlay: the click that ends the overlay
+  // may be inside a pane's own event handler.
+  for (const auto& pane : m_panes) pane->hide();
+  m_bFinished = true;
+  if (m_loop) m_loop->quit();
   QDialog::done(result);
 }
 
@@ -352,24 +380,28 @@ void CCaptureOverlayDlg::UpdateCursor() {
 
 void CCaptureOverlayDlg::UpdateDevice(Rect r) {
   if (r.IsEmpty()) return;
-  auto updateIn = [&r](QWidget* window, Point origin) {
-    const qreal dpr = window->devicePixelRatioF();
+  auto updateIn = [&r](QWidget* window, const Part& part) {
+    const double dpr = WindowPerMonitor() ? part.density : window->devicePixelRatioF();
+    const Point origin = part.origin;
     const Rect d{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
     window->update(QRect(QPoint(static_cast<int>(std::floor(d.left / dpr)),
                                 static_cast<int>(std::floor(d.top / dpr))),
                          QPoint(static_cast<int>(std::ceil(d.right / dpr)),
                                 static_cast<int>(std::ceil(d.bottom / dpr)))));
   };
-  updateIn(this, m_origin);
-  for (const auto& pane : m_panes) updateIn(pane.get(), pane->origin());
+  updateIn(this, m_part);
+  for (const auto& pane : m_panes) updateIn(pane.get(), pane->part());
 }
 
 void CCaptureOverlayDlg::paintEvent(QPaintEvent* event) {
-  PaintPart(this, event->rect(), m_origin);
+  PaintPart(this, event->rect(), m_part);
 }
 
-void CCaptureOverlayDlg::PaintPart(QWidget* window, QRect logical, Point origin) {
-  const qreal dpr = window->devicePixelRatioF();
+void CCaptureOverlayDlg::PaintPart(QWidget* window, QRect logical, const Part& part) {
+  // One window spans the X desktop at the toolkit's one ratio; elsewhere each
+  // monitor's window shows the picture at that monitor's density.
+  const double dpr = WindowPerMonitor() ? part.density : window->devicePixelRatioF();
+  const Point origin = part.origin;
   Rect area{origin.x + static_cast<int>(std::floor(logical.left() * dpr)),
             origin.y + static_cast<int>(std::floor(logical.top() * dpr)),
             origin.x + static_cast<int>(std::ceil((logical.right() + 1) * dpr)),
@@ -429,6 +461,19 @@ void CCaptureOverlayDlg::PaintSizeLabel(QImage& image, Rect area) const {
 
 void CCaptureOverlayDlg::mouseMoveEvent(QMouseEvent* event) {
   PointerMoved(DevicePoint(event->position()), event->buttons() & Qt::LeftButton);
+}
+
+void CCaptureOverlayDlg::enterEvent(QEnterEvent* event) {
+  PointerEntered(DevicePoint(event->position()));
+}
+
+void CCaptureOverlayDlg::PointerEntered(Point p) {
+  // Qt's Wayland platform drops the motion that reaches a window before it
+  // has taken in that the pointer entered it (and a click too: tests wait
+  // for this line); the entry itself says where the pointer is now.
+  DebugOutput("quillon: the pointer entered an overlay window at " + std::to_string(p.x) + "," +
+              std::to_string(p.y));
+  PointerMoved(p, QGuiApplication::mouseButtons() & Qt::LeftButton);
 }
 
 void CCaptureOverlayDlg::PointerMoved(Point p, bool buttonHeld) {
@@ -568,8 +613,11 @@ void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
 bool CCaptureOverlayDlg::TakeSelection() {
   SelectionResult s = FinishSelection(m_ptAnchor, m_ptCurrent, ScreenWidth(), ScreenHeight());
   if (!s.ok()) return false;
+  Bitmap cut = CutRegion(m_bmpScreen, m_monitors, m_frames, s.clipped);
+  m_bNotExact = cut.empty();
+  if (m_bNotExact) return false;
   m_rcResult = s.selection;
-  m_bmpResult = CutOut(m_bmpScreen, s.clipped);
+  m_bmpResult = std::move(cut);
   return true;
 }
 

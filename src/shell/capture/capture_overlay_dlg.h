@@ -3,6 +3,7 @@
 
 #include <QCursor>
 #include <QDialog>
+#include <QEventLoop>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,8 @@ class CCaptureOverlayDlg : public QDialog {
   void SetFrozenPicture(Bitmap picture) { m_bmpScreen = std::move(picture); }
   // The monitors of the frozen desktop (the screen's, when not given).
   void SetMonitors(std::vector<MonitorInfo> monitors) { m_monitors = std::move(monitors); }
+  // The monitors' own pixels, where the back end delivered them.
+  void SetFrames(std::vector<MonitorFrame> frames) { m_frames = std::move(frames); }
   // Where window mode asks for controls inside program windows; may be null.
   void SetAccessibleLookup(CAccessibleLookup* lookup) { m_lookup = lookup; }
   // A line shown at the foot of the desktop, saying what the user gets (crop
@@ -74,7 +77,11 @@ class CCaptureOverlayDlg : public QDialog {
   // Runs the overlay; kIdOk or kIdCancel. After kIdOk, m_rcResult is the
   // selection (normalised, not clipped) and m_bmpResult its pixels.
   int DoModal();
+  // Whether each monitor gets its own overlay window (see the class comment).
+  static bool WindowPerMonitor();
   Bitmap m_bmpResult;
+  // The selection could not be cut exactly (see CutRegion), so it was cancelled.
+  bool m_bNotExact = false;
 
   // State, visible to tests.
   const Bitmap& FrozenPicture() const { return m_bmpScreen; }
@@ -88,6 +95,7 @@ class CCaptureOverlayDlg : public QDialog {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -95,13 +103,24 @@ class CCaptureOverlayDlg : public QDialog {
 
  private:
   class Pane;
-  // A window of the overlay, this one or a pane: paints its part of the
-  // desktop, whose device pixel (0, 0) is `origin`, and hands its input on.
-  void PaintPart(QWidget* window, QRect logical, Point origin);
+  // Where a window of the overlay (this one or a pane) lies: the frozen
+  // picture's pixel at its top-left, the picture's pixels per logical pixel
+  // there (a window per monitor; one window takes the toolkit's ratio), and
+  // its top-left in the desktop's logical pixels.
+  struct Part {
+    Point origin;
+    double density = 1;
+    QPoint logicalOrigin;
+  };
+  // Paints a window's part of the frozen desktop and its marks.
+  void PaintPart(QWidget* window, QRect logical, const Part& part);
+  // A position in a window as the frozen picture's pixel. Where every monitor
+  // has its own window, through the monitor that holds the position, so a
+  // drag that leaves the window it started in (which keeps the pointer) is
+  // still placed on the monitor it reaches.
+  Point PicturePoint(QPointF local, const Part& part) const;
   void Pressed(Qt::MouseButton button, bool doubleClick, Point device);
   void Released(Qt::MouseButton button, Point device);
-  // Whether each monitor gets its own overlay window (see the class comment).
-  static bool WindowPerMonitor();
   void OpenPerMonitor();
   // Repaints everything, on every window of the overlay.
   void UpdateAll();
@@ -110,6 +129,7 @@ class CCaptureOverlayDlg : public QDialog {
   void OpenOnScreen();
   void GrabInput();
   void PointerMoved(Point p, bool buttonHeld = false);
+  void PointerEntered(Point p);
   void SearchWindow(Point p);
   void ShowHighlight();
   void ToggleMagnifier();
@@ -137,6 +157,7 @@ class CCaptureOverlayDlg : public QDialog {
   CAccessibleLookup* m_lookup = nullptr;
   Bitmap m_bmpScreen;
   std::vector<MonitorInfo> m_monitors;
+  std::vector<MonitorFrame> m_frames;
   std::vector<ScreenScale> m_scales;  // the toolkit's screens, read at opening
   std::optional<CRegionSelection> m_selection;
   std::optional<CWindowPicker> m_picker;
@@ -146,8 +167,10 @@ class CCaptureOverlayDlg : public QDialog {
   bool m_bPainted = false;  // the first paint of every window is reported for timing
   std::vector<const QWidget*> m_painted;
   bool m_bPointerSeen = false;  // reported once, for tests
-  Point m_origin{0, 0};     // the desktop's device pixel at this window's top-left
+  Part m_part;  // this window's
   std::vector<std::unique_ptr<Pane>> m_panes;
+  QEventLoop* m_loop = nullptr;  // the loop that runs the overlay without modality
+  bool m_bFinished = false;
   QString m_strNotice;
   QCursor m_hCurStart;
   QCursor m_hCurEnd;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "shell/portal/portal_screen.h"
+#include "shell/wlroots/screencopy_screen.h"
 #include "shell/x11/x11_connection.h"
 #include "shell/x11/x11_screen.h"
 #include "shell/x11/x11_window_tree.h"
@@ -14,7 +15,10 @@ CapturePlatform MakeCapturePlatform(CaptureBackend backend, X11Connection& conne
   CapturePlatform platform;
   platform.backend = backend;
   if (backend == CaptureBackend::kPortal) {
-    platform.screen = std::make_unique<PortalScreen>();
+    // A wlroots compositor hands over every output in its own pixels, faster
+    // than its portal; the portal stays for the others, and when asked for.
+    if (CurrentSessionEnvironment().override != "portal") platform.screen = ScreencopyScreen::Open();
+    if (!platform.screen) platform.screen = std::make_unique<PortalScreen>();
   } else {
     platform.screen = std::make_unique<X11Screen>(connection);
     platform.windows = std::make_unique<X11WindowTree>(connection);

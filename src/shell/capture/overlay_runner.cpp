@@ -3,6 +3,7 @@
 
 #include "capture/capture_strings.h"
 #include "shell/capture/capture_overlay_dlg.h"
+#include "shell/capture/pointer_locator.h"
 
 namespace quillon {
 
@@ -18,6 +19,7 @@ OverlayOutcome COverlayDialogRunner::RunOverlay(const OverlayRequest& request, B
   dlg.m_bMask = request.mask;
   dlg.SetFrozenPicture(std::move(frozen));
   dlg.SetMonitors(request.monitors);
+  dlg.SetFrames(request.frames);
   dlg.SetAccessibleLookup(m_lookup);
   OverlayOutcome outcome;
   outcome.ok = dlg.DoModal() == CCaptureOverlayDlg::kIdOk;
@@ -25,7 +27,13 @@ OverlayOutcome COverlayDialogRunner::RunOverlay(const OverlayRequest& request, B
     outcome.result = dlg.m_rcResult;
     outcome.picture = std::move(dlg.m_bmpResult);
   }
+  outcome.notExact = dlg.m_bNotExact;
   return outcome;
+}
+
+std::optional<Point> COverlayDialogRunner::LocatePointer(const std::vector<MonitorInfo>& monitors) {
+  if (!CCaptureOverlayDlg::WindowPerMonitor()) return std::nullopt;
+  return LocatePointerOnMonitors(monitors, kPointerPatienceMs);
 }
 
 }  // namespace quillon

@@ -15,6 +15,11 @@ class COverlayDialogRunner : public CaptureOverlayRunner {
   explicit COverlayDialogRunner(WindowTree* windows, CAccessibleLookup* lookup = nullptr)
       : m_windows(windows), m_lookup(lookup) {}
   OverlayOutcome RunOverlay(const OverlayRequest& request, Bitmap frozen) override;
+  // Where the overlay has a window on every monitor (Wayland), asks them.
+  std::optional<Point> LocatePointer(const std::vector<MonitorInfo>& monitors) override;
+
+  // How long the windows wait to hear of the pointer.
+  static constexpr int kPointerPatienceMs = 3000;
 
  private:
   WindowTree* m_windows;

@@ -24,14 +24,17 @@ ScreenGrab Refused(const QString& why) {
 }
 
 ScreenGrab FromImage(const QImage& decoded) {
-  const QImage image = decoded.convertToFormat(QImage::Format_RGB32);
+  // Premultiplied: a pixel the portal left part transparent (where it
+  // enlarged a monitor's edge) is that picture over black, as the screen
+  // copy gives it.
+  const QImage image = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   ScreenGrab grab;
   Bitmap& out = grab.picture;
   out.width = image.width();
   out.height = image.height();
   out.pixels.resize(out.stride() * static_cast<size_t>(out.height));
   for (int y = 0; y < out.height; ++y) {
-    // Format_RGB32 rows are B G R 0xFF in memory: the layout of Bitmap.
+    // Format_ARGB32_Premultiplied rows are B G R A in memory: the layout of Bitmap.
     std::memcpy(out.row(y), image.constScanLine(y), out.stride());
     uint8_t* row = out.row(y);
     for (size_t x = 3; x < out.stride(); x += 4) row[x] = 0;
@@ -51,25 +54,20 @@ QRect ToolkitDesktop() {
   return all;
 }
 
-std::vector<MonitorInfo> ToolkitMonitors(double scale) {
-  std::vector<MonitorInfo> monitors;
-  const QRect desktop = ToolkitDesktop();
+std::vector<LogicalMonitor> ToolkitMonitors() {
+  std::vector<LogicalMonitor> monitors;
   const QScreen* primary = QGuiApplication::primaryScreen();
   for (const QScreen* s : QGuiApplication::screens()) {
-    const QRect g = s->geometry().translated(-desktop.topLeft());
-    monitors.push_back(
-        MonitorInfo{s->name().toStdString(),
-                    Rect{Scaled(g.left(), scale), Scaled(g.top(), scale),
-                         Scaled(g.left() + g.width(), scale), Scaled(g.top() + g.height(), scale)},
-                    s == primary});
+    const QRect g = s->geometry();
+    monitors.push_back(LogicalMonitor{s->name().toStdString(),
+                                      Rect{g.left(), g.top(), g.left() + g.width(),
+                                           g.top() + g.height()},
+                                      s->devicePixelRatio(), s == primary});
   }
   return monitors;
 }
 
 double PortalScreen::Scale() const {
-  const QRect desktop = ToolkitDesktop();
-  if (m_lastWidth > 0 && desktop.width() > 0)
-    return static_cast<double>(m_lastWidth) / desktop.width();
   double scale = 1.0;
   for (const QScreen* s : QGuiApplication::screens())
     scale = std::max(scale, s->devicePixelRatio());
@@ -85,10 +83,10 @@ int PortalScreen::Height() const {
 }
 
 std::vector<MonitorInfo> PortalScreen::Monitors() {
-  std::vector<MonitorInfo> monitors = ToolkitMonitors(Scale());
-  if (monitors.empty())
-    monitors.push_back(MonitorInfo{"screen", Rect{0, 0, Width(), Height()}, true});
-  return monitors;
+  std::optional<std::vector<MonitorInfo>> placed =
+      PlaceMonitors(ToolkitMonitors(), Width(), Height());
+  if (placed) return *placed;
+  return {MonitorInfo{"screen", Rect{0, 0, Width(), Height()}, true, {}, 1}};
 }
 
 ScreenGrab PortalScreen::Grab() {
@@ -116,6 +114,13 @@ ScreenGrab PortalScreen::Grab() {
   if (!image.loadFromData(file.bytes.data(), static_cast<int>(file.bytes.size())))
     return Refused(uri.toLocalFile() + QStringLiteral(": not a picture"));
   ScreenGrab grab = FromImage(image);
+  // Where a pixel of a desktop of several monitors belongs must be known, or
+  // every cut would be a guess.
+  if (QGuiApplication::screens().size() > 1 &&
+      !PlaceMonitors(ToolkitMonitors(), grab.picture.width, grab.picture.height))
+    return Refused(QStringLiteral("a picture of %1 x %2 fits no layout of the monitors")
+                       .arg(grab.picture.width)
+                       .arg(grab.picture.height));
   m_lastWidth = grab.picture.width;
   m_lastHeight = grab.picture.height;
   return grab;

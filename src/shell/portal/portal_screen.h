@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QRect>
 
+#include "capture/desktop_geometry.h"
 #include "platform/screen.h"
 
 namespace quillon {
@@ -12,7 +13,9 @@ namespace quillon {
 // for sessions where a program may not read the screen itself (Wayland). Each
 // grab asks for a non-interactive picture of the whole desktop, takes the file
 // the portal names at once (see TakeHandedFile) and keeps its pixels. Where the
-// monitors lie comes from the toolkit's screens, in the picture's device pixels.
+// monitors lie in the picture follows from its size and the toolkit's screens
+// (their logical rectangles and scales): a portal may draw every monitor at the
+// largest scale or each at its own.
 class PortalScreen : public Screen {
  public:
   explicit PortalScreen(QDBusConnection bus = QDBusConnection::sessionBus());
@@ -27,8 +30,8 @@ class PortalScreen : public Screen {
   static constexpr int kTimeoutMs = 30000;
 
  private:
-  // Device pixels per logical pixel: as in the last picture, else the
-  // largest ratio of the screens (portals picture the desktop at that).
+  // The largest ratio of the screens, at which a portal draws the desktop
+  // before the first picture says otherwise.
   double Scale() const;
 
   QDBusConnection m_bus;
@@ -36,9 +39,8 @@ class PortalScreen : public Screen {
   int m_lastHeight = 0;
 };
 
-// The toolkit's screens as monitors in device pixels, the top-left of the
-// desktop at (0, 0), each logical pixel `scale` device pixels.
-std::vector<MonitorInfo> ToolkitMonitors(double scale);
+// The toolkit's screens as the desktop lays them out.
+std::vector<LogicalMonitor> ToolkitMonitors();
 // The bounding rectangle of the toolkit's screens, in logical pixels.
 QRect ToolkitDesktop();
 
