@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "shell/capture/capture_platform.h"
+#include "shell/desktop/capture_platform.h"
 
 #include <cstdio>
 
-#include "shell/portal/portal_screen.h"
-#include "shell/x11/x11_connection.h"
-#include "shell/x11/x11_screen.h"
-#include "shell/x11/x11_window_tree.h"
+#include "shell/desktop/portal/portal_screen.h"
+#include "shell/desktop/x11/x11_connection.h"
+#include "shell/desktop/x11/x11_screen.h"
+#include "shell/desktop/x11/x11_window_tree.h"
 
 namespace quillon {
 
