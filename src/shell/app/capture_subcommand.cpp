@@ -21,7 +21,6 @@
 #include "shell/app/single_instance.h"
 #include "shell/capture/accessible_lookup.h"
 #include "shell/capture/overlay_runner.h"
-#include "shell/desktop/atspi/atspi_tree.h"
 #include "shell/desktop/capture_platform.h"
 #include "shell/desktop/x11/x11_connection.h"
 #include "shell/qt/pictures_folder.h"
@@ -56,7 +55,7 @@ class LazyOverlayRunner : public CaptureOverlayRunner {
     m_toolkit.Start();
     // The picker looks into program windows through the accessibility bus.
     if (request.windowMode && m_windows && !m_lookup)
-      m_lookup = std::make_unique<CAccessibleLookup>([] { return std::make_unique<CAtSpiTree>(); });
+      m_lookup = std::make_unique<CAccessibleLookup>(&OpenAccessibilityTree);
     return COverlayDialogRunner(m_windows, m_lookup.get()).RunOverlay(request, std::move(frozen));
   }
 

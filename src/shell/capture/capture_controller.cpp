@@ -7,23 +7,9 @@
 #include "capture/capture_strings.h"
 #include "capture/hot_keys.h"
 #include "shell/capture/hot_keys_dlg.h"
-#include "shell/desktop/atspi/atspi_tree.h"
 #include "shell/desktop/portal/portal_global_shortcuts.h"
-#include "shell/desktop/x11/x11_global_hot_keys.h"
 
 namespace quillon {
-
-namespace {
-
-// Where there are no global hot keys (no X server) there is nothing to
-// refuse: only the menu texts are written.
-class NoHotKeys : public GlobalHotKeys {
- public:
-  bool RegisterHotKey(int, unsigned, int) override { return true; }
-  void UnregisterHotKey(int) override {}
-};
-
-}  // namespace
 
 CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& host, Profile& profile,
                                        UserMessages& messages, CaptureMenuTexts* menu,
@@ -35,8 +21,7 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
       m_connection(X11Connection::ToolkitConnection()),
       m_platform(MakeCapturePlatform(SessionCaptureBackend(), m_connection)),
       m_lookup(m_platform.windows && m_connection.ok()
-                   ? std::make_unique<CAccessibleLookup>(
-                         [] { return std::make_unique<CAtSpiTree>(); })
+                   ? std::make_unique<CAccessibleLookup>(&OpenAccessibilityTree)
                    : nullptr),
       m_overlay(m_platform.windows.get(), m_lookup.get()),
       m_routines(doc, *m_platform.screen, m_overlay, messages,
@@ -48,19 +33,11 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
                          m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
                  }),
       m_commands(doc, host, m_routines) {
-  auto activated = [this](int id) { m_commands.OnHotKey(id); };
-  if (m_connection.ok()) {
-    m_hotKeys = std::make_unique<X11GlobalHotKeys>(m_connection, activated);
-  } else if (m_platform.backend == CaptureBackend::kPortal &&
-             PortalGlobalShortcuts::Available(QDBusConnection::sessionBus())) {
-    auto portal = std::make_unique<PortalGlobalShortcuts>(QDBusConnection::sessionBus(), activated);
-    m_portalShortcuts = portal.get();
-    m_hotKeys = std::move(portal);
-  } else {
-    m_hotKeys = std::make_unique<NoHotKeys>();
-    // Offscreen there is no desktop to tell about; on Wayland there is.
-    m_bHotKeysMissing = m_platform.backend == CaptureBackend::kPortal;
-  }
+  DesktopHotKeys hotKeys = MakeDesktopHotKeys(m_platform.backend, m_connection,
+                                              [this](int id) { m_commands.OnHotKey(id); });
+  m_hotKeys = std::move(hotKeys.keys);
+  m_portalShortcuts = hotKeys.portal;
+  m_bHotKeysMissing = hotKeys.missing;
   m_hotKeyRetry.setInterval(kHotKeyRetryMs);
   QObject::connect(&m_hotKeyRetry, &QTimer::timeout, [this] { RetryRefusedHotKeys(); });
 }
