@@ -177,8 +177,32 @@ Point CCaptureOverlayDlg::DevicePoint(QPointF local) const {
   return PicturePoint(local, m_part);
 }
 
+// Where the X server has the pointer, in its (device) pixels; nothing off X.
+std::optional<Point> ServerPointer() {
+  X11Connection x11(X11Connection::ToolkitConnection());
+  if (!x11.ok()) return std::nullopt;
+  XcbReply<xcb_query_pointer_reply_t> reply = ReplyOrNull(
+      xcb_query_pointer_reply, x11.get(), xcb_query_pointer(x11.get(), x11.root()));
+  if (!reply || !reply->same_screen) return std::nullopt;
+  return Point{reply->root_x, reply->root_y};
+}
+
 Point CCaptureOverlayDlg::PicturePoint(QPointF local, const Part& part) const {
-  if (!WindowPerMonitor()) return ToDevice(local, devicePixelRatioF(), part.origin);
+  if (!WindowPerMonitor()) {
+    const double ratio = devicePixelRatioF();
+    const Point fromEvent = ToDevice(local, ratio, part.origin);
+    if (ratio == 1) return fromEvent;
+    // A scaled toolkit hands over positions rounded to its logical pixels, a
+    // device pixel off where a logical pixel is more than one; the server's
+    // pointer is exact (taken when it is where the event says, within that
+    // rounding).
+    const std::optional<Point> server = ServerPointer();
+    const int slack = static_cast<int>(std::ceil(ratio));
+    if (server && std::abs(server->x - fromEvent.x) <= slack &&
+        std::abs(server->y - fromEvent.y) <= slack)
+      return *server;
+    return fromEvent;
+  }
   return PictureFromDesktop(m_monitors, DesktopPoint{part.logicalOrigin.x() + local.x(),
                                                      part.logicalOrigin.y() + local.y()});
 }
@@ -468,6 +492,8 @@ void CCaptureOverlayDlg::enterEvent(QEnterEvent* event) {
 }
 
 void CCaptureOverlayDlg::PointerEntered(Point p) {
+  // One window over the X desktop holds the pointer; its motion says it all.
+  if (!WindowPerMonitor()) return;
   // Qt's Wayland platform drops the motion that reaches a window before it
   // has taken in that the pointer entered it (and a click too: tests wait
   // for this line); the entry itself says where the pointer is now.
@@ -561,12 +587,16 @@ void CCaptureOverlayDlg::ToggleMagnifier() {
 
 void CCaptureOverlayDlg::ConfirmSelection(const std::function<bool(CRegionSelection&)>& step) {
   const Rect before = m_selection->MarkArea();
+  const bool wasAnchored = m_selection->m_bAnchored;
   if (step(*m_selection)) {
     SyncCorners();
     Finish();
     return;
   }
   SyncCorners();
+  if (!wasAnchored && m_selection->m_bAnchored)
+    DebugOutput("quillon: first corner at " + std::to_string(m_ptAnchor.x) + "," +
+                std::to_string(m_ptAnchor.y));
   UpdateDevice(UnionRect(before, m_selection->MarkArea()));
   UpdateCursor();
 }
@@ -605,8 +635,16 @@ void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
   const Point corner =
       m_selection->m_bAnchored ? m_selection->m_ptCurrent : m_selection->m_ptAnchor;
   const Point moved = NudgePointer(corner, *arrow, ScreenWidth(), ScreenHeight());
-  const LogicalPoint logical = LogicalFromDevice(m_scales, moved);
-  QCursor::setPos(QPointF(logical.x, logical.y).toPoint());
+  if (xcb_connection_t* c = X11Connection::ToolkitConnection()) {
+    // In device pixels: the toolkit would round to its logical ones.
+    X11Connection x11(c);
+    xcb_warp_pointer(c, XCB_WINDOW_NONE, x11.root(), 0, 0, 0, 0, static_cast<int16_t>(moved.x),
+                     static_cast<int16_t>(moved.y));
+    xcb_flush(c);
+  } else {
+    const LogicalPoint logical = LogicalFromDevice(m_scales, moved);
+    QCursor::setPos(QPointF(logical.x, logical.y).toPoint());
+  }
   PointerMoved(moved);
 }
 

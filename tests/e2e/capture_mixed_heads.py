@@ -1,0 +1,59 @@
+# SPDX-License-Identifier: MIT
+"""Monitors of different sizes side by side (Xephyr with Xinerama heads of
+2560 x 1440 and 1280 x 1024) under openbox: a region across the seam, chosen
+from the larger head to the smaller with clicks and with a drag, is saved
+exactly as the root window shows it; below the smaller head lies no monitor,
+and a corner there stays where it was put.
+
+The other direction cannot be driven here: once a button has gone down on
+the smaller head while the overlay holds the pointer, Xephyr puts every
+xdotool move at most at x 1279 (`xdotool getmouselocation` says so) until the
+grab ends, whatever the program does."""
+import os
+import subprocess
+
+from capture_support import (QUILLON, crop, fail, finish, pixel_difference, settle, size_of,
+                             start_fixture, wait_for_overlay)
+from xsession import XSession
+
+
+def capture_region(s, out):
+    return s.start([QUILLON, "capture", "region", "--delay", "0", "-o", out],
+                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+with XSession(heads=[(2560, 1440), (1280, 1024)], window_manager=True) as s:
+    across = start_fixture(s, "across:0,0,700,500")["across"][0]
+    s.xdotool("windowmove", "--sync", across, 2200, 300)  # over the seam at x 2560
+    s.xdotool("mousemove", 10, 1430)
+    settle()
+    root = os.path.join(s.tmp, "root.png")
+    s.screenshot(root)
+    cases = [
+        ("from the larger head to the smaller", (2499, 553), (2701, 351)),
+        ("from the larger head to below the smaller", (2401, 1201), (2651, 1301)),
+    ]
+    for what, first, second in cases:
+        for how in ("clicks", "drag"):
+            out = os.path.join(s.tmp, "region.png")
+            if os.path.exists(out):
+                os.remove(out)
+            s.xdotool("mousemove", 10, 1430)  # where the root was shot
+            proc = capture_region(s, out)
+            wait_for_overlay(s)
+            if how == "clicks":
+                s.xdotool("mousemove", *first, "click", 1)
+                s.xdotool("mousemove", *second, "click", 1)
+            else:
+                s.xdotool("mousemove", *first, "mousedown", 1)
+                s.xdotool("mousemove", (first[0] + second[0]) // 2, (first[1] + second[1]) // 2)
+                s.xdotool("mousemove", *second, "mouseup", 1)
+            if finish(proc) != 0:
+                fail(f"{what} ({how}): the capture failed: " + proc.stderr.read().decode())
+            rect = (min(first[0], second[0]), min(first[1], second[1]),
+                    max(first[0], second[0]), max(first[1], second[1]))
+            expected = os.path.join(s.tmp, "expected.png")
+            crop(s, root, rect, expected)
+            if pixel_difference(s, out, expected) != 0:
+                fail(f"{what} ({how}): saved {size_of(s, out)}, not the rectangle {rect} of the root")
+print("ok")
