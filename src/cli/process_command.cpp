@@ -234,6 +234,7 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
   ds.messages = &messages;
   ds.textRasterizer = rasterizer;
   ds.autoSaveFolder = services.autoSaveFolder;
+  ds.singleRun = true;
   CQuillonCaptureDoc doc(ds);
   doc.Settings() = plan.settings;
   doc.ReplaceSource(std::move(read.picture));

@@ -94,7 +94,10 @@ TiffHandle OpenTiff(int fd, const std::string& path, int& errors) {
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), RouteLibtiffMessage, &errors);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), RouteLibtiffMessage, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kLibtiffMaxAlloc);
-    tif = TIFFFdOpenExt(fd, path.c_str(), "r", options.get());
+    // "O": the strip and tile positions are read as they are needed, not in
+    // arrays of the file's claimed count at open, so they can be counted
+    // against the budget first.
+    tif = TIFFFdOpenExt(fd, path.c_str(), "rO", options.get());
   }
   if (!tif) ::close(fd);
   return TiffHandle(tif);
@@ -133,6 +136,17 @@ class Stopwatch {
  private:
   std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
+
+// libtiff keeps an 8-byte position and an 8-byte length for every strip or
+// tile. A file stores each in 2 bytes at least, or it is damaged; the tables
+// are taken from the budget before libtiff reads them (a picture of 1 x 1
+// tiles needs 16 bytes a pixel). 0 or the error.
+int TakeStripTables(TIFF* tif, uint64_t fileLength, ReadBudget& budget) {
+  const uint64_t striles = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  if (striles * 4 > fileLength) return kCodecBadTiff;
+  if (!budget.Take(static_cast<size_t>(striles * 2 * sizeof(uint64_t)))) return kCodecNoMemory;
+  return kCodecOk;
+}
 
 // Checks, before anything is decoded, that the file can hold the picture: a
 // known compression and enough bytes in the file (strips may share bytes) for
@@ -289,6 +303,7 @@ int ReadTiff(const std::string& path, RgbBuffer& out) {
   TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
   const bool inBands = orientation == ORIENTATION_TOPLEFT;
   if (inBands && !budget.Take(bytes)) return kCodecNoMemory;
+  if (const int err = TakeStripTables(tif.get(), fileLength, budget)) return err;
   if (const int err = CheckTiffData(tif.get(), fileLength, height, budget)) return err;
 
   PixelBlock block = inBands ? AllocatePixels(bytes) : PixelBlock();

@@ -337,6 +337,43 @@ std::vector<uint8_t> SharedStripTiff(uint32_t w, uint32_t h) {
   return b;
 }
 
+// A little-endian TIFF of w x h 8-bit grey in 1 x 1 tiles, all naming the
+// same byte; with `tables` false the tile tables hold one entry, far fewer
+// than the tiles.
+std::vector<uint8_t> TinyTilesTiff(uint32_t w, uint32_t h, bool tables) {
+  const uint32_t tiles = tables ? w * h : 1;
+  std::vector<uint8_t> b = {'I', 'I', 42, 0, 8, 0, 0, 0, 10, 0};
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  const uint32_t pixel = 8 + 2 + 10 * 12 + 4;
+  const uint32_t arrays = pixel + 1;
+  auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+    put(tag, 2);
+    put(type, 2);
+    put(count, 4);
+    put(value, 4);
+  };
+  entry(256, 4, 1, w);
+  entry(257, 4, 1, h);
+  entry(258, 3, 1, 8);
+  entry(259, 3, 1, 1);
+  entry(262, 3, 1, 1);
+  entry(277, 3, 1, 1);
+  entry(322, 4, 1, 1);
+  entry(323, 4, 1, 1);
+  entry(324, 3, tiles, tables ? arrays : pixel);
+  entry(325, 3, tiles, tables ? arrays + 2 * tiles : 1);
+  put(0, 4);
+  b.push_back(0x80);
+  if (tables) {
+    b.reserve(b.size() + 4 * size_t{tiles});
+    for (uint32_t i = 0; i < tiles; ++i) put(pixel, 2);
+    for (uint32_t i = 0; i < tiles; ++i) put(1, 2);
+  }
+  return b;
+}
+
 TEST(TiffFileToRgb, FailsCleanlyWithTheRightError) {
   test::TempDir dir;
   test::WriteBytes(dir.File("text.tif"), std::vector<uint8_t>(100, 'x'));
@@ -345,12 +382,16 @@ TEST(TiffFileToRgb, FailsCleanlyWithTheRightError) {
   test::WriteBytes(dir.File("zero.tif"), TinyTiff(0, 4));
   test::WriteBytes(dir.File("ok.tif"), TinyTiff(4, 4));
   test::WriteBytes(dir.File("shared.tif"), SharedStripTiff(4096, 4096));
+  // libtiff's tables of 2100 x 2100 tiles need more than the picture's budget;
+  // 4096 x 4096 tiles need more bytes than the file has.
+  test::WriteBytes(dir.File("tiles.tif"), TinyTilesTiff(2100, 2100, true));
+  test::WriteBytes(dir.File("no-tables.tif"), TinyTilesTiff(4096, 4096, false));
   const struct {
     std::string path;
     int error;
   } cases[] = {{dir.File("missing.tif"), 2}, {dir.File("text.tif"), 20}, {dir.File("huge.tif"), 20},
                {dir.File("over.tif"), 1},    {dir.File("zero.tif"), 20}, {dir.File("shared.tif"), 20},
-               {"", 2}};
+               {dir.File("tiles.tif"), 1},   {dir.File("no-tables.tif"), 20}, {"", 2}};
   for (const auto& c : cases) {
     EXPECT_TRUE(TiffFileToRgb(c.path).empty()) << c.path;
     EXPECT_EQ(GetLastCodecError(), c.error) << c.path;
