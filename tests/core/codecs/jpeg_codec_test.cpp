@@ -181,10 +181,12 @@ TEST(JpegFileToRgb, ThreadsReadAtOnceEachWithItsOwnMetadata) {
   }
 }
 
-// A 4-component JPEG of the given inks, stored as CMYK or YCCK, with or
-// without the Adobe marker that names the transform.
-void WriteFourComponentJpeg(const std::string& path, int w, int h, const std::vector<uint8_t>& cmyk,
-                            J_COLOR_SPACE stored, bool adobeMarker, bool progressive) {
+// A JPEG of 4-component inks stored as CMYK or YCCK, with or without the
+// Adobe marker that names the transform, or of other samples in no colour
+// space the library knows (JCS_UNKNOWN).
+void WriteInkJpeg(const std::string& path, int w, int h, int components,
+                  const std::vector<uint8_t>& samples, J_COLOR_SPACE stored, bool adobeMarker,
+                  bool progressive) {
   FILE* file = std::fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
   jpeg_compress_struct cinfo{};
@@ -194,8 +196,8 @@ void WriteFourComponentJpeg(const std::string& path, int w, int h, const std::ve
   jpeg_stdio_dest(&cinfo, file);
   cinfo.image_width = static_cast<JDIMENSION>(w);
   cinfo.image_height = static_cast<JDIMENSION>(h);
-  cinfo.input_components = 4;
-  cinfo.in_color_space = JCS_CMYK;
+  cinfo.input_components = components;
+  cinfo.in_color_space = stored == JCS_UNKNOWN ? JCS_UNKNOWN : JCS_CMYK;
   jpeg_set_defaults(&cinfo);
   jpeg_set_colorspace(&cinfo, stored);
   cinfo.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
@@ -203,7 +205,8 @@ void WriteFourComponentJpeg(const std::string& path, int w, int h, const std::ve
   if (progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(cmyk.data() + size_t{cinfo.next_scanline} * w * 4);
+    JSAMPROW row =
+        const_cast<JSAMPROW>(samples.data() + size_t{cinfo.next_scanline} * w * components);
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);
@@ -245,7 +248,7 @@ TEST(JpegFileToRgb, ConvertsCmykAndYcckFilesToTheColoursDjpegGives) {
   std::vector<std::string> files = {CorpusPath("jpeg/pillow/pil_sample_cmyk.jpg")};
   for (const auto& c : cases) {
     files.push_back(dir.File(c.name));
-    WriteFourComponentJpeg(files.back(), w, h, inks, c.stored, c.adobeMarker, c.progressive);
+    WriteInkJpeg(files.back(), w, h, 4, inks, c.stored, c.adobeMarker, c.progressive);
   }
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
@@ -258,6 +261,13 @@ TEST(JpegFileToRgb, ConvertsCmykAndYcckFilesToTheColoursDjpegGives) {
     EXPECT_EQ(PixelsOf(picture), djpeg.rgb);
     EXPECT_NE(PixelsOf(picture), std::vector<uint8_t>(picture.size(), 0));
   }
+  // Two components have no colours to show: a bad file, not a black picture.
+  WriteInkJpeg(dir.File("two.jpg"), w, h, 2,
+               std::vector<uint8_t>(inks.begin(), inks.begin() + w * h * 2), JCS_UNKNOWN, false,
+               false);
+  EXPECT_TRUE(JpegFileToRgb(dir.File("two.jpg")).empty());
+  EXPECT_EQ(GetLastCodecError(), kCodecBadJpeg);
+
   // The conversion itself, against the inks written: no ink is white, full
   // black is black, and each channel is its ink times the black.
   const uint8_t cmyk[] = {255, 255, 255, 255, 0, 0, 0, 0, 255, 128, 0, 255, 200, 100, 50, 128};
