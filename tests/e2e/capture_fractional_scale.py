@@ -6,8 +6,8 @@ the root window shows them, with two clicks, with Enter and with a drag."""
 import os
 import subprocess
 
-from capture_support import (QUILLON, LineReader, crop, fail, finish, pixel_difference, settle,
-                             size_of, start_fixture, wait_for_overlay)
+from capture_support import (QUILLON, LineReader, expect_corners_cut, fail, settle, start_fixture,
+                             wait_for_overlay)
 from xsession import XSession
 
 with XSession(width=1920, height=1080) as s:
@@ -43,12 +43,5 @@ with XSession(width=1920, height=1080) as s:
                     s.xdotool("mousemove", *second, "mouseup", 1)
                 else:
                     s.xdotool("mousemove", *second, *fix[how])
-                if finish(proc) != 0:
-                    fail(f"{what}: the capture failed: " + proc.stderr.read().decode())
-                rect = (min(first[0], second[0]), min(first[1], second[1]),
-                        max(first[0], second[0]), max(first[1], second[1]))
-                expected = os.path.join(s.tmp, "expected.png")
-                crop(s, root, rect, expected)
-                if pixel_difference(s, out, expected) != 0:
-                    fail(f"{what}: saved {size_of(s, out)}, not the rectangle {rect} of the root")
+                expect_corners_cut(s, proc, out, root, first, second, what)
 print("ok")

@@ -12,8 +12,7 @@ grab ends, whatever the program does."""
 import os
 import subprocess
 
-from capture_support import (QUILLON, crop, fail, finish, pixel_difference, settle, size_of,
-                             start_fixture, wait_for_overlay)
+from capture_support import QUILLON, expect_corners_cut, settle, start_fixture, wait_for_overlay
 from xsession import XSession
 
 
@@ -48,12 +47,5 @@ with XSession(heads=[(2560, 1440), (1280, 1024)], window_manager=True) as s:
                 s.xdotool("mousemove", *first, "mousedown", 1)
                 s.xdotool("mousemove", (first[0] + second[0]) // 2, (first[1] + second[1]) // 2)
                 s.xdotool("mousemove", *second, "mouseup", 1)
-            if finish(proc) != 0:
-                fail(f"{what} ({how}): the capture failed: " + proc.stderr.read().decode())
-            rect = (min(first[0], second[0]), min(first[1], second[1]),
-                    max(first[0], second[0]), max(first[1], second[1]))
-            expected = os.path.join(s.tmp, "expected.png")
-            crop(s, root, rect, expected)
-            if pixel_difference(s, out, expected) != 0:
-                fail(f"{what} ({how}): saved {size_of(s, out)}, not the rectangle {rect} of the root")
+            expect_corners_cut(s, proc, out, root, first, second, f"{what} ({how})")
 print("ok")

@@ -71,8 +71,10 @@ with XSession(heads=[(1920, 1080), (1920, 1080)], window_manager=True) as s:
     proc = capture(s, "region", out)
     wait_for_overlay(s)
     s.xdotool("mousemove", 1925, 500, "key", "z")
-    settle()
-    if not screen_is_black(s, (1920, 440, 2040, 441)):
+    try:
+        # Polled: on a busy machine the overlay may take a while to repaint.
+        s.wait_for(lambda: screen_is_black(s, (1920, 440, 2040, 441)), "the magnifier")
+    except TimeoutError:
         fail("the magnifier at the edge between the monitors is not whole on the second one")
 
     # Esc from either monitor, in either mode: cancelled, and the screen is as

@@ -93,6 +93,19 @@ def crop(session, source, rect, target):
                  "+repage", target])
 
 
+def expect_corners_cut(session, proc, out, root, first, second, what):
+    """The capture ends well and saved the rectangle between the two corners
+    of the root window's picture `root`."""
+    if finish(proc) != 0:
+        fail(f"{what}: the capture failed: " + proc.stderr.read().decode(errors="replace"))
+    rect = (min(first[0], second[0]), min(first[1], second[1]),
+            max(first[0], second[0]), max(first[1], second[1]))
+    expected = os.path.join(session.tmp, "expected.png")
+    crop(session, root, rect, expected)
+    if pixel_difference(session, out, expected) != 0:
+        fail(f"{what}: saved {size_of(session, out)}, not the rectangle {rect} of the root")
+
+
 def window_size(session, window):
     fields = dict(line.split("=", 1) for line in
                   session.output(["xdotool", "getwindowgeometry", "--shell", str(window)]).split()

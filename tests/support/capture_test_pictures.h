@@ -3,10 +3,19 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/screen.h"
 
 namespace quillon::test {
+
+// Where the monitors lie, in their order.
+inline std::vector<Rect> MonitorRects(const std::vector<MonitorInfo>& monitors) {
+  std::vector<Rect> r;
+  for (const MonitorInfo& m : monitors) r.push_back(m.rect);
+  return r;
+}
 
 // A B G R X picture of random colours (the X byte is 0), the same for a seed.
 inline Bitmap RandomBitmap(int w, int h, uint32_t seed) {

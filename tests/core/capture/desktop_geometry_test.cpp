@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/capture_test_pictures.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,11 +12,7 @@
 namespace quillon {
 namespace {
 
-std::vector<Rect> Rects(const std::vector<MonitorInfo>& monitors) {
-  std::vector<Rect> r;
-  for (const MonitorInfo& m : monitors) r.push_back(m.rect);
-  return r;
-}
+using test::MonitorRects;
 
 LogicalMonitor At(const char* name, Rect logical, double scale) {
   return LogicalMonitor{name, logical, scale, std::string(name) == "1"};
@@ -60,7 +58,7 @@ TEST(DesktopGeometry, TheDeliveredPictureSaysWhereEachMonitorLies) {
         PlaceMonitors(c.monitors, c.width, c.height);
     ASSERT_EQ(placed.has_value(), c.expected.has_value()) << c.what;
     if (placed) {
-      EXPECT_EQ(Rects(*placed), *c.expected) << c.what;
+      EXPECT_EQ(MonitorRects(*placed), *c.expected) << c.what;
     }
   }
 }

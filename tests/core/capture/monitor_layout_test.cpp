@@ -3,16 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/capture_test_pictures.h"
+
 #include "capture/screen_scales.h"
 
 namespace quillon {
 namespace {
 
-std::vector<Rect> Rects(const std::vector<MonitorInfo>& monitors) {
-  std::vector<Rect> r;
-  for (const MonitorInfo& m : monitors) r.push_back(m.rect);
-  return r;
-}
+using test::MonitorRects;
 
 TEST(Monitors, XineramaHeadsCountWhereRandrListsFewer) {
   const Rect desktop{0, 0, 3840, 1080};
@@ -34,7 +32,7 @@ TEST(Monitors, XineramaHeadsCountWhereRandrListsFewer) {
        {},
        {Rect{3000, 0, 3840, 900}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Rects(ChooseMonitors(c.randr, c.xinerama, desktop)), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(MonitorRects(ChooseMonitors(c.randr, c.xinerama, desktop)), c.expected);
 }
 
 TEST(Monitors, ThePointIsOnTheMonitorHoldingItOrTheNearest) {
