@@ -6,11 +6,13 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QWidget>
 #include <algorithm>
 
 #include "capture/capture_strings.h"
 #include "capture/hot_keys.h"
+#include "platform/user_messages.h"
 #include "shell/capture/capture_view.h"
 #include "shell/capture/hot_keys_dlg.h"
 #include "shell/portal/portal_global_shortcuts.h"
@@ -39,7 +41,7 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
       m_menu(menu),
       m_dialogParent(dialogParent),
       m_connection(X11Connection::ToolkitConnection()),
-      m_platform(MakeCapturePlatform(SessionCaptureBackend(), m_connection)),
+      m_platform(MakeCapturePlatform(SessionCaptureBackend(), m_connection, WindowPrompts())),
       m_lookup(m_platform.windows && m_connection.ok()
                    ? std::make_unique<CAccessibleLookup>(
                          [] { return std::make_unique<CAtSpiTree>(); })
@@ -57,7 +59,7 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
   auto activated = [this](int id) { m_commands.OnHotKey(id); };
   if (m_connection.ok()) {
     m_hotKeys = std::make_unique<X11GlobalHotKeys>(m_connection, activated);
-  } else if (m_platform.backend == CaptureBackend::kPortal &&
+  } else if (m_platform.backend != CaptureBackend::kX11 &&
              PortalGlobalShortcuts::Available(QDBusConnection::sessionBus())) {
     auto portal = std::make_unique<PortalGlobalShortcuts>(QDBusConnection::sessionBus(), activated);
     m_portalShortcuts = portal.get();
@@ -65,14 +67,28 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
   } else {
     m_hotKeys = std::make_unique<NoHotKeys>();
     // Offscreen there is no desktop to tell about; on Wayland there is.
-    m_bHotKeysMissing = m_platform.backend == CaptureBackend::kPortal;
+    m_bHotKeysMissing = m_platform.backend != CaptureBackend::kX11;
   }
   m_hotKeyRetry.setInterval(kHotKeyRetryMs);
   QObject::connect(&m_hotKeyRetry, &QTimer::timeout, [this] { RetryRefusedHotKeys(); });
 }
 
+CapturePrompts CCaptureController::WindowPrompts() {
+  CapturePrompts prompts;
+  prompts.tell = [this](const std::string& text) { m_messages.ShowMessage(text); };
+  prompts.ask = [this](const std::string& text) {
+    return QMessageBox::question(m_dialogParent,
+                                 m_dialogParent ? m_dialogParent->window()->windowTitle() : QString(),
+                                 QString::fromStdString(text)) == QMessageBox::Yes;
+  };
+  return prompts;
+}
+
 QString CCaptureController::HotKeysNotice() const {
-  if (m_bHotKeysMissing) return QString::fromUtf8(capture_text::kHotKeysUnavailable);
+  // A portal may offer GlobalShortcuts with nothing behind it that binds
+  // keys: only shortcuts the desktop really bound count.
+  if (m_bHotKeysMissing || (m_portalShortcuts && !m_portalShortcuts->Bound()))
+    return QString::fromStdString(HotKeyCommandsHelp(DesktopOf(CurrentSessionEnvironment())));
   if (!m_portalShortcuts) return {};
   QString text = QString::fromUtf8(capture_text::kHotKeysByDesktop);
   for (const HotKeyRow& row : HotKeyRows()) {

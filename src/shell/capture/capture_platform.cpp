@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "shell/kwin/kwin_screen.h"
 #include "shell/portal/portal_screen.h"
 #include "shell/x11/x11_connection.h"
 #include "shell/x11/x11_screen.h"
@@ -10,14 +11,31 @@
 
 namespace quillon {
 
-CapturePlatform MakeCapturePlatform(CaptureBackend backend, X11Connection& connection) {
+CapturePlatform MakeCapturePlatform(CaptureBackend backend, X11Connection& connection,
+                                    CapturePrompts prompts) {
+  const SessionEnvironment session = CurrentSessionEnvironment();
+  const QDBusConnection bus = QDBusConnection::sessionBus();
+  if (backend == CaptureBackend::kPortal && session.override.empty() && KWinScreen::Available(bus))
+    backend = CaptureBackend::kKWin;
   CapturePlatform platform;
   platform.backend = backend;
-  if (backend == CaptureBackend::kPortal) {
-    platform.screen = std::make_unique<PortalScreen>();
-  } else {
-    platform.screen = std::make_unique<X11Screen>(connection);
-    platform.windows = std::make_unique<X11WindowTree>(connection);
+  switch (backend) {
+    case CaptureBackend::kKWin:
+      platform.screen = std::make_unique<KWinScreen>(bus);
+      break;
+    case CaptureBackend::kPortal:
+      if (DesktopOf(session) == DesktopKind::kGnome)
+        platform.screen = std::make_unique<GnomeScreen>(std::move(prompts), bus);
+      else
+        platform.screen = std::make_unique<PortalScreen>(bus);
+      break;
+    case CaptureBackend::kX11: {
+      auto screen = std::make_unique<X11Screen>(connection);
+      screen->SetWaylandDesktop(IsWaylandDesktop(session), session.override == "x11");
+      platform.screen = std::move(screen);
+      platform.windows = std::make_unique<X11WindowTree>(connection);
+      break;
+    }
   }
   return platform;
 }
