@@ -168,7 +168,8 @@ class GnomeSession(DesktopSession):
 
     def gnome_screenshot(self, path):
         """GNOME's own picture of the whole desktop (the pointer is not drawn)."""
-        self.run(["gnome-screenshot", "-f", path], env={"GDK_BACKEND": "wayland"}, timeout=60)
+        self.run(["gnome-screenshot", "-f", path], env={"GDK_BACKEND": "wayland"}, timeout=60,
+                 stderr=subprocess.DEVNULL)
 
 
 def desktop_files(session, pattern):
