@@ -41,9 +41,9 @@ class DesktopSession(WaylandSession):
     DESKTOP = ""
     PROGRAMS = ()
 
-    def __init__(self, width=1280, height=800, before_start=None):
+    def __init__(self, width=1280, height=800, before_start=None, portal=True):
         """before_start(session) runs once the folders exist, before the compositor."""
-        super().__init__(outputs=((width, height),), portal=True)
+        super().__init__(outputs=((width, height),), portal=portal)
         self.before_start = before_start
 
     def __enter__(self):
@@ -95,6 +95,7 @@ class DesktopSession(WaylandSession):
 class KWinSession(DesktopSession):
     DESKTOP = "KDE"
     PROGRAMS = (KWIN, PORTAL_KDE, "spectacle")
+    EXTRA = ()  # more of KWin's options
 
     def _start_compositor(self):
         # A copy without the file capability (copying drops extended attributes).
@@ -105,7 +106,7 @@ class KWinSession(DesktopSession):
         self.env["KDE_SESSION_VERSION"] = "5"
         self.compositor = self.start(
             [kwin, "--virtual", "--width", self.outputs[0][0], "--height", self.outputs[0][1],
-             "--socket", self.env["WAYLAND_DISPLAY"], "--no-lockscreen"],
+             "--socket", self.env["WAYLAND_DISPLAY"], "--no-lockscreen", *self.EXTRA],
             stderr=open(os.path.join(self.tmp, "compositor.log"), "w"))
         self.wait_for(lambda: self.has_bus_name("org.kde.KWin") or self.compositor.poll() is not None,
                       "KWin on the bus", timeout=60)

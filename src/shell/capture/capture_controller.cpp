@@ -8,6 +8,7 @@
 
 #include "capture/capture_strings.h"
 #include "capture/hot_keys.h"
+#include "platform/debug_output.h"
 #include "platform/user_messages.h"
 #include "shell/capture/hot_keys_dlg.h"
 #include "shell/desktop/portal/portal_global_shortcuts.h"
@@ -86,6 +87,10 @@ bool AnyRefused(const RefusedHotKeys& refused) {
 bool CCaptureController::RegisterHotKeys() {
   const bool all = quillon::RegisterHotKeys(m_profile, *m_hotKeys, m_menu, m_messages, &m_refused);
   if (AnyRefused(m_refused)) m_hotKeyRetry.start();
+  // Bound now, so what the desktop made of them is known from here on.
+  if (m_portalShortcuts) m_portalShortcuts->BindNow();
+  if (const QString notice = HotKeysNotice(); !notice.isEmpty())
+    DebugOutput("quillon: hot keys: " + notice.simplified().toStdString());
   return all;
 }
 
