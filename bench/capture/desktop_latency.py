@@ -60,8 +60,8 @@ def allow(s):
 
 
 with KWinSession(width, height, before_start=allow) as s:
-    measure("KWin, ScreenShot2", s, s.reachable(quillon), s.spectacle)
+    measure("KWin, ScreenShot2", s, s.reachable(quillon), s.own_grab)
 
 with GnomeSession(width, height) as s:
     s.set_screenshot_permission("yes")
-    measure("GNOME Shell, portal", s, s.reachable(quillon), s.gnome_screenshot)
+    measure("GNOME Shell, portal", s, s.reachable(quillon), s.own_grab)

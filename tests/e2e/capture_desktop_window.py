@@ -53,10 +53,18 @@ with KWinSession() as s:
         f.write('for (const c of workspace.clientList()) if (c.caption == "Quillon") c.closeWindow();\n')
 
     def close():
-        """KWin's scripting closes the window as its close button would."""
-        for method, args in (("loadScript", (script, "quillon-close")), ("start", ())):
-            s.gdbus("--dest", "org.kde.KWin", "--object-path", "/Scripting", "--method",
-                    "org.kde.kwin.Scripting." + method, *args)
+        """KWin's scripting closes the window as its close button would; the
+        window may be mapped only after the program says it is ready, so the
+        script runs again until the program has ended."""
+        for attempt in range(30):
+            for method, args in (("loadScript", (script, f"quillon-close-{attempt}")), ("start", ())):
+                s.gdbus("--dest", "org.kde.KWin", "--object-path", "/Scripting", "--method",
+                        "org.kde.kwin.Scripting." + method, *args)
+            try:
+                window.wait(timeout=1)
+                return
+            except subprocess.TimeoutExpired:
+                pass
 
     check_closed("KDE", s, window, close)
 

@@ -12,27 +12,19 @@ import glob
 import os
 import shutil
 import subprocess
+import time
 
-from wayland_session import PERMISSION_STORE, PORTAL, WaylandSession, missing_programs, skip
+from capture_support import pixel_difference, size_of
+from wayland_session import (_BUS_CONFIG, PERMISSION_STORE, PORTAL, WaylandSession,
+                             missing_programs, skip)
 
 KWIN = "/usr/bin/kwin_wayland"
 PORTAL_KDE = (glob.glob("/usr/lib/*/libexec/xdg-desktop-portal-kde") or
               ["/usr/libexec/xdg-desktop-portal-kde"])[0]
 PORTAL_GNOME = "/usr/libexec/xdg-desktop-portal-gnome"
 
-_SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>system</type>
-  <listen>unix:dir={dir}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
+# The session bus's configuration, as a system bus.
+_SYSTEM_BUS_CONFIG = _BUS_CONFIG.replace("<type>session</type>", "<type>system</type>")
 
 
 class DesktopSession(WaylandSession):
@@ -82,6 +74,49 @@ class DesktopSession(WaylandSession):
         self.start([PORTAL, "--verbose"], stderr=open(os.path.join(self.tmp, "portal.log"), "w"))
         self.wait_for(lambda: self.has_bus_name("org.freedesktop.portal.Desktop"), "the portal")
 
+    def own_grab(self, path):
+        """The desktop's own picture of the whole desktop in a PNG file."""
+        raise NotImplementedError
+
+    def show_pattern(self, fixture):
+        """A window of the capture fixture (a known picture), once the desktop's own grab shows it."""
+        window = self.start([self.reachable(fixture), "a:0,0,100,100"],
+                            env={"QT_QPA_PLATFORM": "wayland"}, stdout=subprocess.PIPE)
+        if not window.stdout.readline().decode().startswith("ready"):
+            raise RuntimeError("the pattern window did not start")
+        black, shot = self.path("black.png"), self.path("shown.png")
+        subprocess.run(["convert", "-size", f"{self.width}x{self.height}", "xc:black", black],
+                       check=True)
+
+        def shown():
+            self.own_grab(shot)
+            return pixel_difference(self, shot, black) not in (0, None)
+
+        self.wait_for(shown, "the pattern window on the desktop's own grab", timeout=60)
+        return window
+
+    def capture_full(self, program, name):
+        """`capture full` into NAME.png: (its file, the finished process, seconds taken)."""
+        out = self.path(name + ".png")
+        started = time.monotonic()
+        result = self.run([program, "capture", "full", "--delay", "0", "-o", out], check=False,
+                          capture_output=True, timeout=60)
+        return out, result, time.monotonic() - started
+
+    def full_capture_differences(self, program, name):
+        """Seconds `capture full` took, or why it does not equal the desktop's own grab."""
+        out, result, took = self.capture_full(program, name)
+        if result.returncode != 0:
+            return None, f"status {result.returncode}: {result.stderr.decode()}"
+        reference = self.path(name + "-own.png")
+        self.own_grab(reference)
+        if size_of(self, out) != (self.width, self.height):
+            return None, f"the capture is {size_of(self, out)}, the desktop {self.width}x{self.height}"
+        difference = pixel_difference(self, out, reference)
+        if difference != 0:
+            return None, f"{difference} pixels differ from the desktop's own grab"
+        return took, None
+
     def gdbus(self, *args, timeout=30):
         return self.run(["gdbus", "call", "--session", *[str(a) for a in args]], check=False,
                         timeout=timeout, capture_output=True)
@@ -117,7 +152,7 @@ class KWinSession(DesktopSession):
         self.wait_for(lambda: self.has_bus_name("org.freedesktop.impl.portal.desktop.kde"),
                       "the KDE portal", timeout=60)
 
-    def spectacle(self, path):
+    def own_grab(self, path):
         """KDE's own picture of the whole desktop, without the pointer (-p would draw it)."""
         self.run(["spectacle", "-b", "-n", "-f", "-o", path], env={"QT_QPA_PLATFORM": "wayland"},
                  timeout=60)
@@ -158,16 +193,20 @@ class GnomeSession(DesktopSession):
         self.wait_for(lambda: self.has_bus_name("org.freedesktop.impl.portal.desktop.gnome"),
                       "the GNOME portal", timeout=60)
 
+    def permission_store(self, method, *args):
+        """A call to the portal's permission store (where GNOME keeps its answers)."""
+        return self.gdbus("--dest", "org.freedesktop.impl.portal.PermissionStore", "--object-path",
+                          "/org/freedesktop/impl/portal/PermissionStore", "--method",
+                          "org.freedesktop.impl.portal.PermissionStore." + method, *args)
+
     def set_screenshot_permission(self, answer):
         """Stores 'yes' or 'no' for programs outside a sandbox, as GNOME's dialog would."""
-        result = self.gdbus("--dest", "org.freedesktop.impl.portal.PermissionStore", "--object-path",
-                            "/org/freedesktop/impl/portal/PermissionStore", "--method",
-                            "org.freedesktop.impl.portal.PermissionStore.SetPermission",
-                            "screenshot", "true", "screenshot", "", f"['{answer}']")
+        result = self.permission_store("SetPermission", "screenshot", "true", "screenshot", "",
+                                       f"['{answer}']")
         if result.returncode != 0:
             raise RuntimeError("cannot store the permission: " + result.stderr.decode())
 
-    def gnome_screenshot(self, path):
+    def own_grab(self, path):
         """GNOME's own picture of the whole desktop (the pointer is not drawn)."""
         self.run(["gnome-screenshot", "-f", path], env={"GDK_BACKEND": "wayland"}, timeout=60,
                  stderr=subprocess.DEVNULL)
