@@ -78,14 +78,21 @@ class XwaylandKWin(KWinSession):
 
 
 def x_socket_folder(s):
+    """Where Xwayland puts its socket: a private /tmp has none yet."""
     folder = s.session_tmp(".X11-unix")
-    os.makedirs(folder, exist_ok=True)
-    os.chmod(folder, 0o1777)
+    if not os.path.isdir(folder):
+        os.makedirs(folder)
+        os.chmod(folder, 0o1777)
+    s.x_sockets_before = set(glob.glob(os.path.join(folder, "X*")))
+
+
+def new_x_socket(s):
+    return sorted(set(glob.glob(s.session_tmp(".X11-unix/X*"))) - s.x_sockets_before)
 
 
 with XwaylandKWin(portal=False, before_start=x_socket_folder) as s:
-    s.wait_for(lambda: glob.glob(s.session_tmp(".X11-unix/X*")), "Xwayland")
-    display = ":" + os.path.basename(glob.glob(s.session_tmp(".X11-unix/X*"))[0])[1:]
+    s.wait_for(lambda: new_x_socket(s), "Xwayland")
+    display = ":" + os.path.basename(new_x_socket(s)[0])[1:]
     for what, env in (("QUILLON_CAPTURE=x11", {"QUILLON_CAPTURE": "x11", "DISPLAY": display}),
                       ("only DISPLAY", {"DISPLAY": display, "WAYLAND_DISPLAY": "",
                                         "XDG_SESSION_TYPE": ""})):
