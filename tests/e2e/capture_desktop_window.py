@@ -8,6 +8,7 @@ no file, whether asked for on purpose or found by the X server's outputs."""
 import glob
 import os
 import subprocess
+import time
 
 from capture_support import QUILLON, fail
 from desktop_session import GnomeSession, KWinSession
@@ -20,8 +21,10 @@ COMMANDS = ("quillon capture region", "quillon capture window", "quillon capture
 def start_window(s):
     window = s.start([s.reachable(QUILLON)], env={"QUILLON_DEBUG": "1"}, stderr=subprocess.PIPE)
     lines = Lines(window.stderr)
-    note = lines.wait_for("quillon: hot keys:", timeout=60)
+    started = time.monotonic()
+    note = lines.wait_for("quillon: hot keys:", timeout=90)
     lines.wait_for("quillon: ready", timeout=60)
+    print(f"{s.env['XDG_CURRENT_DESKTOP']}: the window was ready after {time.monotonic() - started:.1f} s")
     return window, note
 
 

@@ -104,17 +104,22 @@ class DesktopSession(WaylandSession):
         return out, result, time.monotonic() - started
 
     def full_capture_differences(self, program, name):
-        """Seconds `capture full` took, or why it does not equal the desktop's own grab."""
+        """Seconds `capture full` took, or why it does not equal the desktop's own grab.
+
+        The desktop's grabs just before and just after are both fair (GNOME's
+        top bar shows a clock): the capture must equal one of them."""
+        before = self.path(name + "-before.png")
+        self.own_grab(before)
         out, result, took = self.capture_full(program, name)
         if result.returncode != 0:
             return None, f"status {result.returncode}: {result.stderr.decode()}"
-        reference = self.path(name + "-own.png")
-        self.own_grab(reference)
+        after = self.path(name + "-after.png")
+        self.own_grab(after)
         if size_of(self, out) != (self.width, self.height):
             return None, f"the capture is {size_of(self, out)}, the desktop {self.width}x{self.height}"
-        difference = pixel_difference(self, out, reference)
-        if difference != 0:
-            return None, f"{difference} pixels differ from the desktop's own grab"
+        differences = [pixel_difference(self, out, reference) for reference in (before, after)]
+        if 0 not in differences:
+            return None, f"{min(d for d in differences if d is not None)} pixels differ from the desktop's own grab"
         return took, None
 
     def gdbus(self, *args, timeout=30):

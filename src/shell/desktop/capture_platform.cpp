@@ -37,8 +37,8 @@ class KWinOrPortalScreen : public PortalScreen {
     if (!m_usePortal) {
       KWinShot shot = GrabKWinWorkspace(m_bus);
       if (!shot.notAuthorized) {
-        if (shot.image.isNull())
-          return ScreenGrab::Failed(GrabFailure::kPortalRefused, shot.error);
+        // KWin is the display server here.
+        if (shot.image.isNull()) return ScreenGrab::Failed(GrabFailure::kRefused, shot.error);
         return Keep(GrabFromImage(shot.image));
       }
       DebugOutput("KWin refuses its screenshots to this program (no installed desktop entry "
@@ -58,7 +58,10 @@ class KWinOrPortalScreen : public PortalScreen {
 CapturePlatform MakeCapturePlatform(CaptureBackend backend, X11Connection& connection,
                                     CapturePrompts prompts) {
   const SessionEnvironment session = CurrentSessionEnvironment();
-  const QDBusConnection bus = QDBusConnection::sessionBus();
+  // X11 needs no session bus.
+  const QDBusConnection bus = backend == CaptureBackend::kX11
+                                  ? QDBusConnection(QString())
+                                  : QDBusConnection::sessionBus();
   if (backend == CaptureBackend::kPortal && session.override.empty() &&
       KWinScreenshotAvailable(bus))
     backend = CaptureBackend::kKWin;
