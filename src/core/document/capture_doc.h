@@ -35,6 +35,10 @@ struct DocumentServices {
   std::string autoSaveFolder;
   // The folder of the program's own files: the drag-out files.
   std::string userFolder;
+  // The pipeline runs once (the command line): the source is let go once the
+  // size stage has copied it, and no block is kept for a next run, so the
+  // run holds at most two pictures at a time.
+  bool singleRun = false;
 };
 
 // A picture block kept for reuse, and its size in bytes.
