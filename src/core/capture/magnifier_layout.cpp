@@ -20,6 +20,7 @@ MagnifierLayout LayoutMagnifier(Point corner, bool anchored, int screenWidth, in
   layout.dest = Rect{dx, dy, dx + 3 * w, dy + 3 * v};
   layout.crossCentre = anchored ? Point{x - 1, y - 1} : corner;
   layout.frame = Rect{x - kZoomExtent, y - kZoomExtent, x + kZoomExtent, y + kZoomExtent};
+  layout.drawn = layout.dest;
   return layout;
 }
 
@@ -46,6 +47,7 @@ MagnifierLayout LayoutMagnifier(Point corner, bool anchored, int screenWidth, in
   layout.dest = Shifted(layout.dest, dx, dy);
   layout.frame = Shifted(layout.frame, dx, dy);
   layout.crossCentre = Point{layout.crossCentre.x + dx, layout.crossCentre.y + dy};
+  layout.drawn = IntersectRect(layout.dest, layout.frame);
   return layout;
 }
 

@@ -18,6 +18,7 @@ struct MagnifierLayout {
   Rect dest;
   Point crossCentre;
   Rect frame;
+  Rect drawn;  // the part of `dest` that is painted
 };
 // d is +1 while the second corner moves (the picture sits up and left of it)
 // and -1 for the first corner. The source narrows at the right and bottom
@@ -25,7 +26,10 @@ struct MagnifierLayout {
 MagnifierLayout LayoutMagnifier(Point corner, bool anchored, int screenWidth, int screenHeight);
 // The same magnifier on a desktop of several monitors: where it would reach
 // past an edge of `monitor` (the one holding the corner), it slides along
-// inside it with its cross and frame, so it is always whole on one monitor.
+// inside it with its cross and frame, so it is always whole on one monitor,
+// and its picture is painted only inside its frame (the threefold picture
+// reaches one pixel past the frame on one side, onto the next monitor at a
+// seam).
 MagnifierLayout LayoutMagnifier(Point corner, bool anchored, int screenWidth, int screenHeight,
                                 Rect monitor);
 

@@ -8,10 +8,11 @@ namespace quillon {
 
 void DrawMagnified(OverlayCanvas& canvas, const Bitmap& frozen, const MagnifierLayout& layout) {
   const Rect& dst = layout.dest;
-  const int top = std::max(dst.top, canvas.origin.y);
-  const int bottom = std::min(dst.bottom, canvas.origin.y + canvas.height);
-  const int left = std::max(dst.left, canvas.origin.x);
-  const int right = std::min(dst.right, canvas.origin.x + canvas.width);
+  const Rect& drawn = layout.drawn;
+  const int top = std::max(drawn.top, canvas.origin.y);
+  const int bottom = std::min(drawn.bottom, canvas.origin.y + canvas.height);
+  const int left = std::max(drawn.left, canvas.origin.x);
+  const int right = std::min(drawn.right, canvas.origin.x + canvas.width);
   for (int y = top; y < bottom; ++y) {
     const int sy = layout.source.top + (y - dst.top) / 3;
     const bool rowInside = sy >= 0 && sy < frozen.height;

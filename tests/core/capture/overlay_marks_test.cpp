@@ -65,6 +65,9 @@ TEST(Magnifier, SlidesAlongInsideTheMonitorOfTheCorner) {
     EXPECT_EQ(m.crossCentre.y - plain.crossCentre.y, c.dy);
     EXPECT_GE(m.frame.left, c.monitor.left);
     EXPECT_LE(m.frame.right, c.monitor.right);
+    // Its picture stays inside the frame, so inside the monitor too.
+    EXPECT_EQ(IntersectRect(m.drawn, m.frame), m.drawn);
+    EXPECT_LT(m.drawn.right, m.dest.right);
   }
   // A monitor smaller than the magnifier leaves it where it is.
   const Rect tiny{0, 0, 100, 100};
