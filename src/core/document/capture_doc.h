@@ -117,9 +117,11 @@ class CQuillonCaptureDoc : public CaptureSettings {
   // to a path the user confirmed, and remembers the path as "Export"/"Path".
   void ExportImage(const std::string& path, int filterIndex);
   // Writes m_pImage in the format its extension names ("jpg", "png", "bmp",
-  // "gif", lower case only): to `name`, or with an empty name to "Filename",
-  // which then advances to the next number (also after a failed write).
-  void AutoSave(const std::string& name);
+  // "gif", lower case only): to `name`, or with an empty name as a new file
+  // under "Filename" or the first name after it that no file has, never
+  // replacing one; "Filename" then advances past the name used (also after a
+  // failed write). Returns the name written, empty when nothing was.
+  std::string AutoSave(const std::string& name);
 
   // Annotations (document/annotation_overlay.cpp). The shown picture as the
   // layer draws on it (empty without a picture).

@@ -9,27 +9,35 @@
 
 namespace quillon {
 
-void CQuillonCaptureDoc::AutoSave(const std::string& name) {
-  const std::string target = name.empty() ? Filename : name;
-  if (!m_pImage) return;
+std::string CQuillonCaptureDoc::AutoSave(const std::string& name) {
+  std::string target = name.empty() ? Filename : name;
+  if (!m_pImage) return {};
   const int choice = AutoSaveChoice(target);
+  bool written = false;
   if (choice) {
     // The default folder (the pictures folder) is made when first saved into.
     if (FolderOf(target) == m_services.autoSaveFolder)
       CreateFolderForWriting(m_services.autoSaveFolder);
-    if (ExportPicture(target, choice, m_pImage.get(), m_nWidth, m_nHeight, JPG,
-                      *m_services.messages) == ExportOutcome::kNotQuantized)
-      return;
+    // A name of the sequence is claimed, never taken over: a file that has it
+    // (another program's capture, a file the user put there) is passed over.
+    const ExportOutcome outcome =
+        name.empty() ? ExportNewPicture(target, choice, m_pImage.get(), m_nWidth, m_nHeight, JPG,
+                                        *m_services.messages)
+                     : ExportPicture(target, choice, m_pImage.get(), m_nWidth, m_nHeight, JPG,
+                                     *m_services.messages);
+    if (outcome == ExportOutcome::kNotQuantized) return {};
+    written = outcome == ExportOutcome::kWritten;
   } else if (target != m_strQuietAutoSaveName) {
     // Nothing can be written under this name: say so once, not at every capture.
     m_services.messages->ShowMessage(exchange_texts::kAutoSaveUnknownExtension + target);
   }
-  if (!name.empty()) return;
-  Filename = NextAutoSaveName(Filename);
+  if (!name.empty()) return written ? target : std::string();
+  Filename = NextAutoSaveName(target);
   if (!choice) m_strQuietAutoSaveName = Filename;
   // Stored at once, so a crash never lets a later capture overwrite this file.
   m_services.profile->WriteProfileString("Disk", "Filename", Filename);
   UpdateAllViews(nullptr);
+  return written ? target : std::string();
 }
 
 }  // namespace quillon

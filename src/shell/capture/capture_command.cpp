@@ -188,16 +188,18 @@ int RunCapture(const CaptureOptions& options) {
   }
   doc.ApplyEffects(nullptr);
   const int before = messages.count();
+  std::string written = target;
   if (exported) {
     ExportPictureOutput(target, stdout, *choice, doc.m_pImage.get(), doc.m_nWidth, doc.m_nHeight,
                         doc.JPG, messages);
   } else {
-    doc.AutoSave(options.output);
+    // Without -o the automatic-save name may have advanced past a taken one.
+    written = doc.AutoSave(options.output);
   }
   if (messages.count() != before) return 1;
   if (options.clipboard) CopyToClipboard(doc);
   // The name written, unless standard output carried the picture itself.
-  if (!IsStandardStream(target)) std::printf("%s\n", target.c_str());
+  if (!IsStandardStream(target)) std::printf("%s\n", written.c_str());
   std::fflush(stdout);
   if (options.clipboard) ServeClipboard();
   return 0;

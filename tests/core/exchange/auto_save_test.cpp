@@ -64,6 +64,18 @@ TEST_F(AutoSaveTest, WritesTheNamedFileAdvancesTheNameAndStoresItAtOnce) {
   EXPECT_TRUE(fixture.messages.messages().empty());
 }
 
+TEST_F(AutoSaveTest, ANameSomethingHasIsPassedOverAndTheStoredNameFollowsTheOneUsed) {
+  // Another program's capture, and a link the user left, under the next names.
+  WriteBytes(dir.File("snap1.bmp"), {1, 2, 3});
+  std::filesystem::create_symlink(dir.File("elsewhere.bmp"), dir.File("snap2.bmp"));
+  EXPECT_EQ(doc().AutoSave(""), dir.File("snap3.bmp"));
+  EXPECT_EQ(ReadBytes(dir.File("snap1.bmp")), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("elsewhere.bmp")));
+  EXPECT_EQ(PixelsOf(BmpFileToRgb(dir.File("snap3.bmp"))), fixture.Image());
+  EXPECT_EQ(doc().Filename, dir.File("snap4.bmp"));
+  EXPECT_EQ(fixture.profile.Find("Disk", "Filename"), dir.File("snap4.bmp"));
+}
+
 TEST_F(AutoSaveTest, AGivenNameIsWrittenAndTheAutomaticNameStays) {
   doc().AutoSave(dir.File("ddimage.bmp"));
   EXPECT_TRUE(std::filesystem::exists(dir.File("ddimage.bmp")));
