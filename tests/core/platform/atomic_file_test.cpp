@@ -14,6 +14,7 @@
 #include <future>
 #include <iterator>
 
+#include "support/as_user.h"
 #include "support/file_size_limit.h"
 #include "support/test_support.h"
 
@@ -239,21 +240,6 @@ TEST(AtomicFileTest, TemporariesOfEndedRunsAreRemovedOthersKept) {
   std::vector<std::string> kept = {running, foreign, user, "shot.png"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(NamesIn(dir), kept);
-}
-
-// Runs `body` in a child process with the user id `uid` and returns its exit
-// status (the parent stays root for the next case).
-int AsUser(uid_t uid, const std::function<int()>& body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setresgid(uid == 0 ? 0 : uid, uid == 0 ? 0 : uid, uid == 0 ? 0 : uid) != 0 ||
-        setresuid(uid, uid, uid) != 0)
-      _exit(99);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
 TEST(AtomicFileTest, OnlyLinksOfTheUserOrRootAreFollowedAndNoneAnotherUserPlantedInASharedFolder) {
