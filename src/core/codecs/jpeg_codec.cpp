@@ -78,6 +78,7 @@ void SendJpegMessage(const JpegErrorManager& err, const char* title, const char*
   err.systemError = errno;
   char text[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, text);
+  KeepLibraryMessage(text);
   SendJpegMessage(err, kJpegFatalTitle, text);
   std::longjmp(err.jump, 1);
 }

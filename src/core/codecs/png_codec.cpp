@@ -95,7 +95,10 @@ bool DeclaredPngSize(std::FILE* file, uint64_t& width, uint64_t& height) {
   return true;
 }
 
-[[noreturn]] void PngFatalError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void PngFatalError(png_structp png, png_const_charp text) {
+  KeepLibraryMessage(text);
+  png_longjmp(png, 1);
+}
 
 // Warnings are ignored.
 void PngWarning(png_structp, png_const_charp) {}

@@ -17,7 +17,7 @@
 #include <memory>
 #include <random>
 
-#include "platform/file_texts.h"
+#include "platform/platform_texts.h"
 
 namespace quillon {
 
@@ -55,13 +55,13 @@ std::string NameOf(const std::string& path) {
 std::optional<std::string> RefusedLink(const std::string& link, const struct stat& st) {
   const uid_t me = ::geteuid();
   if (st.st_uid != me && st.st_uid != 0)
-    return file_texts::kLinkOfAnotherUser + std::to_string(st.st_uid) +
-           file_texts::kLinkOfAnotherUserEnd;
+    return platform_texts::kLinkOfAnotherUser + std::to_string(st.st_uid) +
+           platform_texts::kLinkOfAnotherUserEnd;
   struct stat folder {};
   if (::stat(FolderOf(link).c_str(), &folder) != 0) return Reason(errno);
   const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
   if (shared && st.st_uid != me && st.st_uid != folder.st_uid)
-    return std::string(file_texts::kLinkInSharedFolder);
+    return std::string(platform_texts::kLinkInSharedFolder);
   return std::nullopt;
 }
 
@@ -86,7 +86,7 @@ LinkChain FollowLinks(std::string path) {
     const std::string next(buffer.data(), static_cast<size_t>(n));
     path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
   }
-  return {path, std::string(file_texts::kLinkLoop)};
+  return {path, std::string(platform_texts::kLinkLoop)};
 }
 
 // This machine's name as it goes into a temporary's name (a shared folder may
@@ -310,7 +310,7 @@ std::optional<std::string> CreateNewFileWith(std::string& path, const NextFileNa
   };
   int tried = 0;
   for (struct stat st {}; ::lstat(path.c_str(), &st) == 0;)
-    if (!advance(tried)) return std::string(file_texts::kNoFreeName);
+    if (!advance(tried)) return std::string(platform_texts::kNoFreeName);
   Temporary temporary;
   if (!temporary.Create(path, 0666)) {
     // No temporary in this folder: the name itself, made exclusively.
@@ -324,7 +324,7 @@ std::optional<std::string> CreateNewFileWith(std::string& path, const NextFileNa
         return std::string();
       }
       if (errno != EEXIST) return Reason(errno);
-      if (!advance(tried)) return std::string(file_texts::kNoFreeName);
+      if (!advance(tried)) return std::string(platform_texts::kNoFreeName);
     }
   }
   if (!write(temporary.WriterPath())) return std::string();
@@ -332,7 +332,7 @@ std::optional<std::string> CreateNewFileWith(std::string& path, const NextFileNa
     const int error = temporary.InstallAsNew(path);
     if (error == 0) return std::nullopt;
     if (error != EEXIST) return Reason(error);
-    if (!advance(tried)) return std::string(file_texts::kNoFreeName);
+    if (!advance(tried)) return std::string(platform_texts::kNoFreeName);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "exchange/export_image.h"
 #include "exchange/output_format.h"
 #include "exchange/picture_streams.h"
+#include "platform/option_number.h"
 #include "platform/program_folder.h"
 #include "platform/stderr_user_messages.h"
 #include "shell/app/single_instance.h"
@@ -26,6 +28,7 @@
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
+#include "shell/qt/toolkit_start.h"
 #include "shell/resources/command_ids.h"
 
 namespace quillon {
@@ -37,7 +40,9 @@ namespace {
 class LazyToolkit {
  public:
   void Start() {
-    if (!QApplication::instance()) m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    if (QApplication::instance()) return;
+    const ToolkitStartGuard starting(ToolkitMessages::kOnStandardError);
+    m_app = std::make_unique<QApplication>(m_argc, m_argv);
   }
 
  private:
@@ -226,7 +231,9 @@ void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
       ->required()
       ->check(CLI::IsMember({"full", "monitor", "last", "region", "window"}));
   cmd->add_option("--delay", options.delay, "Milliseconds to wait first (default: the saved delay)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(
+          [](std::string& n) { return WholeNumberProblem(n, 0, INT_MAX).value_or(""); },
+          "NONNEGATIVE"));
   CLI::Option* output =
       cmd->add_option("-o,--output", options.output,
                       "File to write, format by extension (default: the next automatic-save name); "

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <xcb/xcb.h>
 
 #include "document/capture_doc.h"
@@ -23,6 +24,7 @@
 #include "shell/qt/dialog_units.h"
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qt_translation.h"
+#include "shell/qt/toolkit_start.h"
 #include "shell/resources/command_ids.h"
 #include "shell/resources/toolbar_icons.h"
 #include "shell/view/capture_view.h"
@@ -151,7 +153,9 @@ int RunProgramWindow(int argc, char** argv) {
     return 1;
   }
   CQuitSignals::BlockSignals();
+  std::optional<ToolkitStartGuard> starting(std::in_place, ToolkitMessages::kOnStandardError);
   QApplication app(argc, argv);
+  starting.reset();
   QApplication::setOrganizationName(QStringLiteral("Quillon"));
   QApplication::setApplicationName(QStringLiteral("Quillon"));
   QApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));

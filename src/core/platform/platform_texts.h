@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The reasons the file writer gives for a name it will not write, in one place.
-namespace quillon::file_texts {
+// The platform layer's texts for the user, in one place.
+namespace quillon::platform_texts {
+
+// The reasons the file writer gives for a name it will not write.
 
 // A symbolic link another user made: the program does not write through it.
 inline constexpr const char* kLinkOfAnotherUser = "这是另一个用户的符号链接 (uid ";
@@ -17,4 +19,10 @@ inline constexpr const char* kLinkLoop = "符号链接过多或形成循环";
 // Every automatic name tried was taken by another file.
 inline constexpr const char* kNoFreeName = "找不到尚未使用的文件名";
 
-}  // namespace quillon::file_texts
+// A number given as text (a command-line option's value) that is no whole
+// number, or one outside its range: "<text>" + the reason.
+inline constexpr const char* kNotAWholeNumber = " 不是整数";
+inline constexpr const char* kOutsideRange = " 不在允许的范围内: ";
+inline constexpr const char* kRangeTo = " 到 ";
+
+}  // namespace quillon::platform_texts
