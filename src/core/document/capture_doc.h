@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct DocumentServices {
   std::string autoSaveFolder;
   // The folder of the program's own files: the drag-out files.
   std::string userFolder;
+  // Asks for RewriteSavedFiles a moment after the last change of the shown
+  // picture (the window's debounce); none: the files are rewritten at once.
+  std::function<void()> savedFilesStale;
 };
 
 // A picture block kept for reuse, and its size in bytes.
@@ -123,6 +127,19 @@ class CQuillonCaptureDoc : public CaptureSettings {
   // failed write). Returns the name written, empty when nothing was.
   std::string AutoSave(const std::string& name);
 
+  // The files written of the shown picture keep showing it (document_save.cpp):
+  // the last automatic save and the dragged-out files, while this picture is
+  // shown. Every change of it (an annotation, an accent, the caption, the
+  // effects) marks them stale; RewriteSavedFiles then writes each again in
+  // place, under its name and in its format, through the atomic writer. A new
+  // source picture first writes them once more, then lets them go.
+  void ShownPictureChanged();
+  // Rewrites the files when the picture changed since they were written; a
+  // file no longer on disk is not made again.
+  void RewriteSavedFiles();
+  // A file just written of the shown picture that follows it from now on.
+  void FollowSavedFile(const std::string& path);
+
   // Annotations (document/annotation_overlay.cpp). The shown picture as the
   // layer draws on it (empty without a picture).
   PictureRef ShownPicture();
@@ -169,6 +186,14 @@ class CQuillonCaptureDoc : public CaptureSettings {
   // message about an extension that cannot be written, the names it advances to
   // stay quiet.
   std::string m_strQuietAutoSaveName;
+  // The files that follow the shown picture, and whether it changed since
+  // they were written.
+  struct FollowedFile {
+    std::string path;
+    bool automatic = false;  // the automatic save (the last one only follows)
+  };
+  std::vector<FollowedFile> m_FollowedFiles;
+  bool m_bFollowedFilesStale = false;
 };
 
 }  // namespace quillon

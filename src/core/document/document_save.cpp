@@ -2,6 +2,9 @@
 // The document writes its shown picture: exported to a file the user chose, or
 // saved automatically under the next name.
 #include "document/capture_doc.h"
+
+#include <sys/stat.h>
+
 #include "exchange/auto_save_name.h"
 #include "exchange/exchange_texts.h"
 #include "exchange/export_image.h"
@@ -22,6 +25,8 @@ void CQuillonCaptureDoc::ExportImage(const std::string& path, int filterIndex) {
 std::string CQuillonCaptureDoc::AutoSave(const std::string& name) {
   std::string target = name.empty() ? Filename : name;
   if (!m_pImage) return {};
+  // The previous automatic save gets the last changes before a new one takes over.
+  if (name.empty()) RewriteSavedFiles();
   const int choice = AutoSaveChoice(target);
   bool written = false;
   if (choice) {
@@ -42,12 +47,42 @@ std::string CQuillonCaptureDoc::AutoSave(const std::string& name) {
     m_services.messages->ShowMessage(exchange_texts::kAutoSaveUnknownExtension + target);
   }
   if (!name.empty()) return written ? target : std::string();
+  if (written) {
+    std::erase_if(m_FollowedFiles, [](const FollowedFile& f) { return f.automatic; });
+    m_FollowedFiles.push_back({target, true});
+  }
   Filename = NextAutoSaveName(target);
   if (!choice) m_strQuietAutoSaveName = Filename;
   // Stored at once, so a crash never lets a later capture overwrite this file.
   m_services.profile->WriteProfileString("Disk", "Filename", Filename);
   UpdateAllViews(nullptr);
   return written ? target : std::string();
+}
+
+void CQuillonCaptureDoc::FollowSavedFile(const std::string& path) {
+  m_FollowedFiles.push_back({path, false});
+}
+
+void CQuillonCaptureDoc::ShownPictureChanged() {
+  if (m_FollowedFiles.empty()) return;
+  m_bFollowedFilesStale = true;
+  if (m_services.savedFilesStale)
+    m_services.savedFilesStale();
+  else
+    RewriteSavedFiles();
+}
+
+void CQuillonCaptureDoc::RewriteSavedFiles() {
+  if (!m_bFollowedFilesStale || !m_pImage) return;
+  m_bFollowedFilesStale = false;
+  for (const FollowedFile& file : m_FollowedFiles) {
+    // A file the user (or a drop target) took away stays away; only the
+    // program's own regular file is written again.
+    struct stat st {};
+    if (::lstat(file.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    ExportPicture(file.path, AutoSaveChoice(file.path), m_pImage.get(), m_nWidth, m_nHeight, JPG,
+                  *m_services.messages);
+  }
 }
 
 }  // namespace quillon

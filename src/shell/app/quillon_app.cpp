@@ -32,12 +32,21 @@
 
 namespace quillon {
 
+namespace {
+
+// How long after the last change of the picture its saved files are written.
+constexpr int kSavedFilesDelayMs = 400;
+
+}  // namespace
+
 CQuillonApp::CQuillonApp(UserMessages* messages)
     : m_pMessages(messages ? messages : &m_messages) {}
 
 CQuillonApp::~CQuillonApp() {
-  // The window goes first (tray icon removed), then the document, which
-  // writes every setting, then the profile, which stores them.
+  // The files saved of the picture get its last changes while the window can
+  // still tell a failure; the window goes next (tray icon removed), then the
+  // document, which writes every setting, then the profile, which stores them.
+  if (m_pDocument) m_pDocument->RewriteSavedFiles();
   m_pMainFrame.reset();
   m_settingsWriter.reset();
   m_pDocument.reset();
@@ -74,7 +83,14 @@ std::optional<int> CQuillonApp::InitInstance() {
   const ProgramPlaces places = CurrentProgramPlaces();
   services.autoSaveFolder = DefaultAutoSaveFolder(places);
   services.userFolder = places.userFolder;
+  m_savedFilesDelay.setSingleShot(true);
+  m_savedFilesDelay.setInterval(kSavedFilesDelayMs);
+  services.savedFilesStale = [this] { m_savedFilesDelay.start(); };
   m_pDocument = std::make_unique<CQuillonCaptureDoc>(std::move(services));
+  connect(&m_savedFilesDelay, &QTimer::timeout, this, [this] {
+    m_pDocument->RewriteSavedFiles();
+    DebugOutput("quillon: saved files rewritten");
+  });
   m_settingsWriter =
       std::make_unique<CSettingsWriter>(*m_pDocument, [this] { WriteSettingsNow(); });
 

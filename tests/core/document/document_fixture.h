@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,8 +66,10 @@ struct DocumentFixture {
   FakeView view;
   std::unique_ptr<CQuillonCaptureDoc> doc;
 
-  // The default automatic-save name and the drag-out files are in `folder`.
-  explicit DocumentFixture(const std::string& folder = "/nonexistent");
+  // The default automatic-save name and the drag-out files are in `folder`;
+  // `savedFilesStale` stands for the window's debounce of saved-file rewrites.
+  explicit DocumentFixture(const std::string& folder = "/nonexistent",
+                           std::function<void()> savedFilesStale = nullptr);
   // Makes `picture` the source and runs the pipeline with no owner.
   void Load(const RgbBuffer& picture);
   // The shown picture's bytes.
