@@ -124,8 +124,10 @@ class CQuillonCaptureDoc : public CaptureSettings {
   // "gif", lower case only): to `name`, or with an empty name as a new file
   // under "Filename" or the first name after it that no file has, never
   // replacing one; "Filename" then advances past the name used (also after a
-  // failed write). Returns the name written, empty when nothing was.
-  std::string AutoSave(const std::string& name);
+  // failed write). True when the file was written.
+  bool AutoSave(const std::string& name);
+  // The file the last automatic save with an empty name wrote; empty when none.
+  const std::string& LastAutoSaveFile() const { return m_strLastAutoSaveFile; }
 
   // The files written of the shown picture keep showing it (document_save.cpp):
   // the last automatic save and the dragged-out files, while this picture is
@@ -193,6 +195,7 @@ class CQuillonCaptureDoc : public CaptureSettings {
     bool automatic = false;  // the automatic save (the last one only follows)
   };
   std::vector<FollowedFile> m_FollowedFiles;
+  std::string m_strLastAutoSaveFile;
   bool m_bFollowedFilesStale = false;
 };
 

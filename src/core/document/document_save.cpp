@@ -22,9 +22,9 @@ void CQuillonCaptureDoc::ExportImage(const std::string& path, int filterIndex) {
   ExportPicture(path, filterIndex, m_pImage.get(), m_nWidth, m_nHeight, JPG, *m_services.messages);
 }
 
-std::string CQuillonCaptureDoc::AutoSave(const std::string& name) {
+bool CQuillonCaptureDoc::AutoSave(const std::string& name) {
   std::string target = name.empty() ? Filename : name;
-  if (!m_pImage) return {};
+  if (!m_pImage) return false;
   // The previous automatic save gets the last changes before a new one takes over.
   if (name.empty()) RewriteSavedFiles();
   const int choice = AutoSaveChoice(target);
@@ -40,14 +40,15 @@ std::string CQuillonCaptureDoc::AutoSave(const std::string& name) {
                                         *m_services.messages)
                      : ExportPicture(target, choice, m_pImage.get(), m_nWidth, m_nHeight, JPG,
                                      *m_services.messages);
-    if (outcome == ExportOutcome::kNotQuantized) return {};
+    if (outcome == ExportOutcome::kNotQuantized) return false;
     written = outcome == ExportOutcome::kWritten;
   } else if (target != m_strQuietAutoSaveName) {
     // Nothing can be written under this name: say so once, not at every capture.
     m_services.messages->ShowMessage(exchange_texts::kAutoSaveUnknownExtension + target);
   }
-  if (!name.empty()) return written ? target : std::string();
+  if (!name.empty()) return written;
   if (written) {
+    m_strLastAutoSaveFile = target;
     std::erase_if(m_FollowedFiles, [](const FollowedFile& f) { return f.automatic; });
     m_FollowedFiles.push_back({target, true});
   }
@@ -56,7 +57,7 @@ std::string CQuillonCaptureDoc::AutoSave(const std::string& name) {
   // Stored at once, so a crash never lets a later capture overwrite this file.
   m_services.profile->WriteProfileString("Disk", "Filename", Filename);
   UpdateAllViews(nullptr);
-  return written ? target : std::string();
+  return written;
 }
 
 void CQuillonCaptureDoc::FollowSavedFile(const std::string& path) {

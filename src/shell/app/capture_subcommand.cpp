@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "capture/capture_routines.h"
+#include "document/after_capture.h"
 #include "document/capture_doc.h"
 #include "exchange/exchange_texts.h"
 #include "exchange/export_image.h"
@@ -69,13 +70,6 @@ class LazyOverlayRunner : public CaptureOverlayRunner {
   WindowTree* m_windows;
   std::unique_ptr<CAccessibleLookup> m_lookup;
 };
-
-void CopyToClipboard(CQuillonCaptureDoc& doc) {
-  struct Owner : CDocumentObserver {
-    void OnUpdate(CDocumentObserver*) override {}
-  } owner;
-  doc.CopyToClipboard(&owner);
-}
 
 // The clipboard's owner on X is this process: it keeps serving the picture
 // until another program takes the clipboard over.
@@ -190,19 +184,16 @@ int RunCapture(const CaptureOptions& options) {
     if (messages.count() == 0) std::fprintf(stderr, "quillon: capture: cancelled\n");
     return 1;
   }
-  doc.ApplyEffects(nullptr);
-  const int before = messages.count();
-  std::string written = target;
-  if (exported) {
-    ExportPictureOutput(target, stdout, *choice, doc.m_pImage.get(), doc.m_nWidth, doc.m_nHeight,
-                        doc.JPG, messages);
-  } else {
-    // Without -o the automatic-save name may have advanced past a taken one.
-    written = doc.AutoSave(options.output);
-  }
-  if (messages.count() != before) return 1;
-  if (options.clipboard) CopyToClipboard(doc);
+  CaptureDelivery delivery;
+  delivery.file = exported ? CaptureDelivery::File::kExport : CaptureDelivery::File::kAutoSave;
+  delivery.name = exported ? target : options.output;
+  delivery.exportChoice = *choice;
+  delivery.standardOutput = stdout;
+  delivery.clipboardAfterFile = options.clipboard;
+  if (!FinishCapture(doc, delivery)) return 1;
   // The name written, unless standard output carried the picture itself.
+  // Without -o the automatic-save name may have advanced past a taken one.
+  const std::string written = options.output.empty() && !exported ? doc.LastAutoSaveFile() : target;
   if (!IsStandardStream(target)) std::printf("%s\n", written.c_str());
   std::fflush(stdout);
   if (options.clipboard) ServeClipboard();

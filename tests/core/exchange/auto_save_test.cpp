@@ -70,7 +70,8 @@ TEST_F(AutoSaveTest, ANameSomethingHasIsPassedOverAndTheStoredNameFollowsTheOneU
   // Another program's capture, and a link the user left, under the next names.
   WriteBytes(dir.File("snap1.bmp"), {1, 2, 3});
   std::filesystem::create_symlink(dir.File("elsewhere.bmp"), dir.File("snap2.bmp"));
-  EXPECT_EQ(doc().AutoSave(""), dir.File("snap3.bmp"));
+  EXPECT_TRUE(doc().AutoSave(""));
+  EXPECT_EQ(doc().LastAutoSaveFile(), dir.File("snap3.bmp"));
   EXPECT_EQ(ReadBytes(dir.File("snap1.bmp")), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_FALSE(std::filesystem::exists(dir.File("elsewhere.bmp")));
   EXPECT_EQ(PixelsOf(BmpFileToRgb(dir.File("snap3.bmp"))), fixture.Image());
@@ -123,9 +124,10 @@ void Redact(CQuillonCaptureDoc& doc, CDocumentObserver& view, int x0, int y0, in
 TEST_F(AutoSaveTest, TheSavedFilesFollowEveryFinishedChangeOfTheShownPicture) {
   doc().Filename = dir.File("snap1.png");
   const std::vector<uint8_t> captured = fixture.Image();
-  const std::string saved = doc().AutoSave("");
+  ASSERT_TRUE(doc().AutoSave(""));
+  const std::string saved = doc().LastAutoSaveFile();
   const std::string dragged = dir.File("ddimage0.bmp");
-  ASSERT_EQ(doc().AutoSave(dragged), dragged);
+  ASSERT_TRUE(doc().AutoSave(dragged));
   doc().FollowSavedFile(dragged);
   auto bothShow = [&](const std::vector<uint8_t>& shown) {
     return PixelsOf(PngFileToRgb(saved)) == shown && PixelsOf(BmpFileToRgb(dragged)) == shown;
@@ -165,7 +167,8 @@ TEST(AutoSaveFollowingTest, TheWindowsDebounceDecidesWhenTheFilesAreWritten) {
   fixture.Load(RandomPicture(13, 7, 3));
   CQuillonCaptureDoc& doc = *fixture.doc;
   doc.Filename = dir.File("snap1.bmp");
-  const std::string saved = doc.AutoSave("");
+  ASSERT_TRUE(doc.AutoSave(""));
+  const std::string saved = doc.LastAutoSaveFile();
   const std::vector<uint8_t> captured = ReadBytes(saved);
   EXPECT_EQ(asked, 0);
   Redact(doc, fixture.view, 2, 1, 11, 6);
