@@ -39,6 +39,10 @@ struct DocumentServices {
   // Asks for RewriteSavedFiles a moment after the last change of the shown
   // picture (the window's debounce); none: the files are rewritten at once.
   std::function<void()> savedFilesStale;
+  // The pipeline runs once (the command line): the source is let go once the
+  // size stage has copied it, and no block is kept for a next run, so the
+  // run holds at most two pictures at a time.
+  bool singleRun = false;
 };
 
 // A picture block kept for reuse, and its size in bytes.

@@ -66,9 +66,10 @@ struct DocumentFixture {
   FakeView view;
   std::unique_ptr<CQuillonCaptureDoc> doc;
 
-  // The default automatic-save name and the drag-out files are in `folder`;
+  // The default automatic-save name and the drag-out files are in `folder`.
+  // `singleRun`: the document of one pipeline run, as the command line makes it.
   // `savedFilesStale` stands for the window's debounce of saved-file rewrites.
-  explicit DocumentFixture(const std::string& folder = "/nonexistent",
+  explicit DocumentFixture(const std::string& folder = "/nonexistent", bool singleRun = false,
                            std::function<void()> savedFilesStale = nullptr);
   // Makes `picture` the source and runs the pipeline with no owner.
   void Load(const RgbBuffer& picture);

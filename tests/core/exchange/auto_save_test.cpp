@@ -163,7 +163,7 @@ TEST_F(AutoSaveTest, TheSavedFilesFollowEveryFinishedChangeOfTheShownPicture) {
 TEST(AutoSaveFollowingTest, TheWindowsDebounceDecidesWhenTheFilesAreWritten) {
   TempDir dir;
   int asked = 0;
-  DocumentFixture fixture(dir.path(), [&] { ++asked; });
+  DocumentFixture fixture(dir.path(), false, [&] { ++asked; });
   fixture.Load(RandomPicture(13, 7, 3));
   CQuillonCaptureDoc& doc = *fixture.doc;
   doc.Filename = dir.File("snap1.bmp");
