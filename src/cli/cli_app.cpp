@@ -8,6 +8,7 @@
 #include "cli/cli_texts.h"
 #include "cli/convert_command.h"
 #include "cli/filters_command.h"
+#include "cli/history_command.h"
 #include "cli/presets_command.h"
 #include "cli/process_command.h"
 #include "platform/user_messages.h"
@@ -29,6 +30,8 @@ int RunCommandLine(int argc, char** argv, const CommandLineServices& services) {
   AddPresetsCommand(app, presets, services, status);
   LibraryCommandOptions filters;
   AddFiltersCommand(app, filters, services, status);
+  HistoryOptions history;
+  AddHistoryCommand(app, history, services, status);
   if (services.addToolkitCommands) services.addToolkitCommands(app, status);
 
   try {

@@ -30,6 +30,11 @@ struct CommandLineServices {
   std::string presetsReadPath;
   std::string presetsSavePath;
   std::string filtersReadPath;
+  // The capture history's folder.
+  std::string historyFolder;
+  // Pins a picture file on the screen (in the running program when there is
+  // one) and returns the exit status; loads the window toolkit. May be empty.
+  std::function<int(const std::string& path)> pinPicture;
   // Folders searched, in order, for an accent given by name.
   std::vector<std::string> accentFolders;
   // Registers subcommands that need the window toolkit (capture); empty in

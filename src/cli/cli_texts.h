@@ -18,6 +18,12 @@ inline constexpr const char* kProcessDescription =
 inline constexpr const char* kPresetsDescription = "List, show, add or delete presets (presets.lib)";
 inline constexpr const char* kFiltersDescription = "List or show image-filter presets (filters.lib)";
 
+inline constexpr const char* kHistoryDescription =
+    "List, show, export, pin or clear the kept captures (the capture history)";
+inline constexpr const char* kNoSuchCapture =
+    "no capture of that number in the history (see quillon history list)";
+inline constexpr const char* kNoPinning = "pictures cannot be pinned in this build";
+
 inline constexpr const char* kFormatHelp =
     "Export format: jpg, png, png8, bmp, bmp8, bmp4 or gif (default: from the output's "
     "extension, else png)";
