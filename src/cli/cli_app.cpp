@@ -32,6 +32,8 @@ int RunCommandLine(int argc, char** argv, const CommandLineServices& services) {
   AddFiltersCommand(app, filters, services, status);
   HistoryOptions history;
   AddHistoryCommand(app, history, services, status);
+  std::string pinned;
+  AddPinCommand(app, pinned, services, status);
   if (services.addToolkitCommands) services.addToolkitCommands(app, status);
 
   try {

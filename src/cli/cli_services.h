@@ -14,6 +14,7 @@ class App;
 namespace quillon {
 
 class Profile;
+struct RgbBuffer;
 class TextRasterizer;
 
 // What the command line needs from its surroundings: the executable gives the
@@ -32,9 +33,9 @@ struct CommandLineServices {
   std::string filtersReadPath;
   // The capture history's folder.
   std::string historyFolder;
-  // Pins a picture file on the screen (in the running program when there is
-  // one) and returns the exit status; loads the window toolkit. May be empty.
-  std::function<int(const std::string& path)> pinPicture;
+  // Pins a picture on the screen (in the running program when there is one)
+  // and returns the exit status; loads the window toolkit. May be empty.
+  std::function<int(const RgbBuffer& picture)> pinPicture;
   // Folders searched, in order, for an accent given by name.
   std::vector<std::string> accentFolders;
   // Registers subcommands that need the window toolkit (capture); empty in

@@ -22,6 +22,9 @@ inline constexpr const char* kHistoryDescription =
     "List, show, export, pin or clear the kept captures (the capture history)";
 inline constexpr const char* kNoSuchCapture =
     "no capture of that number in the history (see quillon history list)";
+inline constexpr const char* kPinDescription =
+    "Pin a picture on the screen, above every window (in the running program when there is "
+    "one; else until its last pin is closed)";
 inline constexpr const char* kNoPinning = "pictures cannot be pinned in this build";
 
 inline constexpr const char* kFormatHelp =

@@ -5,8 +5,10 @@
 
 #include <ctime>
 
+#include "cli/cli_messages.h"
 #include "cli/cli_texts.h"
 #include "cli/convert_command.h"
+#include "exchange/picture_streams.h"
 #include "history/capture_history.h"
 
 namespace quillon {
@@ -58,12 +60,7 @@ int Export(const HistoryOptions& o, const CommandLineServices& services) {
 
 int Pin(const HistoryOptions& o, const CommandLineServices& services) {
   const std::optional<HistoryEntry> e = Find(o, services);
-  if (!e) return kExitFailed;
-  if (!services.pinPicture) {
-    PrintError(services, "pin", cli_texts::kNoPinning);
-    return kExitFailed;
-  }
-  return services.pinPicture(e->picturePath);
+  return e ? PinPictureFile(e->picturePath, services) : kExitFailed;
 }
 
 int Clear(const CommandLineServices& services) {
@@ -74,6 +71,26 @@ int Clear(const CommandLineServices& services) {
 }
 
 }  // namespace
+
+int PinPictureFile(const std::string& path, const CommandLineServices& services) {
+  if (!services.pinPicture) {
+    PrintError(services, "pin", cli_texts::kNoPinning);
+    return kExitFailed;
+  }
+  ImageReadResult read = ReadImageInput(path, services.in);
+  if (read.picture.empty()) {
+    PrintError(services, path, ReadErrorText(read));
+    return kExitFailed;
+  }
+  return services.pinPicture(read.picture);
+}
+
+void AddPinCommand(CLI::App& app, std::string& path, const CommandLineServices& services,
+                   int& status) {
+  CLI::App* cmd = app.add_subcommand("pin", cli_texts::kPinDescription);
+  cmd->add_option("FILE", path, "The picture (- for standard input)")->required();
+  cmd->callback([&] { status = PinPictureFile(path, services); });
+}
 
 void AddHistoryCommand(CLI::App& app, HistoryOptions& o, const CommandLineServices& services,
                        int& status) {

@@ -22,4 +22,11 @@ struct HistoryOptions {
 void AddHistoryCommand(CLI::App& app, HistoryOptions& options, const CommandLineServices& services,
                        int& status);
 
+// `quillon pin FILE|-`.
+void AddPinCommand(CLI::App& app, std::string& path, const CommandLineServices& services,
+                   int& status);
+
+// Reads a picture (- for standard input) and pins it; the exit status.
+int PinPictureFile(const std::string& path, const CommandLineServices& services);
+
 }  // namespace quillon

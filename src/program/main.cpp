@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
   services.filtersReadPath = LibraryFileReadPath(kFiltersLibraryName);
   services.accentFolders = AccentFolders(places);
   services.historyFolder = HistoryFolder(places.userFolder);
+  services.pinPicture = [&](const RgbBuffer& picture) {
+    const ToolkitEntry* entry = loadToolkit();
+    return entry ? entry->pinPicture(picture) : kExitFailed;
+  };
   std::shared_ptr<void> toolkitOptions;
   if (NeedsToolkitCommands(argc, argv)) {
     services.addToolkitCommands = [&](CLI::App& app, int& status) {

@@ -13,6 +13,7 @@ class App;
 
 namespace quillon {
 
+struct RgbBuffer;
 class TextRasterizer;
 class ThreadPool;
 
@@ -26,6 +27,8 @@ struct ToolkitEntry {
   std::unique_ptr<TextRasterizer> (*makeTextRasterizer)();
   // The threads the module's pictures are shared among on the calling thread.
   void (*usePool)(ThreadPool* pool);
+  // Pins a picture on the screen (`pin`, `history pin`); the exit status.
+  int (*pinPicture)(const RgbBuffer& picture);
 };
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #include "codecs/codec_state.h"
 #include "shell/app/quillon_app.h"
 #include "shell/capture/capture_command.h"
+#include "shell/pin/pin_command.h"
 #include "shell/qt/qt_text_rasterizer.h"
 #include "toolkit_entry.h"
 
@@ -25,7 +26,7 @@ std::unique_ptr<TextRasterizer> MakeTextRasterizer() {
 void UsePool(ThreadPool* pool) { GetCodecThreadState().pool = pool; }
 
 constexpr ToolkitEntry kEntry{&RunProgramWindow, &AddToolkitCommands, &MakeTextRasterizer,
-                              &UsePool};
+                              &UsePool, &PinPicture};
 
 }  // namespace
 }  // namespace quillon

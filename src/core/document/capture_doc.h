@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ struct DocumentServices {
   std::string autoSaveFolder;
   // The folder of the program's own files: the drag-out files.
   std::string userFolder;
+  // Told after each finished change of the annotations (the capture history
+  // rewrites its copy); may be empty.
+  std::function<void()> markUpChanged;
 };
 
 // A picture block kept for reuse, and its size in bytes.
@@ -69,6 +74,8 @@ class CQuillonCaptureDoc : public CaptureSettings {
   PixelBlock m_pSource;
   int m_nSourceWidth = 0;
   int m_nSourceHeight = 0;
+  // How many pictures have been the source: tells one capture from the next.
+  uint64_t m_nSourceCount = 0;
   // The picture the user sees, rebuilt from the source by the pipeline.
   PixelBlock m_pImage;
   int m_nWidth = 100;

@@ -10,6 +10,8 @@
 #include <xcb/xcb.h>
 
 #include "document/capture_doc.h"
+#include "history/capture_history.h"
+#include "history/history_keeper.h"
 #include "platform/debug_output.h"
 #include "platform/program_folder.h"
 #include "shell/app/about_dlg.h"
@@ -21,6 +23,9 @@
 #include "shell/capture/capture_command.h"
 #include "shell/capture/capture_controller.h"
 #include "shell/capture/capture_view.h"
+#include "shell/pin/pin_board.h"
+#include "shell/pin/pin_command.h"
+#include "shell/pin/pin_commands.h"
 #include "shell/qt/dialog_units.h"
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qt_translation.h"
@@ -38,6 +43,7 @@ CQuillonApp::~CQuillonApp() {
   m_pMainFrame.reset();
   m_settingsWriter.reset();
   m_pDocument.reset();
+  m_history.reset();  // writes what is still queued
   m_profile.Flush();
 }
 
@@ -45,7 +51,8 @@ std::optional<int> CQuillonApp::InitInstance() {
   // Another start brings the window back; a command line hands it a capture.
   m_instance = std::make_unique<CSingleInstance>(
       CSingleInstance::DefaultName(), CSingleInstance::PrivateRuntimeFolder(),
-      QList<QByteArray>{QByteArray::number(cmd::kRestore), QByteArray(kCaptureMessage)});
+      QList<QByteArray>{QByteArray::number(cmd::kRestore), QByteArray(kCaptureMessage),
+                        QByteArray(kPinMessage)});
   if (m_instance->Start(cmd::kRestore) == CSingleInstance::Role::kForwarded) {
     DebugOutput("quillon: forwarded to the running instance");
     return 0;
@@ -55,6 +62,12 @@ std::optional<int> CQuillonApp::InitInstance() {
   });
   connect(m_instance.get(), &CSingleInstance::messageReceived, this,
           [this](const QList<QByteArray>& words) {
+            // "pin NAME" pins the picture a command line left for it.
+            if (words.size() == 2 && words[0] == kPinMessage) {
+              if (std::optional<QImage> picture = TakeHandedPin(words[1]))
+                m_pins->Pin(std::move(*picture));
+              return;
+            }
             // "capture KIND" runs that capture as the program's own hot key would.
             const int id = words.size() == 2 && words[0] == kCaptureMessage
                                ? CaptureKindCommand(words[1].toStdString())
@@ -71,6 +84,11 @@ std::optional<int> CQuillonApp::InitInstance() {
   const ProgramPlaces places = CurrentProgramPlaces();
   services.autoSaveFolder = DefaultAutoSaveFolder(places);
   services.userFolder = places.userFolder;
+  m_pins = std::make_unique<CPinBoard>();
+  m_history = std::make_unique<CHistoryKeeper>(
+      HistoryFolder(places.userFolder), m_profile,
+      [](const std::string& error) { DebugOutput("quillon: history: " + error); });
+  services.markUpChanged = [this] { m_history->MarkUpChanged(*m_pDocument); };
   m_pDocument = std::make_unique<CQuillonCaptureDoc>(std::move(services));
   m_settingsWriter =
       std::make_unique<CSettingsWriter>(*m_pDocument, [this] { WriteSettingsNow(); });
@@ -82,7 +100,16 @@ std::optional<int> CQuillonApp::InitInstance() {
   auto capture = std::make_unique<CViewCaptureCommands>(*view, *m_pDocument, m_profile,
                                                         *m_pMessages, m_pMainFrame->menuBar());
   capture->controller().RegisterHotKeys();
+  // Pins and the history: every finished capture is kept, and pinned when asked.
+  auto pinCommands = std::make_unique<CPinCommands>(*m_pDocument, *m_pins, m_profile, [] {});
+  CPinCommands* pins = pinCommands.get();
+  pins->AddToolBar(*m_pMainFrame);
+  capture->controller().commands().SetCapturedHandler([this, pins](const char* mode) {
+    m_history->KeepCapture(*m_pDocument, mode, m_pDocument->m_rcCapture);
+    pins->Captured();
+  });
   view->AddCommandHandler(std::move(capture));
+  view->AddCommandHandler(std::move(pinCommands));
   view->SetPrinterSource([this]() -> QPrinter& { return printer(); });
   connect(m_pMainFrame.get(), &CMainFrame::exitRequested, qApp, &QCoreApplication::quit,
           Qt::QueuedConnection);

@@ -17,7 +17,9 @@
 
 namespace quillon {
 
+class CHistoryKeeper;
 class CMainFrame;
+class CPinBoard;
 class CQuillonCaptureDoc;
 class CSingleInstance;
 class CQuitSignals;
@@ -63,6 +65,8 @@ class CQuillonApp : public QObject, public CCommandTarget {
   std::unique_ptr<QPrinter> m_printer;
   std::unique_ptr<CQuitSignals> m_quitSignals;
   std::unique_ptr<CSingleInstance> m_instance;
+  std::unique_ptr<CPinBoard> m_pins;
+  std::unique_ptr<CHistoryKeeper> m_history;  // before the document, which tells it
   std::unique_ptr<CQuillonCaptureDoc> m_pDocument;
   std::unique_ptr<CSettingsWriter> m_settingsWriter;
   std::unique_ptr<CMainFrame> m_pMainFrame;

@@ -16,6 +16,8 @@
 #include "exchange/export_image.h"
 #include "exchange/output_format.h"
 #include "exchange/picture_streams.h"
+#include "history/capture_history.h"
+#include "history/history_keeper.h"
 #include "platform/program_folder.h"
 #include "platform/stderr_user_messages.h"
 #include "shell/app/single_instance.h"
@@ -199,6 +201,13 @@ int RunCapture(const CaptureOptions& options) {
   // The name written, unless standard output carried the picture itself.
   if (!IsStandardStream(target)) std::printf("%s\n", target.c_str());
   std::fflush(stdout);
+  {
+    // Kept as the window keeps its captures; the process waits for the file.
+    CHistoryKeeper history(HistoryFolder(places.userFolder), profile, [](const std::string& error) {
+      std::fprintf(stderr, "quillon: capture: history: %s\n", error.c_str());
+    });
+    history.KeepCapture(doc, options.kind, doc.m_rcCapture);
+  }
   if (options.clipboard) ServeClipboard();
   return 0;
 }

@@ -116,6 +116,7 @@ void CCaptureCommands::OnTimer(int id) {
 }
 
 void CCaptureCommands::Capture(int id) {
+  const uint64_t before = m_doc.m_nSourceCount;
   {
     CaptureScope scope(m_bCapturing);
     switch (id) {
@@ -142,6 +143,24 @@ void CCaptureCommands::Capture(int id) {
     if (m_doc.Disk && !m_routines.LastGrabFailed()) m_doc.AutoSave("");
   }
   m_host.SetScrollSizes(m_doc.GetImageWidth(), m_doc.GetImageHeight());
+  if (m_captured && m_doc.m_nSourceCount != before && !m_routines.LastGrabFailed())
+    m_captured(CaptureModeName(id));
+}
+
+const char* CCaptureCommands::CaptureModeName(int id) const {
+  switch (id) {
+    case kRegionTimer:
+      return "region";
+    case kWindowTimer:
+      return "window";
+    case kMagnifierTimer:
+      return "magnifier";
+    case kMonitorTimer:
+      return "monitor";
+    default:
+      // A full-screen capture is a repeat of the whole screen.
+      return m_doc.m_rcCapture == m_routines.ScreenRect() ? "full" : "last";
+  }
 }
 
 void CCaptureCommands::Defer(int id, bool hideWindow) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "shell/resources/command_ids.h"
@@ -64,6 +65,13 @@ class CCaptureCommands : public QObject {
   // Minimises a visible main window without activating it.
   void HideForCapture();
 
+  // Called after each capture that gave a new picture, once it is finished
+  // (pipeline run, clipboard and automatic save done), with how it was taken:
+  // "region", "magnifier", "window", "full", "last" or "monitor".
+  void SetCapturedHandler(std::function<void(const char* mode)> captured) {
+    m_captured = std::move(captured);
+  }
+
   bool IsTimerRunning(int id) const;
   int TimerInterval(int id) const;
   // Whether a capture waits for a capture or a modal loop to end.
@@ -74,6 +82,7 @@ class CCaptureCommands : public QObject {
   QTimer& Timer(int id);
   const QTimer& Timer(int id) const;
   void Capture(int id);
+  const char* CaptureModeName(int timerId) const;
   static bool ModalLoopRunning();
   // `hideWindow`: the main window has not been got out of the way yet.
   void Defer(int id, bool hideWindow);
@@ -92,6 +101,7 @@ class CCaptureCommands : public QObject {
   };
   std::vector<Deferred> m_deferred;  // in the order asked for
   QMetaObject::Connection m_loopWatch;
+  std::function<void(const char*)> m_captured;
 };
 
 }  // namespace quillon

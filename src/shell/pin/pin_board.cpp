@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+#include "shell/pin/pin_board.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/debug_output.h"
+#include "shell/pin/pin_texts.h"
+#include "shell/pin/pin_window.h"
+
+namespace quillon {
+
+namespace {
+
+bool DesktopKeepsNothingAbove() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Device pixels of the desktop as the toolkit's pixels, on the screen there.
+QPoint LogicalPoint(QPoint device) {
+  const QScreen* screen = QGuiApplication::screenAt(device);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+  return QPoint(qRound(device.x() / ratio), qRound(device.y() / ratio));
+}
+
+// The picture's place moved so as much of it as fits is on the screen there.
+QPoint OnScreen(QPoint topLeft, QSize size) {
+  const QScreen* screen = QGuiApplication::screenAt(topLeft);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return topLeft;
+  const QRect area = screen->geometry();
+  return QPoint(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - size.width())),
+                std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - size.height())));
+}
+
+}  // namespace
+
+QImage PictureImage(const RgbBuffer& picture) {
+  if (!picture) return {};
+  QImage image(picture.width, picture.height, QImage::Format_RGB888);
+  for (int y = 0; y < picture.height; ++y)
+    std::memcpy(image.scanLine(y), picture.row(y), static_cast<size_t>(picture.width) * 3);
+  return image;
+}
+
+RgbBuffer ImagePicture(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  if (rgb.isNull()) return {};
+  RgbBuffer picture = RgbBuffer::AllocateForOverwrite(rgb.width(), rgb.height());
+  for (int y = 0; y < rgb.height(); ++y)
+    std::memcpy(picture.row(y), rgb.constScanLine(y), static_cast<size_t>(rgb.width()) * 3);
+  return picture;
+}
+
+CPinBoard::CPinBoard() = default;
+
+CPinBoard::~CPinBoard() { CloseAll(); }
+
+int CPinBoard::count() const {
+  return static_cast<int>(std::count_if(m_pins.begin(), m_pins.end(),
+                                        [](const QPointer<CPinWindow>& p) { return !p.isNull(); }));
+}
+
+CPinWindow* CPinBoard::Pin(QImage picture, std::optional<QPoint> topLeft) {
+  if (picture.isNull()) return nullptr;
+  const bool above = !DesktopKeepsNothingAbove();
+  if (!above && !m_bToldNotAbove) {
+    m_bToldNotAbove = true;
+    auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf8(pin_text::kPinTitle),
+                                QString::fromUtf8(pin_text::kNoStayingAbove));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
+  const QPoint place = topLeft ? LogicalPoint(*topLeft) : QCursor::pos();
+  auto* pin = new CPinWindow(std::move(picture), place, above);  // deletes itself on close
+  pin->move(OnScreen(place, pin->size()));
+  connect(pin, &CPinWindow::closeAllRequested, this, &CPinBoard::CloseAll, Qt::QueuedConnection);
+  connect(pin, &QObject::destroyed, this, [this] {
+    m_pins.removeIf([](const QPointer<CPinWindow>& p) { return p.isNull(); });
+    if (count() == 0) emit allClosed();
+  });
+  m_pins.append(pin);
+  pin->show();
+  pin->raise();
+  pin->activateWindow();
+  DebugOutput("quillon: pinned " + std::to_string(pin->picture().width()) + "x" +
+              std::to_string(pin->picture().height()) + " at " + std::to_string(pin->x()) + "," +
+              std::to_string(pin->y()));
+  return pin;
+}
+
+void CPinBoard::CloseAll() {
+  const QList<QPointer<CPinWindow>> pins = m_pins;
+  for (const QPointer<CPinWindow>& pin : pins)
+    if (pin) pin->close();
+}
+
+}  // namespace quillon

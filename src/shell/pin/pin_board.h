@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <optional>
+
+#include "codecs/pixel_buffer.h"
+
+namespace quillon {
+
+class CPinWindow;
+
+// Every picture pinned on the screen by this program. A picture goes where
+// the pointer is unless a place is given (where it was captured); "close all"
+// on any pin closes them all. Where the desktop lets no program stay above
+// the others (Wayland) pins are ordinary windows, and the user is told once.
+class CPinBoard : public QObject {
+  Q_OBJECT
+
+ public:
+  CPinBoard();
+  ~CPinBoard() override;
+
+  // `topLeft` in device pixels of the desktop.
+  CPinWindow* Pin(QImage picture, std::optional<QPoint> topLeft = std::nullopt);
+  void CloseAll();
+  int count() const;
+
+ signals:
+  // The last pin was closed.
+  void allClosed();
+
+ private:
+  QList<QPointer<CPinWindow>> m_pins;
+  bool m_bToldNotAbove = false;
+};
+
+// The picture as a QImage of its own pixels, and back.
+QImage PictureImage(const RgbBuffer& picture);
+RgbBuffer ImagePicture(const QImage& image);
+
+}  // namespace quillon

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+#include "shell/pin/pin_window.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QWindow>
+#include <algorithm>
+
+#include "document/capture_settings.h"
+#include "exchange/export_image.h"
+#include "shell/exchange/file_dialogs.h"
+#include "shell/pin/pin_board.h"
+#include "shell/pin/pin_texts.h"
+#include "shell/qt/qsettings_profile.h"
+#include "shell/qt/qt_user_messages.h"
+
+namespace quillon {
+
+int PinZoom::Scaled(int pixels) const {
+  const int scaled = step >= 0 ? pixels * (step + 1) : pixels / (1 - step);
+  return std::max(1, scaled);
+}
+
+PinZoom PinZoom::Stepped(int notches) const {
+  return PinZoom{std::clamp(step + notches, kLeast, kMost)};
+}
+
+int SteppedOpacity(int tenths, int notches) { return std::clamp(tenths + notches, 2, 10); }
+
+CPinWindow::CPinWindow(QImage picture, QPoint topLeft, bool stayAbove)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint |
+                           (stayAbove ? Qt::WindowStaysOnTopHint : Qt::WindowFlags{})),
+      m_picture(std::move(picture)) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setWindowTitle(QString::fromUtf8(pin_text::kPinTitle));
+  setObjectName(QStringLiteral("pin"));
+  setFocusPolicy(Qt::StrongFocus);
+  Resize();
+  move(topLeft);
+}
+
+void CPinWindow::Resize() {
+  // 100 % is one picture pixel for one device pixel, whatever the screen's scale.
+  const qreal ratio = devicePixelRatioF();
+  setFixedSize(std::max(1, qRound(m_zoom.Scaled(m_picture.width()) / ratio)),
+               std::max(1, qRound(m_zoom.Scaled(m_picture.height()) / ratio)));
+}
+
+void CPinWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const qreal ratio = devicePixelRatioF();
+  const QRectF target(0, 0, m_zoom.Scaled(m_picture.width()) / ratio,
+                      m_zoom.Scaled(m_picture.height()) / ratio);
+  painter.drawImage(target, m_picture);
+}
+
+void CPinWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  // A Wayland desktop moves windows itself and tells nobody where they are.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && windowHandle()) {
+    windowHandle()->startSystemMove();
+    return;
+  }
+  m_bDragging = true;
+  m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void CPinWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (m_bDragging) move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void CPinWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) m_bDragging = false;
+}
+
+void CPinWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) close();
+}
+
+void CPinWindow::wheelEvent(QWheelEvent* event) {
+  // 120 units are one notch; touch pads send them in smaller pieces.
+  m_wheelRemainder += event->angleDelta().y();
+  const int notches = m_wheelRemainder / 120;
+  m_wheelRemainder %= 120;
+  if (notches == 0) return;
+  if (event->modifiers() & Qt::ControlModifier) {
+    m_opacity = SteppedOpacity(m_opacity, notches);
+    setWindowOpacity(m_opacity / 10.0);
+    return;
+  }
+  const PinZoom zoom = m_zoom.Stepped(notches);
+  if (zoom.step == m_zoom.step) return;
+  // The picture point under the pointer stays under it.
+  const QPoint pointer = event->position().toPoint();
+  const double ratio =
+      static_cast<double>(zoom.Scaled(m_picture.width())) / m_zoom.Scaled(m_picture.width());
+  m_zoom = zoom;
+  const QPoint shift(qRound(pointer.x() * (ratio - 1)), qRound(pointer.y() * (ratio - 1)));
+  Resize();
+  move(pos() - shift);
+  update();
+}
+
+void CPinWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+  } else if (event->matches(QKeySequence::Copy)) {
+    Copy();
+  } else {
+    QWidget::keyPressEvent(event);
+  }
+}
+
+void CPinWindow::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addAction(QString::fromUtf8(pin_text::kCopy), this, &CPinWindow::Copy);
+  menu.addAction(QString::fromUtf8(pin_text::kSave), this, &CPinWindow::Save);
+  menu.addSeparator();
+  menu.addAction(QString::fromUtf8(pin_text::kClose), this, &QWidget::close);
+  menu.addAction(QString::fromUtf8(pin_text::kCloseAll), this, &CPinWindow::closeAllRequested);
+  menu.exec(event->globalPos());
+}
+
+void CPinWindow::Copy() { QGuiApplication::clipboard()->setImage(m_picture); }
+
+void CPinWindow::Save() {
+  QSettingsProfile profile;
+  const std::optional<ExportTarget> target =
+      RunExportDialog(profile.GetProfileString("Export", "Path", ""), this);
+  if (!target) return;
+  const RgbBuffer picture = ImagePicture(m_picture);
+  const SettingDef* jpg = FindSetting("Settings/JPG");
+  QtUserMessages messages;
+  messages.SetParent(this);
+  ExportPicture(target->path, target->choice, picture.data(), picture.width, picture.height,
+                profile.GetProfileInt(jpg->section, jpg->value, jpg->defaultInt), messages);
+}
+
+}  // namespace quillon
