@@ -8,6 +8,7 @@
 #include "cli/cli_messages.h"
 #include "cli/cli_texts.h"
 #include "cli/convert_command.h"
+#include "exchange/exchange_texts.h"
 #include "exchange/picture_streams.h"
 #include "history/capture_history.h"
 
@@ -111,7 +112,7 @@ void AddHistoryCommand(CLI::App& app, HistoryOptions& o, const CommandLineServic
                                                      "output)");
   number(exported);
   exported->add_option("FILE", o.output, "File to write, format by extension")->required();
-  exported->add_option("--format", o.format, cli_texts::kFormatHelp);
+  exported->add_option("--format", o.format, exchange_texts::kFormatHelp);
   exported->callback([&] { status = Export(o, services); });
   CLI::App* pin = cmd->add_subcommand("pin", "Pin one capture on the screen (in the running "
                                              "program when there is one)");
