@@ -80,8 +80,11 @@ CPinWindow* CPinBoard::Pin(QImage picture, std::optional<QPoint> topLeft) {
   auto* pin = new CPinWindow(std::move(picture), place, above);  // deletes itself on close
   pin->move(OnScreen(place, pin->size()));
   connect(pin, &CPinWindow::closeAllRequested, this, &CPinBoard::CloseAll, Qt::QueuedConnection);
-  connect(pin, &QObject::destroyed, this, [this] {
-    m_pins.removeIf([](const QPointer<CPinWindow>& p) { return p.isNull(); });
+  connect(pin, &QObject::destroyed, this, [this](QObject* gone) {
+    // A widget tells it goes before its guards are cleared.
+    m_pins.removeIf([gone](const QPointer<CPinWindow>& p) {
+      return p.isNull() || static_cast<QObject*>(p.data()) == gone;
+    });
     if (count() == 0) emit allClosed();
   });
   m_pins.append(pin);
