@@ -3,8 +3,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <ctime>
-
 #include "cli/cli_messages.h"
 #include "cli/cli_texts.h"
 #include "cli/convert_command.h"
@@ -16,14 +14,6 @@ namespace quillon {
 
 namespace {
 
-std::string LocalTime(int64_t timeMs) {
-  const std::time_t seconds = static_cast<std::time_t>(timeMs / 1000);
-  std::tm local{};
-  char text[32] = "?";
-  if (localtime_r(&seconds, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
-
 std::optional<HistoryEntry> Find(const HistoryOptions& o, const CommandLineServices& services) {
   std::optional<HistoryEntry> entry = CaptureHistory(services.historyFolder).Nth(o.number);
   if (!entry) PrintError(services, std::to_string(o.number), cli_texts::kNoSuchCapture);
@@ -34,7 +24,7 @@ int List(const CommandLineServices& services) {
   size_t n = 0;
   for (const HistoryEntry& e : CaptureHistory(services.historyFolder).List()) {
     const HistoryRecord& r = e.record;
-    std::fprintf(services.out, "%zu\t%s\t%s\t%dx%d\t%s\n", ++n, LocalTime(r.timeMs).c_str(),
+    std::fprintf(services.out, "%zu\t%s\t%s\t%dx%d\t%s\n", ++n, HistoryLocalTime(r.timeMs).c_str(),
                  r.mode.empty() ? "-" : r.mode.c_str(), r.width, r.height, r.title.c_str());
   }
   return kExitOk;
@@ -47,7 +37,7 @@ int Show(const HistoryOptions& o, const CommandLineServices& services) {
   std::fprintf(services.out,
                "number: %zu\ntime: %s\nmode: %s\nrectangle: %d,%d %dx%d\nsize: %dx%d\n"
                "title: %s\nfile: %s\nbytes: %llu\n",
-               o.number, LocalTime(r.timeMs).c_str(), r.mode.c_str(), r.rect.left, r.rect.top,
+               o.number, HistoryLocalTime(r.timeMs).c_str(), r.mode.c_str(), r.rect.left, r.rect.top,
                r.rect.Width(), r.rect.Height(), r.width, r.height, r.title.c_str(),
                e->picturePath.c_str(), static_cast<unsigned long long>(e->bytes));
   return kExitOk;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "codecs/codec_errors.h"
@@ -152,6 +153,32 @@ HistoryLimits HistoryLimits::FromProfile(Profile& profile) {
   limits.maxBytes =
       uint64_t(std::max(1, profile.GetProfileInt("History", "MaxMegabytes", 1024))) << 20;
   return limits;
+}
+
+std::string HistoryLocalTime(int64_t timeMs) {
+  const std::time_t seconds = static_cast<std::time_t>(timeMs / 1000);
+  std::tm local{};
+  char text[32] = "?";
+  if (localtime_r(&seconds, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+bool MatchesHistorySearch(const HistoryRecord& record, std::string_view query) {
+  auto lower = [](std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  };
+  const std::string haystack =
+      lower(record.title) + '\n' + record.mode + '\n' + HistoryLocalTime(record.timeMs);
+  const std::string words = lower(query);
+  for (size_t i = 0; i < words.size();) {
+    const size_t end = std::min(words.find(' ', i), words.size());
+    if (end > i && haystack.find(words.substr(i, end - i)) == std::string::npos) return false;
+    i = end + 1;
+  }
+  return true;
 }
 
 std::string HistoryFolder(const std::string& userFolder) { return userFolder + "/history"; }

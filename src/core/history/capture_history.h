@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codecs/pixel_buffer.h"
@@ -70,6 +71,15 @@ class CaptureHistory {
 
   std::string m_folder;
 };
+
+// Whether an entry is one a search asks for: every blank-separated word of
+// `query` is in its window title (ignoring ASCII case), its mode, or its local
+// time written "YYYY-MM-DD HH:MM:SS" (so "2026-12-31", "12-31 15:" and
+// "终端 region" all work). An empty query matches everything.
+bool MatchesHistorySearch(const HistoryRecord& record, std::string_view query);
+
+// The local time of a record, "YYYY-MM-DD HH:MM:SS".
+std::string HistoryLocalTime(int64_t timeMs);
 
 // "<user folder>/history".
 std::string HistoryFolder(const std::string& userFolder);

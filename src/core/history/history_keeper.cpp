@@ -40,6 +40,12 @@ void CHistoryKeeper::KeepCapture(const CQuillonCaptureDoc& doc, std::string mode
   m_source = doc.m_nSourceCount;
 }
 
+void CHistoryKeeper::FollowEntry(const CQuillonCaptureDoc& doc, uint64_t id) {
+  if (!m_writer) m_writer = std::make_unique<HistoryWriter>(m_folder, m_failed);
+  m_ticket = m_writer->Follow(id);
+  m_source = doc.m_nSourceCount;
+}
+
 void CHistoryKeeper::MarkUpChanged(const CQuillonCaptureDoc& doc) {
   if (m_ticket == 0 || !m_writer || doc.m_nSourceCount != m_source) return;
   if (RgbBuffer picture = CopyShownPicture(doc)) m_writer->Replace(m_ticket, std::move(picture));

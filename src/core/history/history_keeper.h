@@ -28,6 +28,9 @@ class CHistoryKeeper {
   // The document holds a new finished capture taken as `mode` of `rect`.
   void KeepCapture(const CQuillonCaptureDoc& doc, std::string mode, Rect rect,
                    std::string title = {});
+  // The document now shows history entry `id` (opened from the history): its
+  // mark-up rewrites that entry.
+  void FollowEntry(const CQuillonCaptureDoc& doc, uint64_t id);
   // The document's mark-up changed: the capture kept last is rewritten while
   // the document still shows it (not after a picture was opened or pasted).
   void MarkUpChanged(const CQuillonCaptureDoc& doc);

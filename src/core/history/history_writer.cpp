@@ -28,6 +28,13 @@ uint64_t HistoryWriter::Add(RgbBuffer picture, HistoryRecord record, const Histo
   return ticket;
 }
 
+uint64_t HistoryWriter::Follow(uint64_t id) {
+  std::lock_guard lock(m_mutex);
+  const uint64_t ticket = m_nextTicket++;
+  m_entries[ticket] = id;
+  return ticket;
+}
+
 void HistoryWriter::Replace(uint64_t ticket, RgbBuffer picture) {
   {
     std::lock_guard lock(m_mutex);

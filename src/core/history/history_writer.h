@@ -32,6 +32,9 @@ class HistoryWriter {
 
   // Queues a finished capture; the ticket names it for Replace and EntryOf.
   uint64_t Add(RgbBuffer picture, HistoryRecord record, const HistoryLimits& limits);
+  // A ticket for an entry already in the history (opened from it), so its
+  // mark-up rewrites it.
+  uint64_t Follow(uint64_t id);
   // Queues a new picture for the capture of `ticket`.
   void Replace(uint64_t ticket, RgbBuffer picture);
   // Returns once every job queued so far has run.

@@ -23,6 +23,7 @@
 #include "shell/app/system_tray.h"
 #include "shell/capture/capture_controller.h"
 #include "shell/app/pin_subcommand.h"
+#include "shell/history/history_dlg.h"
 #include "shell/pin/pin_board.h"
 #include "shell/pin/pin_commands.h"
 #include "shell/qt/dialog_units.h"
@@ -41,6 +42,7 @@ CQuillonApp::CQuillonApp(UserMessages* messages)
 CQuillonApp::~CQuillonApp() {
   // The window goes first (tray icon removed), then the document, which
   // writes every setting, then the profile, which stores them.
+  m_historyDlg.reset();  // a child of the window
   m_pMainFrame.reset();
   m_settingsWriter.reset();
   m_pDocument.reset();
@@ -102,7 +104,8 @@ std::optional<int> CQuillonApp::InitInstance() {
                                                         *m_pMessages, m_pMainFrame->menuBar());
   capture->controller().RegisterHotKeys();
   // Pins and the history: every finished capture is kept, and pinned when asked.
-  auto pinCommands = std::make_unique<CPinCommands>(*m_pDocument, *m_pins, m_profile, [] {});
+  auto pinCommands =
+      std::make_unique<CPinCommands>(*m_pDocument, *m_pins, m_profile, [this] { ShowHistory(); });
   CPinCommands* pins = pinCommands.get();
   pins->AddToolBar(*m_pMainFrame);
   capture->controller().commands().SetCapturedHandler([this, pins](const char* mode) {
@@ -127,6 +130,23 @@ std::optional<int> CQuillonApp::InitInstance() {
               (m_pMainFrame->isVisible() ? "shown" : "hidden") +
               " tray=" + (m_pMainFrame->tray() && m_pMainFrame->tray()->IsEnabled() ? "yes" : "no"));
   return std::nullopt;
+}
+
+void CQuillonApp::ShowHistory() {
+  if (!m_historyDlg) {
+    m_historyDlg = std::make_unique<CHistoryDlg>(
+        m_history->folder(), *m_pins,
+        [this](const HistoryEntry& entry) {
+          // Into the document as if just captured: its mark-up rewrites the entry.
+          m_pDocument->OpenImage(m_pMainFrame->captureView(), entry.picturePath, nullptr);
+          m_history->FollowEntry(*m_pDocument, entry.id);
+        },
+        m_pMainFrame.get());
+  }
+  m_historyDlg->Reload();
+  m_historyDlg->show();
+  m_historyDlg->raise();
+  m_historyDlg->activateWindow();
 }
 
 void CQuillonApp::WriteSettingsNow() {

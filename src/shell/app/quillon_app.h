@@ -17,6 +17,7 @@
 
 namespace quillon {
 
+class CHistoryDlg;
 class CHistoryKeeper;
 class CMainFrame;
 class CPinBoard;
@@ -52,6 +53,8 @@ class CQuillonApp : public QObject, public CCommandTarget {
 
  private:
   void WriteSettingsNow();
+  // The capture history's window, made when first asked for.
+  void ShowHistory();
 
   // The pipeline's pictures are shared among every core in row bands.
   ThreadPool m_threads{CoreCount()};
@@ -70,6 +73,7 @@ class CQuillonApp : public QObject, public CCommandTarget {
   std::unique_ptr<CQuillonCaptureDoc> m_pDocument;
   std::unique_ptr<CSettingsWriter> m_settingsWriter;
   std::unique_ptr<CMainFrame> m_pMainFrame;
+  std::unique_ptr<CHistoryDlg> m_historyDlg;  // made when first shown
 };
 
 // The program's window: runs until an exit command; returns the exit status.

@@ -21,4 +21,18 @@ inline constexpr const char* kHistoryCommand = "捕捉历史";
 inline constexpr const char* kHistoryPrompt = "查看以前捕捉的图像";
 inline constexpr const char* kToolBarTitle = "钉住与历史";
 
+// The capture history's window.
+inline constexpr const char* kHistoryTitle = "捕捉历史";
+inline constexpr const char* kSearchPlaceholder = "按窗口标题或日期搜索(例如 2026-12-31)";
+inline constexpr const char* kOpen = "打开(&O)";
+inline constexpr const char* kCopyEntry = "复制(&C)";
+inline constexpr const char* kExport = "导出(&E)...";
+inline constexpr const char* kPinEntry = "钉在屏幕上(&P)";
+inline constexpr const char* kDelete = "删除(&D)";
+inline constexpr const char* kShowInFolder = "在文件管理器中显示(&F)";
+inline constexpr const char* kEmptyHistory = "还没有保存任何捕捉。";
+inline constexpr const char* kHistoryOff =
+    "捕捉历史已关闭(配置文件 History/Keep=0)，新的捕捉不会被保存。";
+inline constexpr const char* kUnreadableEntry = "无法读取这个捕捉的图像。";
+
 }  // namespace quillon::pin_text

@@ -182,5 +182,20 @@ TEST(CaptureHistoryTest, LimitsComeFromTheProfileWithSaneFloors) {
   EXPECT_EQ(set.maxBytes, uint64_t{8} << 20);
 }
 
+TEST(CaptureHistoryTest, SearchesTitlesModesAndLocalTimes) {
+  HistoryRecord r = Record("终端 — Bash Session");
+  const std::string day = HistoryLocalTime(r.timeMs).substr(0, 10);
+  const struct {
+    std::string query;
+    bool found;
+  } cases[] = {
+      {"", true},           {"bash", true},        {"BASH", true},
+      {"终端", true},        {"region", true},      {day, true},
+      {day + " bash", true}, {"bash window", false}, {"zsh", false},
+      {"  bash  ", true},   {"1999-01-01", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MatchesHistorySearch(r, c.query), c.found) << c.query;
+}
+
 }  // namespace
 }  // namespace quillon::test

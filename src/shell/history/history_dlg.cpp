@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: MIT
+#include "shell/history/history_dlg.h"
+
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "document/capture_settings.h"
+#include "exchange/export_image.h"
+#include "shell/exchange/file_dialogs.h"
+#include "shell/pin/pin_board.h"
+#include "shell/pin/pin_texts.h"
+#include "shell/qt/qsettings_profile.h"
+#include "shell/qt/qt_user_messages.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr QSize kThumbnail(160, 120);
+
+QString Caption(const HistoryEntry& e) {
+  QString text = QString::fromStdString(HistoryLocalTime(e.record.timeMs));
+  text += QStringLiteral("\n%1 × %2").arg(e.record.width).arg(e.record.height);
+  if (!e.record.title.empty()) text += QLatin1Char('\n') + QString::fromStdString(e.record.title);
+  return text;
+}
+
+}  // namespace
+
+QMimeData* CHistoryList::mimeData(const QList<QListWidgetItem*>& items) const {
+  auto* data = new QMimeData;  // the drag owns it
+  QList<QUrl> urls;
+  for (const QListWidgetItem* item : items)
+    if (pathOf) urls << QUrl::fromLocalFile(QString::fromStdString(pathOf(item->data(Qt::UserRole).toInt())));
+  data->setUrls(urls);
+  return data;
+}
+
+CHistoryDlg::CHistoryDlg(std::string folder, CPinBoard& pins,
+                         std::function<void(const HistoryEntry&)> open, QWidget* parent)
+    : QDialog(parent), m_history(std::move(folder)), m_pins(pins), m_open(std::move(open)) {
+  setWindowTitle(QString::fromUtf8(pin_text::kHistoryTitle));
+  setObjectName(QStringLiteral("history"));
+  m_search = new QLineEdit(this);
+  m_search->setPlaceholderText(QString::fromUtf8(pin_text::kSearchPlaceholder));
+  m_search->setClearButtonEnabled(true);
+  m_list = new CHistoryList(this);
+  m_list->setViewMode(QListView::IconMode);
+  m_list->setIconSize(kThumbnail);
+  m_list->setResizeMode(QListView::Adjust);
+  m_list->setMovement(QListView::Static);
+  m_list->setWordWrap(true);
+  m_list->setSpacing(6);
+  m_list->setDragEnabled(true);
+  m_list->setDragDropMode(QAbstractItemView::DragOnly);
+  m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_list->pathOf = [this](int row) {
+    return row >= 0 && static_cast<size_t>(row) < m_entries.size() ? m_entries[row].picturePath
+                                                                   : std::string();
+  };
+  m_status = new QLabel(this);
+
+  auto* buttons = new QHBoxLayout;
+  const struct {
+    const char* text;
+    void (CHistoryDlg::*run)();
+    const char* name;
+  } actions[] = {
+      {pin_text::kOpen, &CHistoryDlg::Open, "open"},
+      {pin_text::kCopyEntry, &CHistoryDlg::Copy, "copy"},
+      {pin_text::kExport, &CHistoryDlg::Export, "export"},
+      {pin_text::kPinEntry, &CHistoryDlg::Pin, "pin"},
+      {pin_text::kDelete, &CHistoryDlg::Delete, "delete"},
+      {pin_text::kShowInFolder, &CHistoryDlg::ShowInFolder, "folder"},
+  };
+  for (const auto& a : actions) {
+    auto* button = new QPushButton(QString::fromUtf8(a.text), this);
+    button->setObjectName(QString::fromLatin1(a.name));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, a.run);
+    buttons->addWidget(button);
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_search);
+  layout->addWidget(m_list, 1);
+  layout->addWidget(m_status);
+  layout->addLayout(buttons);
+  resize(760, 520);
+
+  connect(m_search, &QLineEdit::textChanged, this, &CHistoryDlg::Filter);
+  connect(m_list, &QListWidget::itemActivated, this, &CHistoryDlg::Open);
+  m_thumbnails.setInterval(0);
+  connect(&m_thumbnails, &QTimer::timeout, this, &CHistoryDlg::LoadNextThumbnail);
+}
+
+void CHistoryDlg::Reload() {
+  m_entries = m_history.List();
+  m_list->clear();
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    auto* item = new QListWidgetItem(Caption(m_entries[i]), m_list);  // the list owns it
+    item->setData(Qt::UserRole, static_cast<int>(i));
+    item->setSizeHint(QSize(kThumbnail.width() + 24, kThumbnail.height() + 64));
+  }
+  QSettingsProfile profile;
+  const bool keep = HistoryLimits::FromProfile(profile).keep;
+  m_status->setText(QString::fromUtf8(!keep ? pin_text::kHistoryOff
+                                            : m_entries.empty() ? pin_text::kEmptyHistory : ""));
+  Filter();
+  if (m_list->count() > 0) m_list->setCurrentRow(0);
+  m_nextThumbnail = 0;
+  m_thumbnails.start();
+}
+
+void CHistoryDlg::LoadNextThumbnail() {
+  if (m_nextThumbnail >= m_list->count()) {
+    m_thumbnails.stop();
+    return;
+  }
+  QListWidgetItem* item = m_list->item(m_nextThumbnail++);
+  QImageReader reader(QString::fromStdString(m_entries[item->data(Qt::UserRole).toInt()].picturePath));
+  const QSize size = reader.size();
+  if (size.isValid()) reader.setScaledSize(size.scaled(kThumbnail, Qt::KeepAspectRatio));
+  const QImage thumbnail = reader.read();
+  if (!thumbnail.isNull()) item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+}
+
+void CHistoryDlg::Filter() {
+  const std::string query = m_search->text().toStdString();
+  for (int row = 0; row < m_list->count(); ++row) {
+    QListWidgetItem* item = m_list->item(row);
+    item->setHidden(!MatchesHistorySearch(m_entries[item->data(Qt::UserRole).toInt()].record, query));
+  }
+}
+
+std::vector<const HistoryEntry*> CHistoryDlg::ShownEntries() const {
+  std::vector<const HistoryEntry*> shown;
+  for (int row = 0; row < m_list->count(); ++row)
+    if (!m_list->item(row)->isHidden())
+      shown.push_back(&m_entries[m_list->item(row)->data(Qt::UserRole).toInt()]);
+  return shown;
+}
+
+const HistoryEntry* CHistoryDlg::Chosen() const {
+  const QListWidgetItem* item = m_list->currentItem();
+  if (!item || item->isHidden()) return nullptr;
+  return &m_entries[item->data(Qt::UserRole).toInt()];
+}
+
+std::optional<QImage> CHistoryDlg::ChosenPicture() {
+  const HistoryEntry* e = Chosen();
+  if (!e) return std::nullopt;
+  QImage picture(QString::fromStdString(e->picturePath));
+  if (picture.isNull()) {
+    m_status->setText(QString::fromUtf8(pin_text::kUnreadableEntry));
+    return std::nullopt;
+  }
+  return picture;
+}
+
+void CHistoryDlg::Open() {
+  if (const HistoryEntry* e = Chosen(); e && m_open) m_open(*e);
+}
+
+void CHistoryDlg::Copy() {
+  if (std::optional<QImage> picture = ChosenPicture()) QGuiApplication::clipboard()->setImage(*picture);
+}
+
+void CHistoryDlg::Export() {
+  std::optional<QImage> picture = ChosenPicture();
+  if (!picture) return;
+  QSettingsProfile profile;
+  const std::optional<ExportTarget> target =
+      RunExportDialog(profile.GetProfileString("Export", "Path", ""), this);
+  if (!target) return;
+  const RgbBuffer rgb = ImagePicture(*picture);
+  const SettingDef* jpg = FindSetting("Settings/JPG");
+  QtUserMessages messages;
+  messages.SetParent(this);
+  ExportPicture(target->path, target->choice, rgb.data(), rgb.width, rgb.height,
+                profile.GetProfileInt(jpg->section, jpg->value, jpg->defaultInt), messages);
+}
+
+void CHistoryDlg::Pin() {
+  const HistoryEntry* e = Chosen();
+  std::optional<QImage> picture = ChosenPicture();
+  if (!e || !picture) return;
+  // Where it was captured, when that is known.
+  std::optional<QPoint> place;
+  if (!e->record.rect.IsEmpty()) place = QPoint(e->record.rect.left, e->record.rect.top);
+  m_pins.Pin(std::move(*picture), place);
+}
+
+void CHistoryDlg::Delete() {
+  const HistoryEntry* e = Chosen();
+  if (!e) return;
+  std::string error;
+  if (!m_history.Remove(e->id, error)) m_status->setText(QString::fromStdString(error));
+  Reload();
+}
+
+void CHistoryDlg::ShowInFolder() {
+  const HistoryEntry* e = Chosen();
+  if (!e) return;
+  const QUrl file = QUrl::fromLocalFile(QString::fromStdString(e->picturePath));
+  // The file manager's own interface selects the file; without one the folder opens.
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+  call << QStringList{file.toString()} << QString();
+  const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+  if (reply.type() != QDBusMessage::ReplyMessage)
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(m_history.folder())));
+}
+
+}  // namespace quillon
