@@ -8,7 +8,7 @@ import subprocess
 import time
 
 from capture_support import fail, start_fixture, write_profile
-from exchange_support import read_picture
+from exchange_support import read_picture, test_picture
 from history_support import history_list, portable_copy, run, start_window
 from xsession import XSession
 
@@ -24,6 +24,13 @@ def blocks(picture, box, step=1):
         for x in range(box[0], box[2] - 7, step):
             found.add(b"".join(rows[y + k][x * 3:(x + 8) * 3] for k in range(8)))
     return found
+
+
+def clipboard(s):
+    """The clipboard's picture, or None."""
+    png = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], env=s.env,
+                         capture_output=True, timeout=10).stdout
+    return read_picture(png, env=s.env) if png else None
 
 
 with XSession(width=640, height=480, window_manager=True, tray=True) as s:
@@ -67,6 +74,7 @@ with XSession(width=640, height=480, window_manager=True, tray=True) as s:
         return bool(where)
 
     s.wait_for(secret_shown, "the capture in the window's image view")
+
     left, top = where
     # The view takes the focus, then X (redaction) and a drag over the secret.
     s.xdotool("windowactivate", "--sync", window)
@@ -98,6 +106,39 @@ with XSession(width=640, height=480, window_manager=True, tray=True) as s:
         fail("the redaction changed the history's copy beyond the redacted part")
     if len(history_list(s, binary)) != 1:
         fail("the mark-up made a new history entry instead of rewriting the capture's")
+
+    # Another picture into the document, then the newest capture opened from
+    # the history's window (Ctrl+H, Enter): the document's picture is the kept one.
+    other = os.path.join(s.tmp, "other.png")
+    test_picture(90, 70).save(other)
+    offer = s.start(["xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", other])
+    s.wait_for(lambda: "image/png" in s.output(["xclip", "-selection", "clipboard", "-t", "TARGETS",
+                                                "-o"]), "xclip to own the clipboard")
+    s.xdotool("windowactivate", "--sync", window)
+    s.xdotool("key", "--clearmodifiers", "ctrl+v")
+
+    def document_is_pasted():
+        # Copied from the document: the program takes the clipboard over from xclip.
+        s.xdotool("key", "--clearmodifiers", "ctrl+c")
+        return offer.poll() is not None and clipboard(s) == read_picture(other)
+
+    s.wait_for(document_is_pasted, "the pasted picture in the document", interval=0.3)
+    s.xdotool("key", "--clearmodifiers", "ctrl+h")
+    dialog = s.output(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^捕捉历史$"]).split()[0]
+    s.xdotool("windowactivate", "--sync", dialog)
+    s.xdotool("key", "Return")
+    s.xdotool("key", "Escape")
+    s.xdotool("windowactivate", "--sync", window)
+    kept = read_picture(picture_path)
+
+    def document_is_kept():
+        s.xdotool("key", "--clearmodifiers", "ctrl+c")
+        return clipboard(s) == kept
+
+    try:
+        s.wait_for(document_is_kept, "the opened capture in the document", timeout=10, interval=0.3)
+    except TimeoutError:
+        fail("opening the capture from the history did not give its picture to the document")
     proc.terminate()
     if proc.wait(timeout=15) != 0:
         fail("the program did not end cleanly")

@@ -118,6 +118,7 @@ void CHistoryDlg::Reload() {
                                             : m_entries.empty() ? pin_text::kEmptyHistory : ""));
   Filter();
   if (m_list->count() > 0) m_list->setCurrentRow(0);
+  m_list->setFocus();  // Enter opens the newest
   m_nextThumbnail = 0;
   m_thumbnails.start();
 }

@@ -36,18 +36,21 @@ void CPinCommands::AddToolBar(QMainWindow& window) {
     const char* text;
     const char* prompt;
     QStyle::StandardPixmap icon;
+    const char* keys;
   } buttons[] = {
-      {cmd::kPinToScreen, pin_text::kPinCommand, pin_text::kPinPrompt, QStyle::SP_TitleBarShadeButton},
+      {cmd::kPinToScreen, pin_text::kPinCommand, pin_text::kPinPrompt, QStyle::SP_TitleBarShadeButton,
+       "Ctrl+Shift+P"},
       {cmd::kCaptureAndPin, pin_text::kCaptureAndPin, pin_text::kCaptureAndPinPrompt,
-       QStyle::SP_DialogApplyButton},
+       QStyle::SP_DialogApplyButton, ""},
       {cmd::kCaptureHistory, pin_text::kHistoryCommand, pin_text::kHistoryPrompt,
-       QStyle::SP_FileDialogDetailedView},
+       QStyle::SP_FileDialogDetailedView, "Ctrl+H"},
   };
   for (const auto& b : buttons) {
     QAction* action = bar->addAction(window.style()->standardIcon(b.icon), QString::fromUtf8(b.text));
     action->setToolTip(QString::fromUtf8(b.prompt));
     action->setStatusTip(QString::fromUtf8(b.prompt));
     action->setData(b.id);
+    action->setShortcut(QKeySequence(QString::fromLatin1(b.keys)));
     action->setObjectName(QStringLiteral("command-%1").arg(b.id));
     const int id = b.id;
     QObject::connect(action, &QAction::triggered, bar, [this, id] { OnCommand(id); });
