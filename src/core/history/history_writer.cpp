@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "history/history_writer.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace quillon {
@@ -63,6 +66,9 @@ std::optional<uint64_t> HistoryWriter::EntryOf(uint64_t ticket) {
 }
 
 void HistoryWriter::Run() {
+  // Below the program's other threads: the next capture's overlay and pipeline
+  // never wait for a PNG encoder. (Linux gives each thread its own nice value.)
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
   std::unique_lock lock(m_mutex);
   for (;;) {
     m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "codecs/png_codec.h"
+#include "codecs/bmp_writer.h"
 #include "exchange/image_reader.h"
 #include "platform/handed_file.h"
 #include "platform/scratch_file.h"
@@ -25,9 +25,10 @@ namespace {
 
 constexpr size_t kMaxHandedBytes = size_t{1} << 30;
 
-// "quillon-pin-XXXXXX.png", as mkstemps makes it.
+// "quillon-pin-XXXXXX.bmp", as mkstemps makes it: an uncompressed picture,
+// written and read back at the speed of a copy.
 bool IsHandedPinName(const QByteArray& name) {
-  static const QRegularExpression pattern(QStringLiteral("^quillon-pin-[A-Za-z0-9]{6}\\.png$"));
+  static const QRegularExpression pattern(QStringLiteral("^quillon-pin-[A-Za-z0-9]{6}\\.bmp$"));
   return pattern.match(QString::fromLatin1(name)).hasMatch();
 }
 
@@ -36,12 +37,12 @@ bool IsHandedPinName(const QByteArray& name) {
 bool HandedToRunningProgram(const RgbBuffer& picture) {
   const QString folder = CSingleInstance::PrivateRuntimeFolder();
   if (folder.isEmpty()) return false;
-  QByteArray path = QDir(folder).filePath(QStringLiteral("quillon-pin-XXXXXX.png")).toLocal8Bit();
+  QByteArray path = QDir(folder).filePath(QStringLiteral("quillon-pin-XXXXXX.bmp")).toLocal8Bit();
   const int fd = ::mkstemps(path.data(), 4);
   if (fd < 0) return false;
   ::close(fd);
   const std::string file = path.toStdString();
-  bool taken = RgbToPngFile(file, picture.data(), picture.width, picture.height, 0.0);
+  bool taken = RgbToBmpFile(file, picture.data(), picture.width, picture.height);
   if (taken) {
     CSingleInstance channel(CSingleInstance::DefaultName(), folder);
     taken = channel.Deliver(QByteArray(kPinMessage) + ' ' + QFileInfo(path).fileName().toLatin1());
@@ -74,7 +75,7 @@ std::optional<QImage> TakeHandedPin(const QByteArray& name) {
     ::close(fd);
     if (done != handed.bytes.size()) return std::nullopt;
   }
-  ImageReadResult read = ReadImageFileAs(scratch.path(), ".png");
+  ImageReadResult read = ReadImageFileAs(scratch.path(), ".bmp");
   if (read.picture.empty()) return std::nullopt;
   return PictureImage(read.picture);
 }

@@ -10,11 +10,11 @@
 namespace quillon {
 
 // The first word of the single-instance message that pins a picture: "pin
-// NAME", NAME a file the sender left in the private runtime folder.
+// NAME", NAME a BMP file the sender left in the private runtime folder.
 inline constexpr const char* kPinMessage = "pin";
 
 // Pins a picture: in the running program of this user when there is one (the
-// picture goes over as a PNG file in the user's private runtime folder),
+// picture goes over as a BMP file in the user's private runtime folder),
 // else in a window of this process, which ends when the last pin closes.
 // Returns the exit status.
 int PinPicture(const RgbBuffer& picture);

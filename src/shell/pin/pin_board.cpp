@@ -40,12 +40,21 @@ QPoint OnScreen(QPoint topLeft, QSize size) {
 
 }  // namespace
 
-QImage PictureImage(const RgbBuffer& picture) {
-  if (!picture) return {};
-  QImage image(picture.width, picture.height, QImage::Format_RGB888);
-  for (int y = 0; y < picture.height; ++y)
-    std::memcpy(image.scanLine(y), picture.row(y), static_cast<size_t>(picture.width) * 3);
+QImage PictureImage(const uint8_t* rgb, int width, int height) {
+  if (!rgb || width <= 0 || height <= 0) return {};
+  // The window system's own layout: painting it is a plain copy, no conversion.
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* in = rgb + static_cast<size_t>(y) * width * 3;
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x, in += 3) out[x] = qRgb(in[0], in[1], in[2]);
+  }
   return image;
+}
+
+QImage PictureImage(const RgbBuffer& picture) {
+  return PictureImage(picture.data(), picture.width, picture.height);
 }
 
 RgbBuffer ImagePicture(const QImage& image) {

@@ -41,6 +41,7 @@ class CPinBoard : public QObject {
 
 // The picture as a QImage of its own pixels, and back.
 QImage PictureImage(const RgbBuffer& picture);
+QImage PictureImage(const uint8_t* rgb, int width, int height);
 RgbBuffer ImagePicture(const QImage& image);
 
 }  // namespace quillon

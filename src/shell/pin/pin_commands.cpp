@@ -7,7 +7,6 @@
 #include <QToolBar>
 
 #include "document/capture_doc.h"
-#include "history/history_keeper.h"
 #include "platform/profile.h"
 #include "shell/pin/pin_board.h"
 #include "shell/pin/pin_texts.h"
@@ -66,12 +65,11 @@ void CPinCommands::Captured() {
 }
 
 void CPinCommands::PinShownPicture() {
-  RgbBuffer picture = CopyShownPicture(m_doc);
-  if (!picture) return;
+  if (!m_doc.m_pImage) return;
   // Where it was captured, when that is known; else where the pointer is.
   std::optional<QPoint> place;
   if (!m_doc.m_rcCapture.IsEmpty()) place = QPoint(m_doc.m_rcCapture.left, m_doc.m_rcCapture.top);
-  m_pins.Pin(PictureImage(picture), place);
+  m_pins.Pin(PictureImage(m_doc.m_pImage.get(), m_doc.m_nWidth, m_doc.m_nHeight), place);
 }
 
 bool CPinCommands::HandlesCommand(int id) const {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "document/capture_settings.h"
+#include "platform/debug_output.h"
 #include "exchange/export_image.h"
 #include "shell/exchange/file_dialogs.h"
 #include "shell/pin/pin_board.h"
@@ -35,6 +36,7 @@ CPinWindow::CPinWindow(QImage picture, QPoint topLeft, bool stayAbove)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint |
                            (stayAbove ? Qt::WindowStaysOnTopHint : Qt::WindowFlags{})),
       m_picture(std::move(picture)) {
+  m_sinceMade.start();
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setWindowTitle(QString::fromUtf8(pin_text::kPinTitle));
@@ -58,6 +60,9 @@ void CPinWindow::paintEvent(QPaintEvent*) {
   const QRectF target(0, 0, m_zoom.Scaled(m_picture.width()) / ratio,
                       m_zoom.Scaled(m_picture.height()) / ratio);
   painter.drawImage(target, m_picture);
+  if (!m_bPainted)
+    DebugOutput("quillon: pin painted " + std::to_string(m_sinceMade.elapsed()) + " ms after it was made");
+  m_bPainted = true;
 }
 
 void CPinWindow::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -65,6 +66,8 @@ class CPinWindow : public QWidget {
   QPoint m_dragOffset;
   bool m_bDragging = false;
   int m_wheelRemainder = 0;
+  bool m_bPainted = false;
+  QElapsedTimer m_sinceMade;
 };
 
 }  // namespace quillon
