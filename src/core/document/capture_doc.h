@@ -16,7 +16,9 @@
 
 namespace quillon {
 
+class CQuillonCaptureDoc;
 class Clipboard;
+struct CaptureDelivery;
 class CropOverlay;
 class ImageFileChooser;
 class Profile;
@@ -40,6 +42,9 @@ struct DocumentServices {
   // Told after each finished change of the annotations (the capture history
   // rewrites its copy); may be empty.
   std::function<void()> markUpChanged;
+  // Told at the end of each FinishCapture that succeeded, after the file and the
+  // clipboard (the history keeps the finished picture); may be empty.
+  std::function<void(CQuillonCaptureDoc& doc, const CaptureDelivery& delivery)> captureFinished;
 };
 
 // A picture block kept for reuse, and its size in bytes.
@@ -125,8 +130,9 @@ class CQuillonCaptureDoc : public CaptureSettings {
   void ExportImage(const std::string& path, int filterIndex);
   // Writes m_pImage in the format its extension names ("jpg", "png", "bmp",
   // "gif", lower case only): to `name`, or with an empty name to "Filename",
-  // which then advances to the next number (also after a failed write).
-  void AutoSave(const std::string& name);
+  // which then advances to the next number (also after a failed write). True when
+  // the file was written.
+  bool AutoSave(const std::string& name);
 
   // Annotations (document/annotation_overlay.cpp). The shown picture as the
   // layer draws on it (empty without a picture).

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "capture/capture_routines.h"
+#include "document/after_capture.h"
 #include "document/capture_doc.h"
 #include "exchange/exchange_texts.h"
 #include "exchange/export_image.h"
@@ -66,13 +67,6 @@ class LazyOverlayRunner : public CaptureOverlayRunner {
   WindowTree* m_windows;
   std::unique_ptr<CAccessibleLookup> m_lookup;
 };
-
-void CopyToClipboard(CQuillonCaptureDoc& doc) {
-  struct Owner : CDocumentObserver {
-    void OnUpdate(CDocumentObserver*) override {}
-  } owner;
-  doc.CopyToClipboard(&owner);
-}
 
 // The clipboard's owner on X is this process: it keeps serving the picture
 // until another program takes the clipboard over.
@@ -137,6 +131,13 @@ int RunCapture(const CaptureOptions& options) {
   const ProgramPlaces places = CurrentProgramPlaces();
   services.autoSaveFolder = DefaultAutoSaveFolder(places);
   services.userFolder = places.userFolder;
+  // The finished capture is kept as the window keeps its captures.
+  CHistoryKeeper history(HistoryFolder(places.userFolder), profile, [](const std::string& error) {
+    std::fprintf(stderr, "quillon: capture: history: %s\n", error.c_str());
+  });
+  services.captureFinished = [&history](CQuillonCaptureDoc& finished, const CaptureDelivery& d) {
+    if (d.mode) history.KeepCapture(finished, d.mode, finished.m_rcCapture);
+  };
   CQuillonCaptureDoc doc(services);
 
   const std::string target = options.output.empty() ? doc.Filename : options.output;
@@ -187,26 +188,18 @@ int RunCapture(const CaptureOptions& options) {
     if (messages.count() == 0) std::fprintf(stderr, "quillon: capture: cancelled\n");
     return 1;
   }
-  doc.ApplyEffects(nullptr);
-  const int before = messages.count();
-  if (exported) {
-    ExportPictureOutput(target, stdout, *choice, doc.m_pImage.get(), doc.m_nWidth, doc.m_nHeight,
-                        doc.JPG, messages);
-  } else {
-    doc.AutoSave(options.output);
-  }
-  if (messages.count() != before) return 1;
-  if (options.clipboard) CopyToClipboard(doc);
+  CaptureDelivery delivery;
+  delivery.file = exported ? CaptureDelivery::File::kExport : CaptureDelivery::File::kAutoSave;
+  delivery.name = exported ? target : options.output;
+  delivery.exportChoice = *choice;
+  delivery.standardOutput = stdout;
+  delivery.clipboardAfterFile = options.clipboard;
+  delivery.mode = options.kind.c_str();
+  if (!FinishCapture(doc, delivery)) return 1;
   // The name written, unless standard output carried the picture itself.
   if (!IsStandardStream(target)) std::printf("%s\n", target.c_str());
   std::fflush(stdout);
-  {
-    // Kept as the window keeps its captures; the process waits for the file.
-    CHistoryKeeper history(HistoryFolder(places.userFolder), profile, [](const std::string& error) {
-      std::fprintf(stderr, "quillon: capture: history: %s\n", error.c_str());
-    });
-    history.KeepCapture(doc, options.kind, doc.m_rcCapture);
-  }
+  history.Flush();  // the history's copy is written before the command ends
   if (options.clipboard) ServeClipboard();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <xcb/xcb.h>
 
+#include "document/after_capture.h"
 #include "document/capture_doc.h"
 #include "history/capture_history.h"
 #include "history/history_keeper.h"
@@ -92,6 +93,16 @@ std::optional<int> CQuillonApp::InitInstance() {
       HistoryFolder(places.userFolder), m_profile,
       [](const std::string& error) { DebugOutput("quillon: history: " + error); });
   services.markUpChanged = [this] { m_history->MarkUpChanged(*m_pDocument); };
+  // Every finished capture is kept (a pipeline run again rewrites the kept copy),
+  // and pinned when "capture and pin" is on.
+  services.captureFinished = [this](CQuillonCaptureDoc& doc, const CaptureDelivery& delivery) {
+    if (!delivery.mode) {
+      m_history->MarkUpChanged(doc);
+      return;
+    }
+    m_history->KeepCapture(doc, delivery.mode, doc.m_rcCapture);
+    if (m_pinCommands) m_pinCommands->Captured();
+  };
   m_pDocument = std::make_unique<CQuillonCaptureDoc>(std::move(services));
   m_settingsWriter =
       std::make_unique<CSettingsWriter>(*m_pDocument, [this] { WriteSettingsNow(); });
@@ -106,12 +117,8 @@ std::optional<int> CQuillonApp::InitInstance() {
   // Pins and the history: every finished capture is kept, and pinned when asked.
   auto pinCommands =
       std::make_unique<CPinCommands>(*m_pDocument, *m_pins, m_profile, [this] { ShowHistory(); });
-  CPinCommands* pins = pinCommands.get();
-  pins->AddToolBar(*m_pMainFrame);
-  capture->controller().commands().SetCapturedHandler([this, pins](const char* mode) {
-    m_history->KeepCapture(*m_pDocument, mode, m_pDocument->m_rcCapture);
-    pins->Captured();
-  });
+  m_pinCommands = pinCommands.get();
+  m_pinCommands->AddToolBar(*m_pMainFrame);
   view->AddCommandHandler(std::move(capture));
   view->AddCommandHandler(std::move(pinCommands));
   view->SetPrinterSource([this]() -> QPrinter& { return printer(); });

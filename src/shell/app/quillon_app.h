@@ -21,6 +21,7 @@ class CHistoryDlg;
 class CHistoryKeeper;
 class CMainFrame;
 class CPinBoard;
+class CPinCommands;
 class CQuillonCaptureDoc;
 class CSingleInstance;
 class CQuitSignals;
@@ -74,6 +75,7 @@ class CQuillonApp : public QObject, public CCommandTarget {
   std::unique_ptr<CSettingsWriter> m_settingsWriter;
   std::unique_ptr<CMainFrame> m_pMainFrame;
   std::unique_ptr<CHistoryDlg> m_historyDlg;  // made when first shown
+  CPinCommands* m_pinCommands = nullptr;      // owned by the image view
 };
 
 // The program's window: runs until an exit command; returns the exit status.

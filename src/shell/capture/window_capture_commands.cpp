@@ -7,6 +7,7 @@
 
 #include "capture/capture_routines.h"
 #include "capture/hot_keys.h"
+#include "document/after_capture.h"
 #include "document/capture_doc.h"
 
 namespace quillon {
@@ -139,12 +140,14 @@ void CCaptureCommands::Capture(int id) {
     // Everything below also runs after a cancelled capture; only a screen that
     // could not be read (already reported) saves no file.
     if (m_doc.Restore && m_host.HasMainWindow()) m_host.ShowMainWindow();
-    m_doc.ApplyEffects(m_host.ClipboardOwner());
-    if (m_doc.Disk && !m_routines.LastGrabFailed()) m_doc.AutoSave("");
+    CaptureDelivery delivery;
+    delivery.view = m_host.ClipboardOwner();
+    if (m_routines.LastGrabFailed()) delivery.file = CaptureDelivery::File::kNone;
+    if (m_doc.m_nSourceCount != before && !m_routines.LastGrabFailed())
+      delivery.mode = CaptureModeName(id);
+    FinishCapture(m_doc, delivery);
   }
   m_host.SetScrollSizes(m_doc.GetImageWidth(), m_doc.GetImageHeight());
-  if (m_captured && m_doc.m_nSourceCount != before && !m_routines.LastGrabFailed())
-    m_captured(CaptureModeName(id));
 }
 
 const char* CCaptureCommands::CaptureModeName(int id) const {

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QTimer>
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "shell/resources/command_ids.h"
@@ -65,12 +64,6 @@ class CCaptureCommands : public QObject {
   // Minimises a visible main window without activating it.
   void HideForCapture();
 
-  // Called after each capture that gave a new picture, once it is finished
-  // (pipeline run, clipboard and automatic save done), with how it was taken:
-  // "region", "magnifier", "window", "full", "last" or "monitor".
-  void SetCapturedHandler(std::function<void(const char* mode)> captured) {
-    m_captured = std::move(captured);
-  }
 
   bool IsTimerRunning(int id) const;
   int TimerInterval(int id) const;
@@ -101,7 +94,6 @@ class CCaptureCommands : public QObject {
   };
   std::vector<Deferred> m_deferred;  // in the order asked for
   QMetaObject::Connection m_loopWatch;
-  std::function<void(const char*)> m_captured;
 };
 
 }  // namespace quillon

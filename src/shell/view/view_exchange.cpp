@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "document/after_capture.h"
 #include "document/capture_doc.h"
 #include "platform/profile.h"
 #include "platform/program_folder.h"
@@ -129,10 +130,13 @@ void CViewExchange::Rebuild() { m_view.GetDocument()->ApplyEffects(&m_view); }
 void CViewExchange::OnCrop() {
   CQuillonCaptureDoc& doc = *m_view.GetDocument();
   if (!doc.HasImage()) return;
+  const uint64_t before = doc.m_nSourceCount;
   doc.CropCapture(*m_pCrop);
   // Also after a cancelled crop, as after a cancelled capture.
-  Rebuild();
-  if (doc.Disk) doc.AutoSave("");
+  CaptureDelivery delivery;
+  delivery.view = &m_view;
+  if (doc.m_nSourceCount != before) delivery.mode = "crop";
+  FinishCapture(doc, delivery);
   m_view.SetScrollSizes(doc.GetImageWidth(), doc.GetImageHeight());
 }
 
