@@ -15,13 +15,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "document/capture_settings.h"
-#include "exchange/export_image.h"
-#include "shell/exchange/file_dialogs.h"
 #include "shell/pin/pin_board.h"
 #include "shell/pin/pin_texts.h"
 #include "shell/qt/qsettings_profile.h"
-#include "shell/qt/qt_user_messages.h"
 
 namespace quillon {
 
@@ -178,18 +174,7 @@ void CHistoryDlg::Copy() {
 }
 
 void CHistoryDlg::Export() {
-  std::optional<QImage> picture = ChosenPicture();
-  if (!picture) return;
-  QSettingsProfile profile;
-  const std::optional<ExportTarget> target =
-      RunExportDialog(profile.GetProfileString("Export", "Path", ""), this);
-  if (!target) return;
-  const RgbBuffer rgb = ImagePicture(*picture);
-  const SettingDef* jpg = FindSetting("Settings/JPG");
-  QtUserMessages messages;
-  messages.SetParent(this);
-  ExportPicture(target->path, target->choice, rgb.data(), rgb.width, rgb.height,
-                profile.GetProfileInt(jpg->section, jpg->value, jpg->defaultInt), messages);
+  if (std::optional<QImage> picture = ChosenPicture()) SavePictureAs(*picture, this);
 }
 
 void CHistoryDlg::Pin() {

@@ -8,7 +8,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/capture_settings.h"
+#include "exchange/export_image.h"
 #include "platform/debug_output.h"
+#include "shell/exchange/file_dialogs.h"
+#include "shell/qt/qsettings_profile.h"
+#include "shell/qt/qt_user_messages.h"
 #include "shell/pin/pin_texts.h"
 #include "shell/pin/pin_window.h"
 
@@ -64,6 +69,19 @@ RgbBuffer ImagePicture(const QImage& image) {
   for (int y = 0; y < rgb.height(); ++y)
     std::memcpy(picture.row(y), rgb.constScanLine(y), static_cast<size_t>(rgb.width()) * 3);
   return picture;
+}
+
+void SavePictureAs(const QImage& picture, QWidget* parent) {
+  QSettingsProfile profile;
+  const std::optional<ExportTarget> target =
+      RunExportDialog(profile.GetProfileString("Export", "Path", ""), parent);
+  if (!target) return;
+  const RgbBuffer rgb = ImagePicture(picture);
+  const SettingDef* jpg = FindSetting("Settings/JPG");
+  QtUserMessages messages;
+  messages.SetParent(parent);
+  ExportPicture(target->path, target->choice, rgb.data(), rgb.width, rgb.height,
+                profile.GetProfileInt(jpg->section, jpg->value, jpg->defaultInt), messages);
 }
 
 CPinBoard::CPinBoard() = default;

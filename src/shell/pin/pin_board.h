@@ -10,6 +10,8 @@
 
 #include "codecs/pixel_buffer.h"
 
+class QWidget;
+
 namespace quillon {
 
 class CPinWindow;
@@ -42,6 +44,10 @@ class CPinBoard : public QObject {
 // The picture as a QImage of its own pixels, and back.
 QImage PictureImage(const RgbBuffer& picture);
 QImage PictureImage(const uint8_t* rgb, int width, int height);
+
+// Asks where and in which format (the export dialog, from the last export's
+// folder) and writes the picture there, telling a failure.
+void SavePictureAs(const QImage& picture, QWidget* parent);
 RgbBuffer ImagePicture(const QImage& image);
 
 }  // namespace quillon

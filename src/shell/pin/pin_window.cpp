@@ -10,14 +10,9 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "document/capture_settings.h"
 #include "platform/debug_output.h"
-#include "exchange/export_image.h"
-#include "shell/exchange/file_dialogs.h"
 #include "shell/pin/pin_board.h"
 #include "shell/pin/pin_texts.h"
-#include "shell/qt/qsettings_profile.h"
-#include "shell/qt/qt_user_messages.h"
 
 namespace quillon {
 
@@ -134,17 +129,6 @@ void CPinWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void CPinWindow::Copy() { QGuiApplication::clipboard()->setImage(m_picture); }
 
-void CPinWindow::Save() {
-  QSettingsProfile profile;
-  const std::optional<ExportTarget> target =
-      RunExportDialog(profile.GetProfileString("Export", "Path", ""), this);
-  if (!target) return;
-  const RgbBuffer picture = ImagePicture(m_picture);
-  const SettingDef* jpg = FindSetting("Settings/JPG");
-  QtUserMessages messages;
-  messages.SetParent(this);
-  ExportPicture(target->path, target->choice, picture.data(), picture.width, picture.height,
-                profile.GetProfileInt(jpg->section, jpg->value, jpg->defaultInt), messages);
-}
+void CPinWindow::Save() { SavePictureAs(m_picture, this); }
 
 }  // namespace quillon
