@@ -93,6 +93,15 @@ with XSession(width=800, height=600, window_manager=True) as s:
         fail(f"quillon pin with the window running: {handed.returncode} {handed.stderr!r}")
     s.wait_for(lambda: "quillon: pinned 150x90" in read(log), "the running program's pin")
     wait_shown(s, (500, 400), picture, "the running program's pin is not at the pointer")
+    # From standard input, a second pin beside the first.
+    s.xdotool("mousemove", 100, 50)
+    with open(path, "rb") as f:
+        piped = s.run([binary, "pin", "-"], check=False, capture_output=True, timeout=20, stdin=f)
+    if piped.returncode != 0:
+        fail(f"quillon pin -: {piped.returncode} {piped.stderr!r}")
+    wait_shown(s, (100, 50), picture, "the picture from standard input is not pinned")
+    if not shown_at(s, (500, 400), picture):
+        fail("the second pin closed the first")
     if [n for n in os.listdir(s.env["XDG_RUNTIME_DIR"]) if n.startswith("quillon-pin-")]:
         fail("the handed picture was left in the runtime folder")
 print("ok")

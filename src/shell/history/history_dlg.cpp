@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/history/history_dlg.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -10,6 +11,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -66,6 +68,9 @@ CHistoryDlg::CHistoryDlg(std::string folder, CPinBoard& pins,
                                                                    : std::string();
   };
   m_status = new QLabel(this);
+  m_keep = new QCheckBox(QString::fromUtf8(pin_text::kKeepHistory), this);
+  m_keep->setObjectName(QStringLiteral("keep"));
+  connect(m_keep, &QCheckBox::toggled, this, &CHistoryDlg::SetKeep);
 
   auto* buttons = new QHBoxLayout;
   const struct {
@@ -88,6 +93,7 @@ CHistoryDlg::CHistoryDlg(std::string folder, CPinBoard& pins,
     buttons->addWidget(button);
   }
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_keep);
   layout->addWidget(m_search);
   layout->addWidget(m_list, 1);
   layout->addWidget(m_status);
@@ -110,6 +116,8 @@ void CHistoryDlg::Reload() {
   }
   QSettingsProfile profile;
   const bool keep = HistoryLimits::FromProfile(profile).keep;
+  const QSignalBlocker quiet(m_keep);
+  m_keep->setChecked(keep);
   m_status->setText(QString::fromUtf8(!keep ? pin_text::kHistoryOff
                                             : m_entries.empty() ? pin_text::kEmptyHistory : ""));
   Filter();
@@ -117,6 +125,19 @@ void CHistoryDlg::Reload() {
   m_list->setFocus();  // Enter opens the newest
   m_nextThumbnail = 0;
   m_thumbnails.start();
+}
+
+void CHistoryDlg::SetKeep(bool keep) {
+  QSettingsProfile profile;
+  profile.WriteProfileInt("History", "Keep", keep ? 1 : 0);
+  // Turned off: what was kept may go too, when the user says so.
+  if (!keep && !m_entries.empty() &&
+      QMessageBox::question(this, QString::fromUtf8(pin_text::kHistoryTitle),
+                            QString::fromUtf8(pin_text::kClearQuestion)) == QMessageBox::Yes) {
+    std::string error;
+    if (!m_history.Clear(error)) m_status->setText(QString::fromStdString(error));
+  }
+  Reload();
 }
 
 void CHistoryDlg::LoadNextThumbnail() {

@@ -11,6 +11,7 @@
 
 #include "history/capture_history.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 
@@ -56,6 +57,8 @@ class CHistoryDlg : public QDialog {
   void Pin();
   void Delete();
   void ShowInFolder();
+  // The history switch ("History"/"Keep"); turning it off offers to clear.
+  void SetKeep(bool keep);
 
   CaptureHistory m_history;
   CPinBoard& m_pins;
@@ -64,6 +67,7 @@ class CHistoryDlg : public QDialog {
   QLineEdit* m_search = nullptr;
   CHistoryList* m_list = nullptr;
   QLabel* m_status = nullptr;
+  QCheckBox* m_keep = nullptr;
   QTimer m_thumbnails;  // loads one thumbnail a turn, so the window stays responsive
   int m_nextThumbnail = 0;
 };
