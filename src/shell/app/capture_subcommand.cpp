@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "shell/app/capture_subcommand.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include <QApplication>
@@ -199,7 +202,13 @@ int RunCapture(const CaptureOptions& options) {
   // The name written, unless standard output carried the picture itself.
   if (!IsStandardStream(target)) std::printf("%s\n", target.c_str());
   std::fflush(stdout);
-  history.Flush();  // the history's copy is written before the command ends
+  // Whoever reads the output (a pipe, $(…)) has all of it now, not once the
+  // history's copy is written: standard output is let go before the wait.
+  if (const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+    ::dup2(null, STDOUT_FILENO);
+    ::close(null);
+  }
+  history.Flush();
   if (options.clipboard) ServeClipboard();
   return 0;
 }
