@@ -3,12 +3,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -41,9 +43,12 @@ std::optional<uint64_t> IdOfName(std::string_view name, std::string_view ending)
   return id;
 }
 
+constexpr const char* kIncomingPrefix = ".incoming-";
+
 struct FolderIds {
   std::vector<uint64_t> records;
   std::vector<uint64_t> pictures;
+  std::vector<std::string> incoming;  // pictures being written, by name
 };
 
 FolderIds ScanFolder(const std::string& folder) {
@@ -54,6 +59,7 @@ FolderIds ScanFolder(const std::string& folder) {
     const std::string_view name = e->d_name;
     if (auto id = IdOfName(name, ".rec")) ids.records.push_back(*id);
     if (auto id = IdOfName(name, ".png")) ids.pictures.push_back(*id);
+    if (name.starts_with(kIncomingPrefix)) ids.incoming.emplace_back(name);
   }
   std::sort(ids.records.begin(), ids.records.end());
   std::sort(ids.pictures.begin(), ids.pictures.end());
@@ -192,8 +198,16 @@ std::string CaptureHistory::PathOf(uint64_t id, const char* ending) const {
   return m_folder + name;
 }
 
-bool CaptureHistory::WritePicture(uint64_t id, const RgbBuffer& picture, std::string& error) {
-  const std::string path = PathOf(id, ".png");
+std::string CaptureHistory::IncomingPath() const {
+  // The encoder runs outside the lock, into a name no entry has: this process's
+  // own, unique among its threads and calls.
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  return m_folder + "/" + kIncomingPrefix + std::to_string(::getpid()) + "-" +
+         std::to_string(::gettid()) + "-" + std::to_string(now) + ".png";
+}
+
+bool CaptureHistory::WritePicture(const std::string& path, const RgbBuffer& picture,
+                                  std::string& error) {
   std::optional<std::string> failed = WritePrivately(path, [&](const std::string& temporary) {
     return RgbToPngFile(temporary, picture.pixels.get(), picture.width, picture.height, 0.0);
   });
@@ -209,22 +223,35 @@ std::optional<uint64_t> CaptureHistory::Add(const RgbBuffer& picture, HistoryRec
     return std::nullopt;
   }
   if (!MakePrivateFolder(m_folder, error)) return std::nullopt;
+  // The slow part, the PNG, is written before the lock is taken: another
+  // program waits for the lock only while names are given and files renamed.
+  const std::string incoming = IncomingPath();
+  if (!WritePicture(incoming, picture, error)) return std::nullopt;
   std::optional<FileLock> lock = LockFolder(m_folder, error);
-  if (!lock) return std::nullopt;
+  if (!lock) {
+    std::string ignored;
+    RemoveFile(incoming, ignored);
+    return std::nullopt;
+  }
   const FolderIds ids = ScanFolder(m_folder);
   uint64_t id = 1;
   if (!ids.records.empty()) id = std::max(id, ids.records.back() + 1);
   if (!ids.pictures.empty()) id = std::max(id, ids.pictures.back() + 1);
+  std::string ignored;
   if (id >= 100000000) {
     error = m_folder + ": " + Reason(ENOSPC);
+    RemoveFile(incoming, ignored);
     return std::nullopt;
   }
   record.width = picture.width;
   record.height = picture.height;
   record.title = CleanHistoryTitle(record.title);
-  if (!WritePicture(id, picture, error)) return std::nullopt;
+  if (::rename(incoming.c_str(), PathOf(id, ".png").c_str()) != 0) {
+    error = PathOf(id, ".png") + ": " + Reason(errno);
+    RemoveFile(incoming, ignored);
+    return std::nullopt;
+  }
   if (!WriteRecord(id, record, error)) {
-    std::string ignored;
     RemoveFile(PathOf(id, ".png"), ignored);
     return std::nullopt;
   }
@@ -233,14 +260,25 @@ std::optional<uint64_t> CaptureHistory::Add(const RgbBuffer& picture, HistoryRec
 }
 
 bool CaptureHistory::Replace(uint64_t id, const RgbBuffer& picture, std::string& error) {
+  const std::string incoming = IncomingPath();
+  if (!WritePicture(incoming, picture, error)) return false;
+  std::string ignored;
   std::optional<FileLock> lock = LockFolder(m_folder, error);
-  if (!lock) return false;
-  std::optional<HistoryRecord> record = ReadRecord(PathOf(id, ".rec"));
+  std::optional<HistoryRecord> record;
+  if (lock) {
+    record = ReadRecord(PathOf(id, ".rec"));
+    if (!record) error = PathOf(id, ".rec") + ": " + Reason(ENOENT);
+  }
   if (!record) {
-    error = PathOf(id, ".rec") + ": " + Reason(ENOENT);
+    RemoveFile(incoming, ignored);
     return false;
   }
-  if (!WritePicture(id, picture, error)) return false;
+  // The new picture takes the old one's name at once: the old is gone with it.
+  if (::rename(incoming.c_str(), PathOf(id, ".png").c_str()) != 0) {
+    error = PathOf(id, ".png") + ": " + Reason(errno);
+    RemoveFile(incoming, ignored);
+    return false;
+  }
   if (record->width == picture.width && record->height == picture.height) return true;
   record->width = picture.width;
   record->height = picture.height;
@@ -260,6 +298,12 @@ bool CaptureHistory::WriteRecord(uint64_t id, const HistoryRecord& record, std::
 void CaptureHistory::Prune(uint64_t keep, const HistoryLimits& limits) {
   const FolderIds ids = ScanFolder(m_folder);
   std::string ignored;
+  // Pictures a killed program was writing when it ended.
+  for (const std::string& name : ids.incoming) {
+    const long pid = std::strtol(name.c_str() + std::strlen(kIncomingPrefix), nullptr, 10);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      RemoveFile(m_folder + "/" + name, ignored);
+  }
   // Pictures without a record: a writer was killed between the two (the lock
   // is held here, so none is being written).
   for (uint64_t id : ids.pictures)

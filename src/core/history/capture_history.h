@@ -38,7 +38,9 @@ struct HistoryEntry {
 // and pruning never takes a file another is writing. Files are written through
 // the atomic writer, readable by this user alone, in a folder only this user
 // may enter. An entry is there once its record is (the picture is written
-// first); a picture without a record is what a killed writer left.
+// first); a picture without a record is what a killed writer left. Pictures
+// are encoded before the lock is taken, under names of their writer's own
+// (".incoming-PID-…"), and renamed into place under it.
 class CaptureHistory {
  public:
   // `folder`: the user's data folder's "history" (see HistoryFolder).
@@ -65,7 +67,8 @@ class CaptureHistory {
 
  private:
   std::string PathOf(uint64_t id, const char* ending) const;
-  bool WritePicture(uint64_t id, const RgbBuffer& picture, std::string& error);
+  std::string IncomingPath() const;
+  bool WritePicture(const std::string& path, const RgbBuffer& picture, std::string& error);
   bool WriteRecord(uint64_t id, const HistoryRecord& record, std::string& error);
   void Prune(uint64_t keep, const HistoryLimits& limits);
 

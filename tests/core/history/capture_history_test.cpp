@@ -127,9 +127,16 @@ TEST(CaptureHistoryTest, ClearsEverythingAndLeavesOrphansToTheNextAdd) {
   WriteBytes(history.folder() + "/00000099.png", {1, 2, 3});
   WriteBytes(history.folder() + "/00000007.rec", {'n', 'o'});
   WriteBytes(history.folder() + "/notes.txt", {'k'});
+  const std::string killed = history.folder() + "/.incoming-999999999-1-1.png";
+  const std::string writing =
+      history.folder() + "/.incoming-" + std::to_string(::getpid()) + "-1-1.png";
+  WriteBytes(killed, {1});
+  WriteBytes(writing, {2});
   EXPECT_EQ(history.List().size(), 3u);  // neither counts as an entry
   ASSERT_TRUE(history.Add(RandomPicture(2, 2, 9), Record("y"), {}, error));
   EXPECT_FALSE(std::filesystem::exists(history.folder() + "/00000099.png"));
+  EXPECT_FALSE(std::filesystem::exists(killed));   // its writer is gone
+  EXPECT_TRUE(std::filesystem::exists(writing));   // its writer still runs
   EXPECT_EQ(history.List().front().id, 100u);  // numbers only grow
   ASSERT_TRUE(history.Clear(error)) << error;
   EXPECT_TRUE(history.List().empty());
