@@ -21,8 +21,8 @@ namespace quillon {
 namespace {
 
 struct BenchFolder {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("quillon-history-bench-" + std::to_string(::getpid()));
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("quillon-history-bench-" + std::to_string(::getpid()));
   ~BenchFolder() { std::filesystem::remove_all(path); }
 };
 
@@ -48,7 +48,7 @@ void BM_KeepCaptureOnTheCaptureThread(benchmark::State& state) {
   CQuillonCaptureDoc doc(services);
   doc.ReplaceSource(Copy(Capture()));
   doc.ApplyEffects(nullptr);
-  CHistoryKeeper keeper(folder.path.string(), profile);
+  HistoryKeeper keeper(folder.path.string(), profile);
   for (auto _ : state) {
     keeper.KeepCapture(doc, "full", Rect{0, 0, doc.m_nWidth, doc.m_nHeight});
     state.PauseTiming();

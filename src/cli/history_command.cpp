@@ -37,8 +37,8 @@ int Show(const HistoryOptions& o, const CommandLineServices& services) {
   std::fprintf(services.out,
                "number: %zu\ntime: %s\nmode: %s\nrectangle: %d,%d %dx%d\nsize: %dx%d\n"
                "title: %s\nfile: %s\nbytes: %llu\n",
-               o.number, HistoryLocalTime(r.timeMs).c_str(), r.mode.c_str(), r.rect.left, r.rect.top,
-               r.rect.Width(), r.rect.Height(), r.width, r.height, r.title.c_str(),
+               o.number, HistoryLocalTime(r.timeMs).c_str(), r.mode.c_str(), r.rect.left,
+               r.rect.top, r.rect.Width(), r.rect.Height(), r.width, r.height, r.title.c_str(),
                e->picturePath.c_str(), static_cast<unsigned long long>(e->bytes));
   return kExitOk;
 }
@@ -92,20 +92,23 @@ void AddHistoryCommand(CLI::App& app, HistoryOptions& o, const CommandLineServic
         ->required()
         ->check(CLI::PositiveNumber);
   };
-  cmd->add_subcommand("list", "List the kept captures, newest first: number, time, mode, size, "
-                              "window title")
+  cmd->add_subcommand("list",
+                      "List the kept captures, newest first: number, time, mode, size, "
+                      "window title")
       ->callback([&] { status = List(services); });
   CLI::App* show = cmd->add_subcommand("show", "Show everything kept about one capture");
   number(show);
   show->callback([&] { status = Show(o, services); });
-  CLI::App* exported = cmd->add_subcommand("export", "Write one capture to a file (- for standard "
-                                                     "output)");
+  CLI::App* exported = cmd->add_subcommand("export",
+                                           "Write one capture to a file (- for standard "
+                                           "output)");
   number(exported);
   exported->add_option("FILE", o.output, "File to write, format by extension")->required();
   exported->add_option("--format", o.format, exchange_texts::kFormatHelp);
   exported->callback([&] { status = Export(o, services); });
-  CLI::App* pin = cmd->add_subcommand("pin", "Pin one capture on the screen (in the running "
-                                             "program when there is one)");
+  CLI::App* pin = cmd->add_subcommand("pin",
+                                      "Pin one capture on the screen (in the running "
+                                      "program when there is one)");
   number(pin);
   pin->callback([&] { status = Pin(o, services); });
   cmd->add_subcommand("clear", "Remove every kept capture")->callback([&] {

@@ -69,7 +69,7 @@ FolderIds ScanFolder(const std::string& folder) {
 uint64_t FileBytes(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size)
-                                                               : 0;
+                                                                : 0;
 }
 
 // A record file's bytes, read through one descriptor that never follows a
@@ -155,9 +155,10 @@ bool RemoveFile(const std::string& path, std::string& error) {
 HistoryLimits HistoryLimits::FromProfile(Profile& profile) {
   HistoryLimits limits;
   limits.keep = profile.GetProfileInt("History", "Keep", 1) != 0;
-  limits.maxCount = static_cast<size_t>(std::max(1, profile.GetProfileInt("History", "MaxCount", 500)));
-  limits.maxBytes =
-      uint64_t(std::max(1, profile.GetProfileInt("History", "MaxMegabytes", 1024))) << 20;
+  limits.maxCount =
+      static_cast<size_t>(std::max(1, profile.GetProfileInt("History", "MaxCount", 500)));
+  limits.maxBytes = uint64_t(std::max(1, profile.GetProfileInt("History", "MaxMegabytes", 1024)))
+                    << 20;
   return limits;
 }
 
@@ -212,7 +213,8 @@ bool CaptureHistory::WritePicture(const std::string& path, const RgbBuffer& pict
     return RgbToPngFile(temporary, picture.pixels.get(), picture.width, picture.height, 0.0);
   });
   if (!failed) return true;
-  error = path + ": " + (failed->empty() ? CodecErrorText(GetCodecThreadState().lastError) : *failed);
+  error =
+      path + ": " + (failed->empty() ? CodecErrorText(GetCodecThreadState().lastError) : *failed);
   return false;
 }
 
@@ -288,8 +290,8 @@ bool CaptureHistory::Replace(uint64_t id, const RgbBuffer& picture, std::string&
 bool CaptureHistory::WriteRecord(uint64_t id, const HistoryRecord& record, std::string& error) {
   const std::string path = PathOf(id, ".rec");
   const std::string text = FormatHistoryRecord(record);
-  std::optional<std::string> failed =
-      WritePrivately(path, [&](const std::string& temporary) { return WriteText(temporary, text); });
+  std::optional<std::string> failed = WritePrivately(
+      path, [&](const std::string& temporary) { return WriteText(temporary, text); });
   if (!failed) return true;
   error = path + ": " + (failed->empty() ? Reason(EIO) : *failed);
   return false;
@@ -310,7 +312,8 @@ void CaptureHistory::Prune(uint64_t keep, const HistoryLimits& limits) {
     if (!std::binary_search(ids.records.begin(), ids.records.end(), id))
       RemoveFile(PathOf(id, ".png"), ignored);
   uint64_t total = 0;
-  for (uint64_t id : ids.records) total += FileBytes(PathOf(id, ".png")) + FileBytes(PathOf(id, ".rec"));
+  for (uint64_t id : ids.records)
+    total += FileBytes(PathOf(id, ".png")) + FileBytes(PathOf(id, ".rec"));
   size_t count = ids.records.size();
   for (uint64_t id : ids.records) {
     if (id == keep || (count <= limits.maxCount && total <= limits.maxBytes)) break;

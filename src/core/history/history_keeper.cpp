@@ -15,14 +15,14 @@ RgbBuffer CopyShownPicture(const CQuillonCaptureDoc& doc) {
   return copy;
 }
 
-CHistoryKeeper::CHistoryKeeper(std::string folder, Profile& profile,
-                               std::function<void(const std::string&)> failed)
+HistoryKeeper::HistoryKeeper(std::string folder, Profile& profile,
+                             std::function<void(const std::string&)> failed)
     : m_folder(std::move(folder)), m_profile(profile), m_failed(std::move(failed)) {}
 
-CHistoryKeeper::~CHistoryKeeper() = default;
+HistoryKeeper::~HistoryKeeper() = default;
 
-void CHistoryKeeper::KeepCapture(const CQuillonCaptureDoc& doc, std::string mode, Rect rect,
-                                 std::string title) {
+void HistoryKeeper::KeepCapture(const CQuillonCaptureDoc& doc, std::string mode, Rect rect,
+                                std::string title) {
   m_ticket = 0;
   const HistoryLimits limits = HistoryLimits::FromProfile(m_profile);
   if (!limits.keep) return;
@@ -40,18 +40,18 @@ void CHistoryKeeper::KeepCapture(const CQuillonCaptureDoc& doc, std::string mode
   m_source = doc.m_nSourceCount;
 }
 
-void CHistoryKeeper::FollowEntry(const CQuillonCaptureDoc& doc, uint64_t id) {
+void HistoryKeeper::FollowEntry(const CQuillonCaptureDoc& doc, uint64_t id) {
   if (!m_writer) m_writer = std::make_unique<HistoryWriter>(m_folder, m_failed);
   m_ticket = m_writer->Follow(id);
   m_source = doc.m_nSourceCount;
 }
 
-void CHistoryKeeper::MarkUpChanged(const CQuillonCaptureDoc& doc) {
+void HistoryKeeper::MarkUpChanged(const CQuillonCaptureDoc& doc) {
   if (m_ticket == 0 || !m_writer || doc.m_nSourceCount != m_source) return;
   if (RgbBuffer picture = CopyShownPicture(doc)) m_writer->Replace(m_ticket, std::move(picture));
 }
 
-void CHistoryKeeper::Flush() {
+void HistoryKeeper::Flush() {
   if (m_writer) m_writer->Flush();
 }
 

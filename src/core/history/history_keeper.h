@@ -18,12 +18,12 @@ class Profile;
 // source), and rewrites it while its mark-up changes, until the document
 // shows another picture. The profile's "History" section says whether and how
 // much; the pictures are copied here and written on the writer's thread.
-class CHistoryKeeper {
+class HistoryKeeper {
  public:
   // `failed` gets the reason of each failed write, on the writer's thread.
-  CHistoryKeeper(std::string folder, Profile& profile,
-                 std::function<void(const std::string&)> failed = {});
-  ~CHistoryKeeper();
+  HistoryKeeper(std::string folder, Profile& profile,
+                std::function<void(const std::string&)> failed = {});
+  ~HistoryKeeper();
 
   // The document holds a new finished capture taken as `mode` of `rect`.
   void KeepCapture(const CQuillonCaptureDoc& doc, std::string mode, Rect rect,

@@ -17,7 +17,7 @@ struct HistoryRecord {
   Rect rect;           // where it lay on the screen (empty when not known)
   int width = 0;       // the finished picture's size
   int height = 0;
-  std::string title;   // the captured window's title, where known
+  std::string title;  // the captured window's title, where known
 
   bool operator==(const HistoryRecord&) const = default;
 };

@@ -23,8 +23,7 @@ class HistoryWriter {
  public:
   // `failed` is called on the writer's thread with the reason of each failed
   // write; may be empty.
-  explicit HistoryWriter(std::string folder,
-                         std::function<void(const std::string&)> failed = {});
+  explicit HistoryWriter(std::string folder, std::function<void(const std::string&)> failed = {});
   // Writes what is queued, then ends the thread.
   ~HistoryWriter();
   HistoryWriter(const HistoryWriter&) = delete;

@@ -135,7 +135,7 @@ int RunCapture(const CaptureOptions& options) {
   services.autoSaveFolder = DefaultAutoSaveFolder(places);
   services.userFolder = places.userFolder;
   // The finished capture is kept as the window keeps its captures.
-  CHistoryKeeper history(HistoryFolder(places.userFolder), profile, [](const std::string& error) {
+  HistoryKeeper history(HistoryFolder(places.userFolder), profile, [](const std::string& error) {
     std::fprintf(stderr, "quillon: capture: history: %s\n", error.c_str());
   });
   services.captureFinished = [&history](CQuillonCaptureDoc& finished, const CaptureDelivery& d) {

@@ -57,8 +57,8 @@ bool HandedToRunningProgram(const RgbBuffer& picture) {
 std::optional<QImage> TakeHandedPin(const QByteArray& name) {
   const QString folder = CSingleInstance::PrivateRuntimeFolder();
   if (folder.isEmpty() || !IsHandedPinName(name)) return std::nullopt;
-  const HandedFile handed =
-      TakeHandedFile(QDir(folder).filePath(QString::fromLatin1(name)).toStdString(), kMaxHandedBytes);
+  const HandedFile handed = TakeHandedFile(
+      QDir(folder).filePath(QString::fromLatin1(name)).toStdString(), kMaxHandedBytes);
   if (!handed.ok()) return std::nullopt;
   // The reader takes a file name: the bytes go to a file of this process alone.
   ScratchFile scratch;
@@ -85,7 +85,8 @@ int PinPicture(const RgbBuffer& picture) {
     std::fprintf(stderr, "quillon: pin: handed to the running program\n");
     return 0;
   }
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("DISPLAY")) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("WAYLAND_DISPLAY") &&
+      !std::getenv("DISPLAY")) {
     std::fputs("quillon: pin: no display to pin the picture on\n", stderr);
     return 1;
   }
@@ -94,8 +95,8 @@ int PinPicture(const RgbBuffer& picture) {
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  CPinBoard board;
-  QObject::connect(&board, &CPinBoard::allClosed, &app, &QCoreApplication::quit);
+  PinBoard board;
+  QObject::connect(&board, &PinBoard::allClosed, &app, &QCoreApplication::quit);
   if (!board.Pin(PictureImage(picture))) return 1;
   return QApplication::exec();
 }

@@ -88,8 +88,8 @@ std::optional<int> CQuillonApp::InitInstance() {
   const ProgramPlaces places = CurrentProgramPlaces();
   services.autoSaveFolder = DefaultAutoSaveFolder(places);
   services.userFolder = places.userFolder;
-  m_pins = std::make_unique<CPinBoard>();
-  m_history = std::make_unique<CHistoryKeeper>(
+  m_pins = std::make_unique<PinBoard>();
+  m_history = std::make_unique<HistoryKeeper>(
       HistoryFolder(places.userFolder), m_profile,
       [](const std::string& error) { DebugOutput("quillon: history: " + error); });
   services.markUpChanged = [this] { m_history->MarkUpChanged(*m_pDocument); };
@@ -116,7 +116,7 @@ std::optional<int> CQuillonApp::InitInstance() {
   capture->controller().RegisterHotKeys();
   // Pins and the history: every finished capture is kept, and pinned when asked.
   auto pinCommands =
-      std::make_unique<CPinCommands>(*m_pDocument, *m_pins, m_profile, [this] { ShowHistory(); });
+      std::make_unique<PinCommands>(*m_pDocument, *m_pins, m_profile, [this] { ShowHistory(); });
   m_pinCommands = pinCommands.get();
   m_pinCommands->AddToolBar(*m_pMainFrame);
   view->AddCommandHandler(std::move(capture));
@@ -141,7 +141,7 @@ std::optional<int> CQuillonApp::InitInstance() {
 
 void CQuillonApp::ShowHistory() {
   if (!m_historyDlg) {
-    m_historyDlg = std::make_unique<CHistoryDlg>(
+    m_historyDlg = std::make_unique<HistoryDialog>(
         m_history->folder(), *m_pins,
         [this](const HistoryEntry& entry) {
           // Into the document as if just captured: its mark-up rewrites the entry.

@@ -17,11 +17,11 @@
 
 namespace quillon {
 
-class CHistoryDlg;
-class CHistoryKeeper;
+class HistoryDialog;
+class HistoryKeeper;
 class CMainFrame;
-class CPinBoard;
-class CPinCommands;
+class PinBoard;
+class PinCommands;
 class CQuillonCaptureDoc;
 class CSingleInstance;
 class CQuitSignals;
@@ -69,13 +69,13 @@ class CQuillonApp : public QObject, public CCommandTarget {
   std::unique_ptr<QPrinter> m_printer;
   std::unique_ptr<CQuitSignals> m_quitSignals;
   std::unique_ptr<CSingleInstance> m_instance;
-  std::unique_ptr<CPinBoard> m_pins;
-  std::unique_ptr<CHistoryKeeper> m_history;  // before the document, which tells it
+  std::unique_ptr<PinBoard> m_pins;
+  std::unique_ptr<HistoryKeeper> m_history;  // before the document, which tells it
   std::unique_ptr<CQuillonCaptureDoc> m_pDocument;
   std::unique_ptr<CSettingsWriter> m_settingsWriter;
   std::unique_ptr<CMainFrame> m_pMainFrame;
-  std::unique_ptr<CHistoryDlg> m_historyDlg;  // made when first shown
-  CPinCommands* m_pinCommands = nullptr;      // owned by the image view
+  std::unique_ptr<HistoryDialog> m_historyDlg;  // made when first shown
+  PinCommands* m_pinCommands = nullptr;         // owned by the image view
 };
 
 // The program's window: runs until an exit command; returns the exit status.

@@ -36,24 +36,25 @@ QString Caption(const HistoryEntry& e) {
 
 }  // namespace
 
-QMimeData* CHistoryList::mimeData(const QList<QListWidgetItem*>& items) const {
+QMimeData* HistoryList::mimeData(const QList<QListWidgetItem*>& items) const {
   auto* data = new QMimeData;  // the drag owns it
   QList<QUrl> urls;
   for (const QListWidgetItem* item : items)
-    if (pathOf) urls << QUrl::fromLocalFile(QString::fromStdString(pathOf(item->data(Qt::UserRole).toInt())));
+    if (pathOf)
+      urls << QUrl::fromLocalFile(QString::fromStdString(pathOf(item->data(Qt::UserRole).toInt())));
   data->setUrls(urls);
   return data;
 }
 
-CHistoryDlg::CHistoryDlg(std::string folder, CPinBoard& pins,
-                         std::function<void(const HistoryEntry&)> open, QWidget* parent)
+HistoryDialog::HistoryDialog(std::string folder, PinBoard& pins,
+                             std::function<void(const HistoryEntry&)> open, QWidget* parent)
     : QDialog(parent), m_history(std::move(folder)), m_pins(pins), m_open(std::move(open)) {
   setWindowTitle(QString::fromUtf8(pin_text::kHistoryTitle));
   setObjectName(QStringLiteral("history"));
   m_search = new QLineEdit(this);
   m_search->setPlaceholderText(QString::fromUtf8(pin_text::kSearchPlaceholder));
   m_search->setClearButtonEnabled(true);
-  m_list = new CHistoryList(this);
+  m_list = new HistoryList(this);
   m_list->setViewMode(QListView::IconMode);
   m_list->setIconSize(kThumbnail);
   m_list->setResizeMode(QListView::Adjust);
@@ -70,20 +71,20 @@ CHistoryDlg::CHistoryDlg(std::string folder, CPinBoard& pins,
   m_status = new QLabel(this);
   m_keep = new QCheckBox(QString::fromUtf8(pin_text::kKeepHistory), this);
   m_keep->setObjectName(QStringLiteral("keep"));
-  connect(m_keep, &QCheckBox::toggled, this, &CHistoryDlg::SetKeep);
+  connect(m_keep, &QCheckBox::toggled, this, &HistoryDialog::SetKeep);
 
   auto* buttons = new QHBoxLayout;
   const struct {
     const char* text;
-    void (CHistoryDlg::*run)();
+    void (HistoryDialog::*run)();
     const char* name;
   } actions[] = {
-      {pin_text::kOpen, &CHistoryDlg::Open, "open"},
-      {pin_text::kCopyEntry, &CHistoryDlg::Copy, "copy"},
-      {pin_text::kExport, &CHistoryDlg::Export, "export"},
-      {pin_text::kPinEntry, &CHistoryDlg::Pin, "pin"},
-      {pin_text::kDelete, &CHistoryDlg::Delete, "delete"},
-      {pin_text::kShowInFolder, &CHistoryDlg::ShowInFolder, "folder"},
+      {pin_text::kOpen, &HistoryDialog::Open, "open"},
+      {pin_text::kCopyEntry, &HistoryDialog::Copy, "copy"},
+      {pin_text::kExport, &HistoryDialog::Export, "export"},
+      {pin_text::kPinEntry, &HistoryDialog::Pin, "pin"},
+      {pin_text::kDelete, &HistoryDialog::Delete, "delete"},
+      {pin_text::kShowInFolder, &HistoryDialog::ShowInFolder, "folder"},
   };
   for (const auto& a : actions) {
     auto* button = new QPushButton(QString::fromUtf8(a.text), this);
@@ -100,13 +101,13 @@ CHistoryDlg::CHistoryDlg(std::string folder, CPinBoard& pins,
   layout->addLayout(buttons);
   resize(760, 520);
 
-  connect(m_search, &QLineEdit::textChanged, this, &CHistoryDlg::Filter);
-  connect(m_list, &QListWidget::itemActivated, this, &CHistoryDlg::Open);
+  connect(m_search, &QLineEdit::textChanged, this, &HistoryDialog::Filter);
+  connect(m_list, &QListWidget::itemActivated, this, &HistoryDialog::Open);
   m_thumbnails.setInterval(0);
-  connect(&m_thumbnails, &QTimer::timeout, this, &CHistoryDlg::LoadNextThumbnail);
+  connect(&m_thumbnails, &QTimer::timeout, this, &HistoryDialog::LoadNextThumbnail);
 }
 
-void CHistoryDlg::Reload() {
+void HistoryDialog::Reload() {
   m_entries = m_history.List();
   m_list->clear();
   for (size_t i = 0; i < m_entries.size(); ++i) {
@@ -118,8 +119,9 @@ void CHistoryDlg::Reload() {
   const bool keep = HistoryLimits::FromProfile(profile).keep;
   const QSignalBlocker quiet(m_keep);
   m_keep->setChecked(keep);
-  m_status->setText(QString::fromUtf8(!keep ? pin_text::kHistoryOff
-                                            : m_entries.empty() ? pin_text::kEmptyHistory : ""));
+  m_status->setText(QString::fromUtf8(!keep               ? pin_text::kHistoryOff
+                                      : m_entries.empty() ? pin_text::kEmptyHistory
+                                                          : ""));
   Filter();
   if (m_list->count() > 0) m_list->setCurrentRow(0);
   m_list->setFocus();  // Enter opens the newest
@@ -127,7 +129,7 @@ void CHistoryDlg::Reload() {
   m_thumbnails.start();
 }
 
-void CHistoryDlg::SetKeep(bool keep) {
+void HistoryDialog::SetKeep(bool keep) {
   QSettingsProfile profile;
   profile.WriteProfileInt("History", "Keep", keep ? 1 : 0);
   // Turned off: what was kept may go too, when the user says so.
@@ -140,28 +142,30 @@ void CHistoryDlg::SetKeep(bool keep) {
   Reload();
 }
 
-void CHistoryDlg::LoadNextThumbnail() {
+void HistoryDialog::LoadNextThumbnail() {
   if (m_nextThumbnail >= m_list->count()) {
     m_thumbnails.stop();
     return;
   }
   QListWidgetItem* item = m_list->item(m_nextThumbnail++);
-  QImageReader reader(QString::fromStdString(m_entries[item->data(Qt::UserRole).toInt()].picturePath));
+  QImageReader reader(
+      QString::fromStdString(m_entries[item->data(Qt::UserRole).toInt()].picturePath));
   const QSize size = reader.size();
   if (size.isValid()) reader.setScaledSize(size.scaled(kThumbnail, Qt::KeepAspectRatio));
   const QImage thumbnail = reader.read();
   if (!thumbnail.isNull()) item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
 }
 
-void CHistoryDlg::Filter() {
+void HistoryDialog::Filter() {
   const std::string query = m_search->text().toStdString();
   for (int row = 0; row < m_list->count(); ++row) {
     QListWidgetItem* item = m_list->item(row);
-    item->setHidden(!MatchesHistorySearch(m_entries[item->data(Qt::UserRole).toInt()].record, query));
+    item->setHidden(
+        !MatchesHistorySearch(m_entries[item->data(Qt::UserRole).toInt()].record, query));
   }
 }
 
-std::vector<const HistoryEntry*> CHistoryDlg::ShownEntries() const {
+std::vector<const HistoryEntry*> HistoryDialog::ShownEntries() const {
   std::vector<const HistoryEntry*> shown;
   for (int row = 0; row < m_list->count(); ++row)
     if (!m_list->item(row)->isHidden())
@@ -169,13 +173,13 @@ std::vector<const HistoryEntry*> CHistoryDlg::ShownEntries() const {
   return shown;
 }
 
-const HistoryEntry* CHistoryDlg::Chosen() const {
+const HistoryEntry* HistoryDialog::Chosen() const {
   const QListWidgetItem* item = m_list->currentItem();
   if (!item || item->isHidden()) return nullptr;
   return &m_entries[item->data(Qt::UserRole).toInt()];
 }
 
-std::optional<QImage> CHistoryDlg::ChosenPicture() {
+std::optional<QImage> HistoryDialog::ChosenPicture() {
   const HistoryEntry* e = Chosen();
   if (!e) return std::nullopt;
   QImage picture(QString::fromStdString(e->picturePath));
@@ -186,19 +190,20 @@ std::optional<QImage> CHistoryDlg::ChosenPicture() {
   return picture;
 }
 
-void CHistoryDlg::Open() {
+void HistoryDialog::Open() {
   if (const HistoryEntry* e = Chosen(); e && m_open) m_open(*e);
 }
 
-void CHistoryDlg::Copy() {
-  if (std::optional<QImage> picture = ChosenPicture()) QGuiApplication::clipboard()->setImage(*picture);
+void HistoryDialog::Copy() {
+  if (std::optional<QImage> picture = ChosenPicture())
+    QGuiApplication::clipboard()->setImage(*picture);
 }
 
-void CHistoryDlg::Export() {
+void HistoryDialog::Export() {
   if (std::optional<QImage> picture = ChosenPicture()) SavePictureAs(*picture, this);
 }
 
-void CHistoryDlg::Pin() {
+void HistoryDialog::Pin() {
   const HistoryEntry* e = Chosen();
   std::optional<QImage> picture = ChosenPicture();
   if (!e || !picture) return;
@@ -208,7 +213,7 @@ void CHistoryDlg::Pin() {
   m_pins.Pin(std::move(*picture), place);
 }
 
-void CHistoryDlg::Delete() {
+void HistoryDialog::Delete() {
   const HistoryEntry* e = Chosen();
   if (!e) return;
   std::string error;
@@ -216,13 +221,14 @@ void CHistoryDlg::Delete() {
   Reload();
 }
 
-void CHistoryDlg::ShowInFolder() {
+void HistoryDialog::ShowInFolder() {
   const HistoryEntry* e = Chosen();
   if (!e) return;
   const QUrl file = QUrl::fromLocalFile(QString::fromStdString(e->picturePath));
   // The file manager's own interface selects the file; without one the folder opens.
   QDBusMessage call = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"),
+      QStringLiteral("/org/freedesktop/FileManager1"),
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
   call << QStringList{file.toString()} << QString();
   const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);

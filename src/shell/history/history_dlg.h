@@ -17,10 +17,10 @@ class QLineEdit;
 
 namespace quillon {
 
-class CPinBoard;
+class PinBoard;
 
 // The history's thumbnails; dragging them out gives their picture files.
-class CHistoryList : public QListWidget {
+class HistoryList : public QListWidget {
  public:
   using QListWidget::QListWidget;
   // The history's picture file of each row, by the row's index.
@@ -33,13 +33,13 @@ class CHistoryList : public QListWidget {
 // The capture history's window: thumbnails, newest first, a search by window
 // title and date, and for the chosen capture: open it (into the document, as
 // if just captured), copy, export, pin, delete, show it in the file manager.
-class CHistoryDlg : public QDialog {
+class HistoryDialog : public QDialog {
   Q_OBJECT
 
  public:
   // `open` makes an entry the document's picture.
-  CHistoryDlg(std::string folder, CPinBoard& pins, std::function<void(const HistoryEntry&)> open,
-              QWidget* parent = nullptr);
+  HistoryDialog(std::string folder, PinBoard& pins, std::function<void(const HistoryEntry&)> open,
+                QWidget* parent = nullptr);
 
   // Reads the folder again (the window shows it as it is when opened).
   void Reload();
@@ -61,11 +61,11 @@ class CHistoryDlg : public QDialog {
   void SetKeep(bool keep);
 
   CaptureHistory m_history;
-  CPinBoard& m_pins;
+  PinBoard& m_pins;
   std::function<void(const HistoryEntry&)> m_open;
   std::vector<HistoryEntry> m_entries;
   QLineEdit* m_search = nullptr;
-  CHistoryList* m_list = nullptr;
+  HistoryList* m_list = nullptr;
   QLabel* m_status = nullptr;
   QCheckBox* m_keep = nullptr;
   QTimer m_thumbnails;  // loads one thumbnail a turn, so the window stays responsive

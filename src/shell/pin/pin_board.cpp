@@ -12,10 +12,10 @@
 #include "exchange/export_image.h"
 #include "platform/debug_output.h"
 #include "shell/exchange/file_dialogs.h"
-#include "shell/qt/qsettings_profile.h"
-#include "shell/qt/qt_user_messages.h"
 #include "shell/pin/pin_texts.h"
 #include "shell/pin/pin_window.h"
+#include "shell/qt/qsettings_profile.h"
+#include "shell/qt/qt_user_messages.h"
 
 namespace quillon {
 
@@ -84,32 +84,32 @@ void SavePictureAs(const QImage& picture, QWidget* parent) {
                 profile.GetProfileInt(jpg->section, jpg->value, jpg->defaultInt), messages);
 }
 
-CPinBoard::CPinBoard() = default;
+PinBoard::PinBoard() = default;
 
-CPinBoard::~CPinBoard() { CloseAll(); }
+PinBoard::~PinBoard() { CloseAll(); }
 
-int CPinBoard::count() const {
+int PinBoard::count() const {
   return static_cast<int>(std::count_if(m_pins.begin(), m_pins.end(),
-                                        [](const QPointer<CPinWindow>& p) { return !p.isNull(); }));
+                                        [](const QPointer<PinWindow>& p) { return !p.isNull(); }));
 }
 
-CPinWindow* CPinBoard::Pin(QImage picture, std::optional<QPoint> topLeft) {
+PinWindow* PinBoard::Pin(QImage picture, std::optional<QPoint> topLeft) {
   if (picture.isNull()) return nullptr;
   const bool above = !DesktopKeepsNothingAbove();
-  if (!above && !m_bToldNotAbove) {
-    m_bToldNotAbove = true;
+  if (!above && !m_toldNotAbove) {
+    m_toldNotAbove = true;
     auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf8(pin_text::kPinTitle),
                                 QString::fromUtf8(pin_text::kNoStayingAbove));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
   }
   const QPoint place = topLeft ? LogicalPoint(*topLeft) : QCursor::pos();
-  auto* pin = new CPinWindow(std::move(picture), place, above);  // deletes itself on close
+  auto* pin = new PinWindow(std::move(picture), place, above);  // deletes itself on close
   pin->move(OnScreen(place, pin->size()));
-  connect(pin, &CPinWindow::closeAllRequested, this, &CPinBoard::CloseAll, Qt::QueuedConnection);
+  connect(pin, &PinWindow::closeAllRequested, this, &PinBoard::CloseAll, Qt::QueuedConnection);
   connect(pin, &QObject::destroyed, this, [this](QObject* gone) {
     // A widget tells it goes before its guards are cleared.
-    m_pins.removeIf([gone](const QPointer<CPinWindow>& p) {
+    m_pins.removeIf([gone](const QPointer<PinWindow>& p) {
       return p.isNull() || static_cast<QObject*>(p.data()) == gone;
     });
     if (count() == 0) emit allClosed();
@@ -124,9 +124,9 @@ CPinWindow* CPinBoard::Pin(QImage picture, std::optional<QPoint> topLeft) {
   return pin;
 }
 
-void CPinBoard::CloseAll() {
-  const QList<QPointer<CPinWindow>> pins = m_pins;
-  for (const QPointer<CPinWindow>& pin : pins)
+void PinBoard::CloseAll() {
+  const QList<QPointer<PinWindow>> pins = m_pins;
+  for (const QPointer<PinWindow>& pin : pins)
     if (pin) pin->close();
 }
 

@@ -14,21 +14,21 @@ class QWidget;
 
 namespace quillon {
 
-class CPinWindow;
+class PinWindow;
 
 // Every picture pinned on the screen by this program. A picture goes where
 // the pointer is unless a place is given (where it was captured); "close all"
 // on any pin closes them all. Where the desktop lets no program stay above
 // the others (Wayland) pins are ordinary windows, and the user is told once.
-class CPinBoard : public QObject {
+class PinBoard : public QObject {
   Q_OBJECT
 
  public:
-  CPinBoard();
-  ~CPinBoard() override;
+  PinBoard();
+  ~PinBoard() override;
 
   // `topLeft` in device pixels of the desktop.
-  CPinWindow* Pin(QImage picture, std::optional<QPoint> topLeft = std::nullopt);
+  PinWindow* Pin(QImage picture, std::optional<QPoint> topLeft = std::nullopt);
   void CloseAll();
   int count() const;
 
@@ -37,8 +37,8 @@ class CPinBoard : public QObject {
   void allClosed();
 
  private:
-  QList<QPointer<CPinWindow>> m_pins;
-  bool m_bToldNotAbove = false;
+  QList<QPointer<PinWindow>> m_pins;
+  bool m_toldNotAbove = false;
 };
 
 // The picture as a QImage of its own pixels, and back.

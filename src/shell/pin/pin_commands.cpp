@@ -21,13 +21,13 @@ constexpr const char* kPinAfterCapture = "PinAfterCapture";
 
 }  // namespace
 
-CPinCommands::CPinCommands(CQuillonCaptureDoc& doc, CPinBoard& pins, Profile& profile,
-                           std::function<void()> showHistory)
+PinCommands::PinCommands(CQuillonCaptureDoc& doc, PinBoard& pins, Profile& profile,
+                         std::function<void()> showHistory)
     : m_doc(doc), m_pins(pins), m_profile(profile), m_showHistory(std::move(showHistory)) {}
 
-CPinCommands::~CPinCommands() = default;
+PinCommands::~PinCommands() = default;
 
-void CPinCommands::AddToolBar(QMainWindow& window) {
+void PinCommands::AddToolBar(QMainWindow& window) {
   QToolBar* bar = window.addToolBar(QString::fromUtf8(pin_text::kToolBarTitle));
   bar->setObjectName(QStringLiteral("pinToolBar"));
   const struct {
@@ -37,15 +37,16 @@ void CPinCommands::AddToolBar(QMainWindow& window) {
     QStyle::StandardPixmap icon;
     const char* keys;
   } buttons[] = {
-      {cmd::kPinToScreen, pin_text::kPinCommand, pin_text::kPinPrompt, QStyle::SP_TitleBarShadeButton,
-       "Ctrl+Shift+P"},
+      {cmd::kPinToScreen, pin_text::kPinCommand, pin_text::kPinPrompt,
+       QStyle::SP_TitleBarShadeButton, "Ctrl+Shift+P"},
       {cmd::kCaptureAndPin, pin_text::kCaptureAndPin, pin_text::kCaptureAndPinPrompt,
        QStyle::SP_DialogApplyButton, ""},
       {cmd::kCaptureHistory, pin_text::kHistoryCommand, pin_text::kHistoryPrompt,
        QStyle::SP_FileDialogDetailedView, "Ctrl+H"},
   };
   for (const auto& b : buttons) {
-    QAction* action = bar->addAction(window.style()->standardIcon(b.icon), QString::fromUtf8(b.text));
+    QAction* action =
+        bar->addAction(window.style()->standardIcon(b.icon), QString::fromUtf8(b.text));
     action->setToolTip(QString::fromUtf8(b.prompt));
     action->setStatusTip(QString::fromUtf8(b.prompt));
     action->setData(b.id);
@@ -60,11 +61,11 @@ void CPinCommands::AddToolBar(QMainWindow& window) {
   toggle->setChecked(m_profile.GetProfileInt(kSection, kPinAfterCapture, 0) != 0);
 }
 
-void CPinCommands::Captured() {
+void PinCommands::Captured() {
   if (m_profile.GetProfileInt(kSection, kPinAfterCapture, 0) != 0) PinShownPicture();
 }
 
-void CPinCommands::PinShownPicture() {
+void PinCommands::PinShownPicture() {
   if (!m_doc.m_pImage) return;
   // Where it was captured, when that is known; else where the pointer is.
   std::optional<QPoint> place;
@@ -72,11 +73,11 @@ void CPinCommands::PinShownPicture() {
   m_pins.Pin(PictureImage(m_doc.m_pImage.get(), m_doc.m_nWidth, m_doc.m_nHeight), place);
 }
 
-bool CPinCommands::HandlesCommand(int id) const {
+bool PinCommands::HandlesCommand(int id) const {
   return id == cmd::kPinToScreen || id == cmd::kCaptureAndPin || id == cmd::kCaptureHistory;
 }
 
-bool CPinCommands::OnCommand(int id) {
+bool PinCommands::OnCommand(int id) {
   switch (id) {
     case cmd::kPinToScreen:
       PinShownPicture();
@@ -95,10 +96,11 @@ bool CPinCommands::OnCommand(int id) {
   }
 }
 
-bool CPinCommands::OnUpdateCommand(int id, CCmdUI& ui) {
+bool PinCommands::OnUpdateCommand(int id, CCmdUI& ui) {
   if (!HandlesCommand(id)) return false;
   if (id == cmd::kPinToScreen) ui.Enable(m_doc.HasImage());
-  if (id == cmd::kCaptureAndPin) ui.SetCheck(m_profile.GetProfileInt(kSection, kPinAfterCapture, 0) != 0);
+  if (id == cmd::kCaptureAndPin)
+    ui.SetCheck(m_profile.GetProfileInt(kSection, kPinAfterCapture, 0) != 0);
   return true;
 }
 

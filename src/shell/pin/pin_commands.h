@@ -14,19 +14,19 @@ class QToolBar;
 
 namespace quillon {
 
-class CPinBoard;
+class PinBoard;
 class CQuillonCaptureDoc;
 class Profile;
 
 // The main window's pin and history commands: pin the shown picture where it
 // was captured, the "capture and pin" switch ("History"/"PinAfterCapture" in
 // the profile) and the capture history's window, on a toolbar of their own.
-class CPinCommands : public CCommandTarget {
+class PinCommands : public CCommandTarget {
  public:
   // `showHistory` opens the history's window.
-  CPinCommands(CQuillonCaptureDoc& doc, CPinBoard& pins, Profile& profile,
-               std::function<void()> showHistory);
-  ~CPinCommands() override;
+  PinCommands(CQuillonCaptureDoc& doc, PinBoard& pins, Profile& profile,
+              std::function<void()> showHistory);
+  ~PinCommands() override;
 
   // Adds the commands' toolbar to the main window.
   void AddToolBar(QMainWindow& window);
@@ -41,7 +41,7 @@ class CPinCommands : public CCommandTarget {
   void PinShownPicture();
 
   CQuillonCaptureDoc& m_doc;
-  CPinBoard& m_pins;
+  PinBoard& m_pins;
   Profile& m_profile;
   std::function<void()> m_showHistory;
   std::map<int, QAction*> m_actions;

@@ -34,8 +34,7 @@ inline constexpr const char* kEmptyHistory = "还没有保存任何捕捉。";
 inline constexpr const char* kHistoryOff =
     "捕捉历史已关闭(配置文件 History/Keep=0)，新的捕捉不会被保存。";
 inline constexpr const char* kKeepHistory = "保存捕捉历史(&K)";
-inline constexpr const char* kClearQuestion =
-    "捕捉历史已关闭。是否同时删除已经保存的全部捕捉？";
+inline constexpr const char* kClearQuestion = "捕捉历史已关闭。是否同时删除已经保存的全部捕捉？";
 inline constexpr const char* kUnreadableEntry = "无法读取这个捕捉的图像。";
 
 }  // namespace quillon::pin_text

@@ -27,7 +27,7 @@ PinZoom PinZoom::Stepped(int notches) const {
 
 int SteppedOpacity(int tenths, int notches) { return std::clamp(tenths + notches, 2, 10); }
 
-CPinWindow::CPinWindow(QImage picture, QPoint topLeft, bool stayAbove)
+PinWindow::PinWindow(QImage picture, QPoint topLeft, bool stayAbove)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint |
                            (stayAbove ? Qt::WindowStaysOnTopHint : Qt::WindowFlags{})),
       m_picture(std::move(picture)) {
@@ -41,49 +41,50 @@ CPinWindow::CPinWindow(QImage picture, QPoint topLeft, bool stayAbove)
   move(topLeft);
 }
 
-void CPinWindow::Resize() {
+void PinWindow::Resize() {
   // 100 % is one picture pixel for one device pixel, whatever the screen's scale.
   const qreal ratio = devicePixelRatioF();
   setFixedSize(std::max(1, qRound(m_zoom.Scaled(m_picture.width()) / ratio)),
                std::max(1, qRound(m_zoom.Scaled(m_picture.height()) / ratio)));
 }
 
-void CPinWindow::paintEvent(QPaintEvent*) {
+void PinWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const qreal ratio = devicePixelRatioF();
   const QRectF target(0, 0, m_zoom.Scaled(m_picture.width()) / ratio,
                       m_zoom.Scaled(m_picture.height()) / ratio);
   painter.drawImage(target, m_picture);
-  if (!m_bPainted)
-    DebugOutput("quillon: pin painted " + std::to_string(m_sinceMade.elapsed()) + " ms after it was made");
-  m_bPainted = true;
+  if (!m_painted)
+    DebugOutput("quillon: pin painted " + std::to_string(m_sinceMade.elapsed()) +
+                " ms after it was made");
+  m_painted = true;
 }
 
-void CPinWindow::mousePressEvent(QMouseEvent* event) {
+void PinWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   // A Wayland desktop moves windows itself and tells nobody where they are.
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && windowHandle()) {
     windowHandle()->startSystemMove();
     return;
   }
-  m_bDragging = true;
+  m_dragging = true;
   m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
 }
 
-void CPinWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (m_bDragging) move(event->globalPosition().toPoint() - m_dragOffset);
+void PinWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (m_dragging) move(event->globalPosition().toPoint() - m_dragOffset);
 }
 
-void CPinWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) m_bDragging = false;
+void PinWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) m_dragging = false;
 }
 
-void CPinWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+void PinWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) close();
 }
 
-void CPinWindow::wheelEvent(QWheelEvent* event) {
+void PinWindow::wheelEvent(QWheelEvent* event) {
   // 120 units are one notch; touch pads send them in smaller pieces.
   m_wheelRemainder += event->angleDelta().y();
   const int notches = m_wheelRemainder / 120;
@@ -107,7 +108,7 @@ void CPinWindow::wheelEvent(QWheelEvent* event) {
   update();
 }
 
-void CPinWindow::keyPressEvent(QKeyEvent* event) {
+void PinWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
   } else if (event->matches(QKeySequence::Copy)) {
@@ -117,18 +118,18 @@ void CPinWindow::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-void CPinWindow::contextMenuEvent(QContextMenuEvent* event) {
+void PinWindow::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  menu.addAction(QString::fromUtf8(pin_text::kCopy), this, &CPinWindow::Copy);
-  menu.addAction(QString::fromUtf8(pin_text::kSave), this, &CPinWindow::Save);
+  menu.addAction(QString::fromUtf8(pin_text::kCopy), this, &PinWindow::Copy);
+  menu.addAction(QString::fromUtf8(pin_text::kSave), this, &PinWindow::Save);
   menu.addSeparator();
   menu.addAction(QString::fromUtf8(pin_text::kClose), this, &QWidget::close);
-  menu.addAction(QString::fromUtf8(pin_text::kCloseAll), this, &CPinWindow::closeAllRequested);
+  menu.addAction(QString::fromUtf8(pin_text::kCloseAll), this, &PinWindow::closeAllRequested);
   menu.exec(event->globalPos());
 }
 
-void CPinWindow::Copy() { QGuiApplication::clipboard()->setImage(m_picture); }
+void PinWindow::Copy() { QGuiApplication::clipboard()->setImage(m_picture); }
 
-void CPinWindow::Save() { SavePictureAs(m_picture, this); }
+void PinWindow::Save() { SavePictureAs(m_picture, this); }
 
 }  // namespace quillon

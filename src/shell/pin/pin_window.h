@@ -30,13 +30,13 @@ int SteppedOpacity(int tenths, int notches);
 // wheel zooms (nearest neighbour), Ctrl with the wheel changes its opacity;
 // Ctrl+C copies the picture; the right button's menu copies, saves, closes it
 // or every pin; Esc or a double click closes it.
-class CPinWindow : public QWidget {
+class PinWindow : public QWidget {
   Q_OBJECT
 
  public:
   // `topLeft` in device-independent pixels of the desktop; `stayAbove` is
   // false where the desktop lets no program keep itself above (Wayland).
-  CPinWindow(QImage picture, QPoint topLeft, bool stayAbove);
+  PinWindow(QImage picture, QPoint topLeft, bool stayAbove);
 
   const QImage& picture() const { return m_picture; }
   PinZoom zoom() const { return m_zoom; }
@@ -64,9 +64,9 @@ class CPinWindow : public QWidget {
   PinZoom m_zoom;
   int m_opacity = 10;
   QPoint m_dragOffset;
-  bool m_bDragging = false;
+  bool m_dragging = false;
   int m_wheelRemainder = 0;
-  bool m_bPainted = false;
+  bool m_painted = false;
   QElapsedTimer m_sinceMade;
 };
 

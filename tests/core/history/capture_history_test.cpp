@@ -122,7 +122,8 @@ TEST(CaptureHistoryTest, ClearsEverythingAndLeavesOrphansToTheNextAdd) {
   TempDir dir;
   CaptureHistory history(dir.File("history"));
   std::string error;
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(history.Add(RandomPicture(2, 2, i), Record("x"), {}, error));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(history.Add(RandomPicture(2, 2, i), Record("x"), {}, error));
   // What a writer killed between picture and record leaves, and foreign files.
   WriteBytes(history.folder() + "/00000099.png", {1, 2, 3});
   WriteBytes(history.folder() + "/00000007.rec", {'n', 'o'});
@@ -135,9 +136,9 @@ TEST(CaptureHistoryTest, ClearsEverythingAndLeavesOrphansToTheNextAdd) {
   EXPECT_EQ(history.List().size(), 3u);  // neither counts as an entry
   ASSERT_TRUE(history.Add(RandomPicture(2, 2, 9), Record("y"), {}, error));
   EXPECT_FALSE(std::filesystem::exists(history.folder() + "/00000099.png"));
-  EXPECT_FALSE(std::filesystem::exists(killed));   // its writer is gone
-  EXPECT_TRUE(std::filesystem::exists(writing));   // its writer still runs
-  EXPECT_EQ(history.List().front().id, 100u);  // numbers only grow
+  EXPECT_FALSE(std::filesystem::exists(killed));  // its writer is gone
+  EXPECT_TRUE(std::filesystem::exists(writing));  // its writer still runs
+  EXPECT_EQ(history.List().front().id, 100u);     // numbers only grow
   ASSERT_TRUE(history.Clear(error)) << error;
   EXPECT_TRUE(history.List().empty());
   EXPECT_TRUE(std::filesystem::exists(history.folder() + "/notes.txt"));
@@ -159,7 +160,8 @@ TEST(CaptureHistoryTest, TwoProcessesAddingAtOnceKeepEveryCapture) {
       std::string error;
       for (int i = 0; i < kEach; ++i)
         if (!history.Add(RandomPicture(4, 4, static_cast<uint32_t>(p * 100 + i)),
-                         Record(std::to_string(p) + "-" + std::to_string(i)), HistoryLimits{}, error))
+                         Record(std::to_string(p) + "-" + std::to_string(i)), HistoryLimits{},
+                         error))
           ::_exit(1);
       ::_exit(0);
     }
@@ -196,10 +198,9 @@ TEST(CaptureHistoryTest, SearchesTitlesModesAndLocalTimes) {
     std::string query;
     bool found;
   } cases[] = {
-      {"", true},           {"bash", true},        {"BASH", true},
-      {"终端", true},        {"region", true},      {day, true},
-      {day + " bash", true}, {"bash window", false}, {"zsh", false},
-      {"  bash  ", true},   {"1999-01-01", false},
+      {"", true},       {"bash", true},     {"BASH", true},        {"终端", true},
+      {"region", true}, {day, true},        {day + " bash", true}, {"bash window", false},
+      {"zsh", false},   {"  bash  ", true}, {"1999-01-01", false},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchesHistorySearch(r, c.query), c.found) << c.query;
 }

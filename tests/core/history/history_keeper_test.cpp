@@ -20,7 +20,7 @@ struct KeptDocument {
   TempDir dir;
   MemoryProfile profile;
   RecordingUserMessages messages;
-  CHistoryKeeper keeper{dir.File("history"), profile};
+  HistoryKeeper keeper{dir.File("history"), profile};
   std::unique_ptr<CQuillonCaptureDoc> doc;
   int told = 0;
 

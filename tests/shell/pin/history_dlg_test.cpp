@@ -15,7 +15,7 @@
 namespace quillon::test {
 namespace {
 
-TEST(HistoryDlgTest, ShowsNewestFirstSearchesOpensDragsAndDeletes) {
+TEST(HistoryDialogTest, ShowsNewestFirstSearchesOpensDragsAndDeletes) {
   TempDir dir;
   const std::string folder = dir.File("history");
   CaptureHistory history(folder);
@@ -25,9 +25,9 @@ TEST(HistoryDlgTest, ShowsNewestFirstSearchesOpensDragsAndDeletes) {
     HistoryRecord record{time += 1000, "region", Rect{0, 0, 4, 4}, 0, 0, title};
     ASSERT_TRUE(history.Add(RandomPicture(4, 4, 1), record, HistoryLimits{}, error)) << error;
   }
-  CPinBoard pins;
+  PinBoard pins;
   std::vector<std::string> opened;
-  CHistoryDlg dlg(folder, pins, [&](const HistoryEntry& e) { opened.push_back(e.record.title); });
+  HistoryDialog dlg(folder, pins, [&](const HistoryEntry& e) { opened.push_back(e.record.title); });
   dlg.Reload();
   auto titles = [&] {
     std::vector<std::string> shown;

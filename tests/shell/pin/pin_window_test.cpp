@@ -42,12 +42,12 @@ TEST(PinBoardTest, PicturesKeepEveryPixelOnTheWayInAndOut) {
 }
 
 TEST(PinBoardTest, ShowsPicturesAtFullSizeZoomsByWheelAndClosesThemAll) {
-  CPinBoard board;
+  PinBoard board;
   int closed = 0;
-  QObject::connect(&board, &CPinBoard::allClosed, [&closed] { ++closed; });
+  QObject::connect(&board, &PinBoard::allClosed, [&closed] { ++closed; });
   const RgbBuffer picture = RandomPicture(37, 23, 5);
-  CPinWindow* first = board.Pin(PictureImage(picture), QPoint(10, 20));
-  CPinWindow* second = board.Pin(PictureImage(RandomPicture(5, 5, 6)));
+  PinWindow* first = board.Pin(PictureImage(picture), QPoint(10, 20));
+  PinWindow* second = board.Pin(PictureImage(RandomPicture(5, 5, 6)));
   ASSERT_TRUE(first && second);
   EXPECT_EQ(board.count(), 2);
   EXPECT_EQ(first->size(), QSize(37, 23));
