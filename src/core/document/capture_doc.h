@@ -45,6 +45,10 @@ struct DocumentServices {
   // Told at the end of each FinishCapture that succeeded, after the file and the
   // clipboard (the history keeps the finished picture); may be empty.
   std::function<void(CQuillonCaptureDoc& doc, const CaptureDelivery& delivery)> captureFinished;
+  // The pipeline runs once (the command line): the source is let go once the
+  // size stage has copied it, and no block is kept for a next run, so the
+  // run holds at most two pictures at a time.
+  bool singleRun = false;
 };
 
 // A picture block kept for reuse, and its size in bytes.
