@@ -70,7 +70,7 @@ int PinPictureFile(const std::string& path, const CommandLineServices& services)
   }
   ImageReadResult read = ReadImageInput(path, services.in);
   if (read.picture.empty()) {
-    PrintError(services, path, ReadErrorText(read));
+    PrintError(services, path, read.error);
     return kExitFailed;
   }
   return services.pinPicture(read.picture);

@@ -49,6 +49,7 @@ void CQuillonCaptureDoc::FlattenAnnotations() {
 void CQuillonCaptureDoc::AnnotationsChanged(CDocumentObserver* owner) {
   if (owner && Clipboard) CopyToClipboard(owner);
   if (m_services.markUpChanged) m_services.markUpChanged();
+  ShownPictureChanged();
 }
 
 bool CQuillonCaptureDoc::UndoAnnotation(CDocumentObserver* owner) {

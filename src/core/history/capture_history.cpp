@@ -117,8 +117,9 @@ bool MakePrivateFolder(const std::string& folder, std::string& error) {
 
 std::optional<FileLock> LockFolder(const std::string& folder, std::string& error) {
   std::string reason;
-  std::optional<FileLock> lock = FileLock::Acquire(folder + "/.lock", kLockWait, reason);
-  if (!lock) error = folder + "/.lock: " + reason;
+  // The folder itself is what every writer locks.
+  std::optional<FileLock> lock = FileLock::Acquire(folder, kLockWait, reason);
+  if (!lock) error = folder + ": " + reason;
   return lock;
 }
 

@@ -34,7 +34,7 @@ struct HistoryEntry {
 
 // The folder of the capture history: NNNNNNNN.png, the finished picture, and
 // NNNNNNNN.rec, its record, numbered upwards. Every change is made under the
-// folder's lock file, so two programs adding at once both get their own number
+// folder's lock (flock on the folder), so two programs adding at once both get their own number
 // and pruning never takes a file another is writing. Files are written through
 // the atomic writer, readable by this user alone, in a folder only this user
 // may enter. An entry is there once its record is (the picture is written

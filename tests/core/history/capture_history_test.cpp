@@ -80,7 +80,7 @@ TEST(CaptureHistoryTest, DropsTheOldestBeyondItsBoundsButNeverTheNewest) {
       ASSERT_TRUE(history.Add(picture, Record(title), c.limits, error)) << error;
     EXPECT_EQ(Titles(history), c.kept) << c.limits.maxCount;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(history.folder()), {}),
-              static_cast<long>(c.kept.size() * 2 + 1));  // pictures, records, the lock
+              static_cast<long>(c.kept.size() * 2));  // pictures and records
   }
 }
 
