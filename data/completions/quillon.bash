@@ -23,7 +23,7 @@ _quillon() {
   COMPREPLY=()
 
   if ((COMP_CWORD == 1)); then
-    COMPREPLY=($(compgen -W "capture process convert presets filters --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "capture process convert presets filters history pin --help --version" -- "$cur"))
     return
   fi
 
@@ -54,6 +54,20 @@ _quillon() {
       if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "--format --quality --help" -- "$cur"))
       else
+        COMPREPLY=($(compgen -f -- "$cur"))
+      fi ;;
+    pin)
+      [[ $cur == -* ]] || COMPREPLY=($(compgen -f -- "$cur")) ;;
+    history)
+      local done="" i
+      for ((i = 2; i < COMP_CWORD; i++)); do
+        [[ " list show export pin clear " == *" ${COMP_WORDS[i]} "* ]] && done=${COMP_WORDS[i]}
+      done
+      if [[ -z $done ]]; then
+        COMPREPLY=($(compgen -W "list show export pin clear --help" -- "$cur"))
+      elif [[ $done == export && $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "--format --help" -- "$cur"))
+      elif [[ $done == export ]]; then
         COMPREPLY=($(compgen -f -- "$cur"))
       fi ;;
     presets | filters)

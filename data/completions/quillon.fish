@@ -2,7 +2,7 @@
 # fish completion for quillon: subcommands, options, formats, capture kinds, and
 # preset and filter names as `quillon presets list` and `quillon filters list` give them.
 
-set -l commands capture process convert presets filters
+set -l commands capture process convert presets filters history pin
 
 function __quillon_formats
     printf '%s\t%s\n' jpg JPEG png '24-bit PNG' png8 '8-bit PNG, 256 colours' bmp '24-bit BMP' \
@@ -34,6 +34,10 @@ complete -c quillon -n "not __fish_seen_subcommand_from $commands" -a presets \
     -d 'List, show, add or delete presets'
 complete -c quillon -n "not __fish_seen_subcommand_from $commands" -a filters \
     -d 'List or show image-filter presets'
+complete -c quillon -n "not __fish_seen_subcommand_from $commands" -a history \
+    -d 'List, show, export, pin or clear the kept captures'
+complete -c quillon -n "not __fish_seen_subcommand_from $commands" -a pin \
+    -d 'Pin a picture on the screen'
 
 # capture
 set -l capture "__fish_seen_subcommand_from capture"
@@ -65,6 +69,19 @@ set -l convert "__fish_seen_subcommand_from convert"
 complete -c quillon -n $convert -F
 complete -c quillon -n $convert -l format -x -a "(__quillon_formats)" -d 'Export format'
 complete -c quillon -n $convert -l quality -x -d 'JPEG quality 0..100'
+
+# pin and history
+complete -c quillon -n "__fish_seen_subcommand_from pin" -F
+set -l history "__fish_seen_subcommand_from history"
+set -l history_start "$history; and not __fish_seen_subcommand_from list show export pin clear"
+complete -c quillon -n $history_start -a list -d 'List the kept captures, newest first'
+complete -c quillon -n $history_start -a show -d 'Show one capture'
+complete -c quillon -n $history_start -a export -d 'Write one capture to a file'
+complete -c quillon -n $history_start -a pin -d 'Pin one capture on the screen'
+complete -c quillon -n $history_start -a clear -d 'Remove every kept capture'
+complete -c quillon -n "$history; and __fish_seen_subcommand_from export" -F
+complete -c quillon -n "$history; and __fish_seen_subcommand_from export" -l format -x \
+    -a "(__quillon_formats)" -d 'Export format'
 
 # presets and filters
 for library in presets filters

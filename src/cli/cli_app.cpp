@@ -9,6 +9,7 @@
 #include "cli/cli_texts.h"
 #include "cli/convert_command.h"
 #include "cli/filters_command.h"
+#include "cli/history_command.h"
 #include "cli/presets_command.h"
 #include "cli/process_command.h"
 #include "platform/user_messages.h"
@@ -34,6 +35,10 @@ int RunCommandLine(int argc, char** argv, const CommandLineServices& services) {
   AddPresetsCommand(app, presets, services, status);
   LibraryCommandOptions filters;
   AddFiltersCommand(app, filters, services, status);
+  HistoryOptions history;
+  AddHistoryCommand(app, history, services, status);
+  std::string pinned;
+  AddPinCommand(app, pinned, services, status);
   if (services.addToolkitCommands) services.addToolkitCommands(app, status);
 
   // A first word that names no subcommand is bad usage, with --help too

@@ -14,6 +14,7 @@ class App;
 namespace quillon {
 
 class Profile;
+struct RgbBuffer;
 class TextRasterizer;
 
 // What the command line needs from its surroundings: the executable gives the
@@ -30,6 +31,11 @@ struct CommandLineServices {
   std::string presetsReadPath;
   std::string presetsSavePath;
   std::string filtersReadPath;
+  // The capture history's folder.
+  std::string historyFolder;
+  // Pins a picture on the screen (in the running program when there is one)
+  // and returns the exit status; loads the window toolkit. May be empty.
+  std::function<int(const RgbBuffer& picture)> pinPicture;
   // Folders searched, in order, for an accent given by name.
   std::vector<std::string> accentFolders;
   // Registers subcommands that need the window toolkit (capture); empty in

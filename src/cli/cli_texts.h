@@ -18,6 +18,15 @@ inline constexpr const char* kProcessDescription =
 inline constexpr const char* kPresetsDescription = "List, show, add or delete presets (presets.lib)";
 inline constexpr const char* kFiltersDescription = "List or show image-filter presets (filters.lib)";
 
+inline constexpr const char* kHistoryDescription =
+    "List, show, export, pin or clear the kept captures (the capture history)";
+inline constexpr const char* kNoSuchCapture =
+    "no capture of that number in the history (see quillon history list)";
+inline constexpr const char* kPinDescription =
+    "Pin a picture on the screen, above every window (in the running program when there is "
+    "one; else until its last pin is closed)";
+inline constexpr const char* kNoPinning = "pictures cannot be pinned in this build";
+
 inline constexpr const char* kSetHelp = "Set one setting, SECTION/VALUE=X (repeatable)";
 inline constexpr const char* kFileHelp = "The library file to use instead of the program's own";
 

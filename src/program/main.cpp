@@ -4,6 +4,7 @@
 
 #include "cli/cli_app.h"
 #include "codecs/parallel_bands.h"
+#include "history/capture_history.h"
 #include "library/filters_library.h"
 #include "library/library_file.h"
 #include "library/presets_library.h"
@@ -54,6 +55,11 @@ int main(int argc, char** argv) {
   services.presetsSavePath = LibraryFileSavePath(kPresetsLibraryName);
   services.filtersReadPath = LibraryFileReadPath(kFiltersLibraryName);
   services.accentFolders = AccentFolders(places);
+  services.historyFolder = HistoryFolder(places.userFolder);
+  services.pinPicture = [&](const RgbBuffer& picture) {
+    const ToolkitEntry* entry = toolkit.Get();
+    return entry ? entry->pinPicture(picture) : kExitFailed;
+  };
   std::shared_ptr<void> toolkitOptions;
   if (NeedsToolkitCommands(argc, argv)) {
     services.addToolkitCommands = [&](CLI::App& app, int& status) {

@@ -14,11 +14,12 @@ class App;
 
 namespace quillon {
 
+struct RgbBuffer;
 class TextRasterizer;
 
 // The layout of ToolkitEntry: raised whenever a member is added, removed or changes
 // its type, so an executable never calls through a table it does not know.
-inline constexpr int kToolkitEntryVersion = 2;
+inline constexpr int kToolkitEntryVersion = 3;
 
 struct ToolkitEntry {
   // kToolkitEntryVersion as the module was built; first, so any version can read it.
@@ -30,6 +31,8 @@ struct ToolkitEntry {
   std::shared_ptr<void> (*addCommands)(CLI::App& app, int& status);
   // Caption drawing for `process --caption`.
   std::unique_ptr<TextRasterizer> (*makeTextRasterizer)();
+  // Pins a picture on the screen (`pin`, `history pin`); the exit status.
+  int (*pinPicture)(const RgbBuffer& picture);
 };
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 
 #include "shell/app/capture_subcommand.h"
 #include "shell/app/quillon_app.h"
+#include "shell/app/pin_subcommand.h"
 #include "shell/qt/qt_text_rasterizer.h"
 #include "toolkit_entry.h"
 
@@ -21,7 +22,7 @@ std::unique_ptr<TextRasterizer> MakeTextRasterizer() {
 }
 
 constexpr ToolkitEntry kEntry{kToolkitEntryVersion, &RunProgramWindow, &AddToolkitCommands,
-                              &MakeTextRasterizer};
+                              &MakeTextRasterizer, &PinPicture};
 
 }  // namespace
 }  // namespace quillon

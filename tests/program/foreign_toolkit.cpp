@@ -16,6 +16,6 @@ QuillonToolkitEntry() {
   quillon::CoreFunctionOfAnotherBuild();
 #endif
   static const quillon::ToolkitEntry entry{quillon::kToolkitEntryVersion + 1, nullptr, nullptr,
-                                           nullptr};
+                                           nullptr, nullptr};
   return &entry;
 }

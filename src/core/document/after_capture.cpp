@@ -38,6 +38,7 @@ bool FinishCapture(CQuillonCaptureDoc& doc, const CaptureDelivery& delivery) {
     } owner;
     doc.CopyToClipboard(&owner);
   }
+  if (doc.services().captureFinished) doc.services().captureFinished(doc, delivery);
   return true;
 }
 

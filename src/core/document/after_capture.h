@@ -29,10 +29,15 @@ struct CaptureDelivery {
   // The picture also goes to the clipboard once the file is written (the command
   // line's --clipboard), whatever the settings say.
   bool clipboardAfterFile = false;
+  // How a new picture was taken ("region", "window", "full", "crop" …), told to the
+  // document's captureFinished; null when the source is the one finished before (a
+  // cancelled capture or crop runs the pipeline again on it).
+  const char* mode = nullptr;
 };
 
 // Runs the pipeline on the document's source (effects, accents, caption, annotations),
-// then puts the picture on the clipboard and writes the file as `delivery` says. False
+// then puts the picture on the clipboard and writes the file as `delivery` says, and
+// last tells the document's captureFinished (the history keeps the picture). False
 // when the pipeline left no picture or the file was not written; the document's
 // messages have told why.
 bool FinishCapture(CQuillonCaptureDoc& doc, const CaptureDelivery& delivery);

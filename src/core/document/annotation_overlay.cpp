@@ -48,6 +48,7 @@ void CQuillonCaptureDoc::FlattenAnnotations() {
 
 void CQuillonCaptureDoc::AnnotationsChanged(CDocumentObserver* owner) {
   if (owner && Clipboard) CopyToClipboard(owner);
+  if (m_services.markUpChanged) m_services.markUpChanged();
   ShownPictureChanged();
 }
 

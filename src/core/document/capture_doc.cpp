@@ -46,6 +46,7 @@ void CQuillonCaptureDoc::ReplaceSource(RgbBuffer picture) {
   m_Annotations.Reset();
   m_nSourceWidth = picture.width;
   m_nSourceHeight = picture.height;
+  ++m_nSourceCount;
   UpdateAllViews(nullptr);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 
 namespace quillon {
 
+class CQuillonCaptureDoc;
 class Clipboard;
+struct CaptureDelivery;
 class CropOverlay;
 class ImageFileChooser;
 class Profile;
@@ -36,6 +39,12 @@ struct DocumentServices {
   std::string autoSaveFolder;
   // The folder of the program's own files: the drag-out files.
   std::string userFolder;
+  // Told after each finished change of the annotations (the capture history
+  // rewrites its copy); may be empty.
+  std::function<void()> markUpChanged;
+  // Told at the end of each FinishCapture that succeeded, after the file and the
+  // clipboard (the history keeps the finished picture); may be empty.
+  std::function<void(CQuillonCaptureDoc& doc, const CaptureDelivery& delivery)> captureFinished;
   // Asks for RewriteSavedFiles a moment after the last change of the shown
   // picture (the window's debounce); none: the files are rewritten at once.
   std::function<void()> savedFilesStale;
@@ -77,6 +86,8 @@ class CQuillonCaptureDoc : public CaptureSettings {
   PixelBlock m_pSource;
   int m_nSourceWidth = 0;
   int m_nSourceHeight = 0;
+  // How many pictures have been the source: tells one capture from the next.
+  uint64_t m_nSourceCount = 0;
   // The picture the user sees, rebuilt from the source by the pipeline.
   PixelBlock m_pImage;
   int m_nWidth = 100;

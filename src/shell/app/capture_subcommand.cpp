@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "shell/app/capture_subcommand.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include <QApplication>
@@ -18,6 +21,8 @@
 #include "exchange/export_image.h"
 #include "exchange/output_format.h"
 #include "exchange/picture_streams.h"
+#include "history/capture_history.h"
+#include "history/history_keeper.h"
 #include "platform/option_number.h"
 #include "platform/program_folder.h"
 #include "platform/stderr_user_messages.h"
@@ -138,6 +143,13 @@ int RunCapture(const CaptureOptions& options) {
   const ProgramPlaces places = CurrentProgramPlaces();
   services.autoSaveFolder = DefaultAutoSaveFolder(places);
   services.userFolder = places.userFolder;
+  // The finished capture is kept as the window keeps its captures.
+  HistoryKeeper history(HistoryFolder(places.userFolder), profile, [](const std::string& error) {
+    std::fprintf(stderr, "quillon: capture: history: %s\n", error.c_str());
+  });
+  services.captureFinished = [&history](CQuillonCaptureDoc& finished, const CaptureDelivery& d) {
+    if (d.mode) history.KeepCapture(finished, d.mode, finished.m_rcCapture);
+  };
   CQuillonCaptureDoc doc(services);
 
   const std::string target = options.output.empty() ? doc.Filename : options.output;
@@ -200,12 +212,20 @@ int RunCapture(const CaptureOptions& options) {
   delivery.exportChoice = *choice;
   delivery.standardOutput = stdout;
   delivery.clipboardAfterFile = options.clipboard;
+  delivery.mode = options.kind.c_str();
   if (!FinishCapture(doc, delivery)) return 1;
   // The name written, unless standard output carried the picture itself.
   // Without -o the automatic-save name may have advanced past a taken one.
   const std::string written = options.output.empty() && !exported ? doc.LastAutoSaveFile() : target;
   if (!IsStandardStream(target)) std::printf("%s\n", written.c_str());
   std::fflush(stdout);
+  // Whoever reads the output (a pipe, $(…)) has all of it now, not once the
+  // history's copy is written: standard output is let go before the wait.
+  if (const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+    ::dup2(null, STDOUT_FILENO);
+    ::close(null);
+  }
+  history.Flush();
   if (options.clipboard) ServeClipboard();
   return 0;
 }

@@ -10,7 +10,10 @@
 #include <optional>
 #include <xcb/xcb.h>
 
+#include "document/after_capture.h"
 #include "document/capture_doc.h"
+#include "history/capture_history.h"
+#include "history/history_keeper.h"
 #include "platform/debug_output.h"
 #include "platform/program_folder.h"
 #include "shell/app/about_dlg.h"
@@ -21,6 +24,10 @@
 #include "shell/app/single_instance.h"
 #include "shell/app/system_tray.h"
 #include "shell/capture/capture_controller.h"
+#include "shell/app/pin_subcommand.h"
+#include "shell/history/history_dlg.h"
+#include "shell/pin/pin_board.h"
+#include "shell/pin/pin_commands.h"
 #include "shell/qt/dialog_units.h"
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qt_translation.h"
@@ -47,9 +54,11 @@ CQuillonApp::~CQuillonApp() {
   // still tell a failure; the window goes next (tray icon removed), then the
   // document, which writes every setting, then the profile, which stores them.
   if (m_pDocument) m_pDocument->RewriteSavedFiles();
+  m_historyDlg.reset();  // a child of the window
   m_pMainFrame.reset();
   m_settingsWriter.reset();
   m_pDocument.reset();
+  m_history.reset();  // writes what is still queued
   m_profile.Flush();
 }
 
@@ -57,7 +66,8 @@ std::optional<int> CQuillonApp::InitInstance() {
   // Another start brings the window back; a command line hands it a capture.
   m_instance = std::make_unique<CSingleInstance>(
       CSingleInstance::DefaultName(), CSingleInstance::PrivateRuntimeFolder(),
-      QList<QByteArray>{QByteArray::number(cmd::kRestore), QByteArray(kCaptureMessage)});
+      QList<QByteArray>{QByteArray::number(cmd::kRestore), QByteArray(kCaptureMessage),
+                        QByteArray(kPinMessage)});
   if (m_instance->Start(cmd::kRestore) == CSingleInstance::Role::kForwarded) {
     DebugOutput("quillon: forwarded to the running instance");
     return 0;
@@ -67,6 +77,12 @@ std::optional<int> CQuillonApp::InitInstance() {
   });
   connect(m_instance.get(), &CSingleInstance::messageReceived, this,
           [this](const QList<QByteArray>& words) {
+            // "pin NAME" pins the picture a command line left for it.
+            if (words.size() == 2 && words[0] == kPinMessage) {
+              if (std::optional<QImage> picture = TakeHandedPin(words[1]))
+                m_pins->Pin(std::move(*picture));
+              return;
+            }
             // "capture KIND" runs that capture as the program's own hot key would.
             const int id = words.size() == 2 && words[0] == kCaptureMessage
                                ? CaptureKindCommand(words[1].toStdString())
@@ -86,6 +102,21 @@ std::optional<int> CQuillonApp::InitInstance() {
   m_savedFilesDelay.setSingleShot(true);
   m_savedFilesDelay.setInterval(kSavedFilesDelayMs);
   services.savedFilesStale = [this] { m_savedFilesDelay.start(); };
+  m_pins = std::make_unique<PinBoard>();
+  m_history = std::make_unique<HistoryKeeper>(
+      HistoryFolder(places.userFolder), m_profile,
+      [](const std::string& error) { DebugOutput("quillon: history: " + error); });
+  services.markUpChanged = [this] { m_history->MarkUpChanged(*m_pDocument); };
+  // Every finished capture is kept (a pipeline run again rewrites the kept copy),
+  // and pinned when "capture and pin" is on.
+  services.captureFinished = [this](CQuillonCaptureDoc& doc, const CaptureDelivery& delivery) {
+    if (!delivery.mode) {
+      m_history->MarkUpChanged(doc);
+      return;
+    }
+    m_history->KeepCapture(doc, delivery.mode, doc.m_rcCapture);
+    if (m_pinCommands) m_pinCommands->Captured();
+  };
   m_pDocument = std::make_unique<CQuillonCaptureDoc>(std::move(services));
   connect(&m_savedFilesDelay, &QTimer::timeout, this, [this] {
     m_pDocument->RewriteSavedFiles();
@@ -101,7 +132,13 @@ std::optional<int> CQuillonApp::InitInstance() {
   auto capture = std::make_unique<CViewCaptureCommands>(*view, *m_pDocument, m_profile,
                                                         *m_pMessages, m_pMainFrame->menuBar());
   capture->controller().RegisterHotKeys();
+  // Pins and the history: every finished capture is kept, and pinned when asked.
+  auto pinCommands =
+      std::make_unique<PinCommands>(*m_pDocument, *m_pins, m_profile, [this] { ShowHistory(); });
+  m_pinCommands = pinCommands.get();
+  m_pinCommands->AddToolBar(*m_pMainFrame);
   view->AddCommandHandler(std::move(capture));
+  view->AddCommandHandler(std::move(pinCommands));
   view->SetPrinterSource([this]() -> QPrinter& { return printer(); });
   connect(m_pMainFrame.get(), &CMainFrame::exitRequested, qApp, &QCoreApplication::quit,
           Qt::QueuedConnection);
@@ -118,6 +155,23 @@ std::optional<int> CQuillonApp::InitInstance() {
               (m_pMainFrame->isVisible() ? "shown" : "hidden") +
               " tray=" + (m_pMainFrame->tray() && m_pMainFrame->tray()->IsEnabled() ? "yes" : "no"));
   return std::nullopt;
+}
+
+void CQuillonApp::ShowHistory() {
+  if (!m_historyDlg) {
+    m_historyDlg = std::make_unique<HistoryDialog>(
+        m_history->folder(), *m_pins,
+        [this](const HistoryEntry& entry) {
+          // Into the document as if just captured: its mark-up rewrites the entry.
+          m_pDocument->OpenImage(m_pMainFrame->captureView(), entry.picturePath, nullptr);
+          m_history->FollowEntry(*m_pDocument, entry.id);
+        },
+        m_pMainFrame.get());
+  }
+  m_historyDlg->Reload();
+  m_historyDlg->show();
+  m_historyDlg->raise();
+  m_historyDlg->activateWindow();
 }
 
 void CQuillonApp::WriteSettingsNow() {

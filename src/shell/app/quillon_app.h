@@ -18,7 +18,11 @@
 
 namespace quillon {
 
+class HistoryDialog;
+class HistoryKeeper;
 class CMainFrame;
+class PinBoard;
+class PinCommands;
 class CQuillonCaptureDoc;
 class CSingleInstance;
 class CQuitSignals;
@@ -51,6 +55,8 @@ class CQuillonApp : public QObject, public CCommandTarget {
 
  private:
   void WriteSettingsNow();
+  // The capture history's window, made when first asked for.
+  void ShowHistory();
 
   // The pipeline's pictures are shared among every core in row bands.
   ThreadPool m_threads{CoreCount()};
@@ -64,12 +70,16 @@ class CQuillonApp : public QObject, public CCommandTarget {
   std::unique_ptr<QPrinter> m_printer;
   std::unique_ptr<CQuitSignals> m_quitSignals;
   std::unique_ptr<CSingleInstance> m_instance;
+  std::unique_ptr<PinBoard> m_pins;
+  std::unique_ptr<HistoryKeeper> m_history;  // before the document, which tells it
   std::unique_ptr<CQuillonCaptureDoc> m_pDocument;
   std::unique_ptr<CSettingsWriter> m_settingsWriter;
   // A moment after the last change of the shown picture, the files saved of
   // it are written again (a drawn stroke is one write, not one per move).
   QTimer m_savedFilesDelay;
   std::unique_ptr<CMainFrame> m_pMainFrame;
+  std::unique_ptr<HistoryDialog> m_historyDlg;  // made when first shown
+  PinCommands* m_pinCommands = nullptr;         // owned by the image view
 };
 
 // The program's window: runs until an exit command; returns the exit status.

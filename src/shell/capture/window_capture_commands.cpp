@@ -117,6 +117,7 @@ void CCaptureCommands::OnTimer(int id) {
 }
 
 void CCaptureCommands::Capture(int id) {
+  const uint64_t before = m_doc.m_nSourceCount;
   {
     CaptureScope scope(m_bCapturing);
     switch (id) {
@@ -142,9 +143,27 @@ void CCaptureCommands::Capture(int id) {
     CaptureDelivery delivery;
     delivery.view = m_host.ClipboardOwner();
     if (m_routines.LastGrabFailed()) delivery.file = CaptureDelivery::File::kNone;
+    if (m_doc.m_nSourceCount != before && !m_routines.LastGrabFailed())
+      delivery.mode = CaptureModeName(id);
     FinishCapture(m_doc, delivery);
   }
   m_host.SetScrollSizes(m_doc.GetImageWidth(), m_doc.GetImageHeight());
+}
+
+const char* CCaptureCommands::CaptureModeName(int id) const {
+  switch (id) {
+    case kRegionTimer:
+      return "region";
+    case kWindowTimer:
+      return "window";
+    case kMagnifierTimer:
+      return "magnifier";
+    case kMonitorTimer:
+      return "monitor";
+    default:
+      // A full-screen capture is a repeat of the whole screen.
+      return m_doc.m_rcCapture == m_routines.ScreenRect() ? "full" : "last";
+  }
 }
 
 void CCaptureCommands::Defer(int id, bool hideWindow) {

@@ -64,6 +64,7 @@ class CCaptureCommands : public QObject {
   // Minimises a visible main window without activating it.
   void HideForCapture();
 
+
   bool IsTimerRunning(int id) const;
   int TimerInterval(int id) const;
   // Whether a capture waits for a capture or a modal loop to end.
@@ -74,6 +75,7 @@ class CCaptureCommands : public QObject {
   QTimer& Timer(int id);
   const QTimer& Timer(int id) const;
   void Capture(int id);
+  const char* CaptureModeName(int timerId) const;
   static bool ModalLoopRunning();
   // `hideWindow`: the main window has not been got out of the way yet.
   void Defer(int id, bool hideWindow);

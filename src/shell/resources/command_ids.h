@@ -26,6 +26,10 @@ inline constexpr int kCrop = 32795;
 // The monitor under the pointer; no menu item: a command line or a desktop
 // action hands it to the running program.
 inline constexpr int kCaptureMonitor = 32796;
+// Pinning pictures on the screen and the capture history.
+inline constexpr int kPinToScreen = 32797;
+inline constexpr int kCaptureAndPin = 32798;
+inline constexpr int kCaptureHistory = 32799;
 inline constexpr int kAdvancedSettings = 1022;
 
 // The framework's standard commands.

@@ -130,10 +130,12 @@ void CViewExchange::Rebuild() { m_view.GetDocument()->ApplyEffects(&m_view); }
 void CViewExchange::OnCrop() {
   CQuillonCaptureDoc& doc = *m_view.GetDocument();
   if (!doc.HasImage()) return;
+  const uint64_t before = doc.m_nSourceCount;
   doc.CropCapture(*m_pCrop);
   // Also after a cancelled crop, as after a cancelled capture.
   CaptureDelivery delivery;
   delivery.view = &m_view;
+  if (doc.m_nSourceCount != before) delivery.mode = "crop";
   FinishCapture(doc, delivery);
   m_view.SetScrollSizes(doc.GetImageWidth(), doc.GetImageHeight());
 }

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""What the capture history adds to the program's own latencies, on a private
+Xvfb (with a tray, the window starting in it): hot key (Ctrl+Alt+S) to the
+whole screen on the clipboard, and hot key (Ctrl+Alt+R) to the region
+overlay's first paint right after it, while the history's writer still encodes
+the capture before. Each is run with the history off (History/Keep=0) and on;
+prints the medians and their difference in ms.
+
+Usage: history_latency.py BUILD_DIR [runs] [WIDTHxHEIGHT]
+"""
+import os
+import queue
+import shutil
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
+from xsession import XSession  # noqa: E402
+
+build = sys.argv[1] if len(sys.argv) > 1 else "build"
+runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+width, height = (int(v) for v in (sys.argv[3] if len(sys.argv) > 3 else "1920x1080").split("x"))
+codec_run = os.path.join(build, "bench", "codecs", "codec_run")
+
+
+def lines_of(stream):
+    q = queue.Queue()
+
+    def read():
+        for line in stream:
+            q.put((time.monotonic(), line.decode(errors="replace")))
+
+    threading.Thread(target=read, daemon=True).start()
+    return q
+
+
+def wait_line(lines, text, timeout=20.0):
+    while True:
+        when, line = lines.get(timeout=timeout)
+        if text in line:
+            return when
+
+
+def clipboard_has_picture(s):
+    out = subprocess.run(["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=s.env,
+                         capture_output=True, timeout=10).stdout
+    return b"image/png" in out
+
+
+def measure(keep):
+    with XSession(width=width, height=height, tray=True) as s:
+        folder = os.path.join(s.tmp, "program")
+        os.makedirs(folder)
+        for name in ("quillon", "quillon-toolkit.so"):
+            shutil.copy2(os.path.join(build, "bin", name), folder)
+        open(os.path.join(folder, "portable"), "w").close()
+        desktop = os.path.join(s.tmp, "desktop.ppm")
+        s.run([codec_run, "picture", desktop, "screenshot"])
+        s.run(["display", "-window", "root", "-resize", f"{width}x{height}!", desktop], check=False)
+        config = os.path.join(s.env["XDG_CONFIG_HOME"], "Quillon")
+        os.makedirs(config)
+        with open(os.path.join(config, "Quillon.conf"), "w") as f:
+            f.write("[Settings]\nWait=0\nStartTray=1\n[Auto]\nRestore=0\n[Send]\nDisk=0\n"
+                    f"Clipboard=1\n[History]\nKeep={keep}\n")
+        env = dict(s.env, QUILLON_DEBUG="1")
+        proc = subprocess.Popen([os.path.join(folder, "quillon")], env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE)
+        s.procs.append(proc)
+        err = lines_of(proc.stderr)
+        wait_line(err, "quillon: ready")
+        clipboard, overlay = [], []
+        for _ in range(runs):
+            # Someone else's text on the clipboard first.
+            s.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"])
+            start = time.monotonic()
+            s.xdotool("key", "ctrl+alt+s")
+            while not clipboard_has_picture(s):
+                pass
+            clipboard.append((time.monotonic() - start) * 1000)
+            start = time.monotonic()
+            s.xdotool("key", "ctrl+alt+r")
+            overlay.append((wait_line(err, "overlay painted") - start) * 1000)
+            s.xdotool("key", "Escape")
+            time.sleep(0.3)
+        return statistics.median(clipboard), statistics.median(overlay)
+
+
+off = measure(0)
+on = measure(1)
+for i, what in enumerate(("hot key to the whole screen on the clipboard",
+                          "hot key to the region overlay painted, just after a capture")):
+    print(f"{width}x{height}: {what}: history off {off[i]:.1f} ms, on {on[i]:.1f} ms, "
+          f"added {on[i] - off[i]:+.1f} ms")
