@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <cstddef>
+#include <cstdint>
+#include "platform/rect.h"
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace quillon {
+
+// A word as read, with its box in picture pixels.
+struct TextWord {
+  Rect box;
+  std::string text;   // UTF-8
+  size_t offset = 0;  // where the word starts in its line's text (bytes)
+};
+
+// A line as read: its words, and its text with a space between words except
+// between two Chinese characters (which are written without).
+struct TextLine {
+  Rect box;
+  std::string text;
+  std::vector<TextWord> words;
+};
+
+// Reads English and Simplified Chinese text in pictures with the tesseract
+// engine. The picture is cut into lines first (text_strips.h); each line is
+// prepared (inverted when light on dark, enlarged to the height the engine
+// reads best) and read on the calling thread's pool, one engine per thread at
+// work. One reader may be used by several threads at once.
+class TextReader {
+ public:
+  // The engine's names of the languages read.
+  static constexpr const char* kLanguages = "eng+chi_sim";
+
+  TextReader();
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Loads the language data; returns the languages whose data is missing (then
+  // nothing can be read), or nothing.
+  std::vector<std::string> Open();
+
+  // The lines of text in `area` (clipped to the picture) of a width x height
+  // picture (R, G, B rows without padding), in reading order. Open must have
+  // succeeded.
+  std::vector<TextLine> Read(const uint8_t* rgb, int width, int height, const Rect& area);
+
+ private:
+  class Lease;
+  std::unique_ptr<tesseract::TessBaseAPI> MakeEngine(const char* languages) const;
+
+  std::mutex m_mutex;
+  std::vector<std::unique_ptr<tesseract::TessBaseAPI>> m_idle;
+};
+
+// The height, in pixels, a line is enlarged to before it is read: screenshots'
+// 12 to 18 pixel faces are read nearly without fault from about this height.
+inline constexpr int kReadLineHeight = 40;
+inline constexpr int kMaxReadScale = 4;
+// The scale for a line `height` pixels high.
+int ReadScaleFor(int height);
+
+// Joins words into a line's text, noting where each word starts: a space
+// between words, none between two Chinese characters or punctuation marks.
+std::string JoinWords(std::vector<TextWord>& words);
+
+}  // namespace quillon
