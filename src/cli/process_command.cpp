@@ -296,7 +296,9 @@ void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServic
                   "(repeatable)")
       ->allow_extra_args(false);
   cmd->add_option("--annotate", o.annotations, cli_texts::kAnnotateHelp)->allow_extra_args(false);
-  cmd->add_option("--redact-text", o.redactText, cli_texts::kRedactTextHelp);
+  cmd->add_option_function<std::string>(
+      "--redact-text", [&o](const std::string& kinds) { o.redactText = kinds; },
+      cli_texts::kRedactTextHelp);
   cmd->add_option("--redact-match", o.redactMatch, cli_texts::kRedactMatchHelp)
       ->allow_extra_args(false);
   cmd->add_option("-j,--jobs", o.jobs,

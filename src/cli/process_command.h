@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct ProcessOptions {
   std::string caption;
   std::vector<std::string> accents;  // NAME@X,Y
   std::vector<std::string> annotations;  // --annotate ANNOTATION
-  std::string redactText;                // --redact-text KINDS
+  std::optional<std::string> redactText;  // --redact-text KINDS
   std::vector<std::string> redactMatch;  // --redact-match REGEX
   unsigned jobs = 0;                 // 0: the number of cores
 };

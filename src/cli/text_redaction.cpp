@@ -7,14 +7,16 @@
 
 namespace quillon {
 
-std::optional<std::string> MakeRedactionFinder(const std::string& kinds,
+std::optional<std::string> MakeRedactionFinder(const std::optional<std::string>& kinds,
                                                const std::vector<std::string>& patterns,
                                                std::unique_ptr<SensitiveFinder>& finder) {
   std::vector<SensitiveKind> chosen;
-  if (!kinds.empty()) {
+  if (kinds) {
     std::string bad;
-    std::optional<std::vector<SensitiveKind>> parsed = ParseSensitiveKinds(kinds, bad);
-    if (!parsed) return "--redact-text: " + bad + ": " + cli_texts::kRedactKinds;
+    std::optional<std::vector<SensitiveKind>> parsed = ParseSensitiveKinds(*kinds, bad);
+    if (!parsed)
+      return "--redact-text: " + (bad.empty() ? std::string("\"\"") : bad) + ": " +
+             cli_texts::kRedactKinds;
     chosen = std::move(*parsed);
   }
   std::vector<std::regex> expressions;

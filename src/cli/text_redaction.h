@@ -12,7 +12,7 @@ namespace quillon {
 
 // What --redact-text and --redact-match ask for: the finder, or the error
 // line that names the part that cannot be read.
-std::optional<std::string> MakeRedactionFinder(const std::string& kinds,
+std::optional<std::string> MakeRedactionFinder(const std::optional<std::string>& kinds,
                                                const std::vector<std::string>& patterns,
                                                std::unique_ptr<SensitiveFinder>& finder);
 

@@ -74,7 +74,8 @@ bool AcceptIpv4(const std::string& text, size_t start, size_t end) {
 
 bool AcceptIpv6(const std::string& text, size_t start, size_t end) {
   if (!StandsAlone(text, start, end)) return false;
-  const std::string s = text.substr(start, end - start);
+  std::string s = text.substr(start, end - start);
+  std::erase(s, ' ');
   const size_t gap = s.find("::");
   if (gap != std::string::npos && s.find("::", gap + 1) != std::string::npos) return false;
   int groups = 0;
@@ -125,6 +126,8 @@ bool AcceptPhone(const std::string& text, size_t start, size_t end) {
 
 // A long string of letters and digits that change often: what generated keys
 // look like, and what words, names and paths do not.
+constexpr int kLongKey = 20;
+
 bool AcceptMixed(const std::string& text, size_t start, size_t end) {
   if (!StandsAlone(text, start, end)) return false;
   int upper = 0, lower = 0, digit = 0, changes = 0, hex = 0;
@@ -142,7 +145,26 @@ bool AcceptMixed(const std::string& text, size_t start, size_t end) {
   const int length = static_cast<int>(end - start);
   if (digit < 2 || upper + lower < 4) return false;
   if (hex == length && length >= 32) return true;  // a hash or a hexadecimal key
-  return upper > 0 && lower > 0 && changes >= 6;
+  if (length >= kLongKey) return upper > 0 && lower > 0 && changes >= 8;
+  // Shorter, only when every kind of character comes often and they alternate.
+  return upper >= 2 && lower >= 2 && digit >= 2 && changes >= 7;
+}
+
+// Where a key that ends at `end` really ends: a space read inside a key
+// leaves its rest as the next word, which has digits and letters mixed (a
+// plain word after a key has no digit).
+size_t KeyContinuation(const std::string& text, size_t end) {
+  while (end + 1 < text.size() && text[end] == ' ') {
+    size_t next = end + 1;
+    bool digit = false;
+    while (next < text.size() && (IsAsciiWordChar(text[next]) || text[next] == '-' || text[next] == '|')) {
+      digit = digit || std::isdigit(static_cast<unsigned char>(text[next]));
+      ++next;
+    }
+    if (next - end - 1 < 4 || !digit) break;
+    end = next;
+  }
+  return end;
 }
 
 // A digit as it may be read.
@@ -205,7 +227,7 @@ SensitiveFinder::SensitiveFinder(std::vector<SensitiveKind> kinds,
   // Earlier rules win a tie of equal length.
   if (wanted(SensitiveKind::kUrlCredentials))
     m_rules.push_back({SensitiveKind::kUrlCredentials,
-                       std::regex(R"([A-Za-z][A-Za-z0-9+.\-]*: ?// ?[^\s:/@]+ ?: ?[^\s@/]+ ?@ ?[^\s/]+\S*)"),
+                       std::regex(R"([A-Za-z][A-Za-z0-9+.\-]*:? ?// ?[^\s:/@]+ ?: ?[^\s@/]+ ?@ ?[^\s/]+\S*)"),
                        0, AcceptAny});
   if (wanted(SensitiveKind::kEmail))
     m_rules.push_back({SensitiveKind::kEmail,
@@ -213,17 +235,20 @@ SensitiveFinder::SensitiveFinder(std::vector<SensitiveKind> kinds,
                        0, AcceptAlone});
   if (wanted(SensitiveKind::kKey)) {
     m_rules.push_back({SensitiveKind::kKey,
-                       std::regex(R"((?:sk|rk|pk)[\-_](?:live_|test_|proj-)?[A-Za-z0-9_\-]{12,}|gh[poursb][_\-][A-Za-z0-9]{16,}|github_pat_[A-Za-z0-9_]{16,}|glpat-[A-Za-z0-9_\-]{12,}|xox[abprs]-[A-Za-z0-9\-]{10,}|(?:AKIA|ASIA)[A-Z0-9]{12,}|AIza[A-Za-z0-9_\-]{20,})"),
-                       0, AcceptAlone});
+                       std::regex(R"((?:sk|rk|pk)[\-_](?:live_|test_|proj-)?[A-Za-z0-9_\-]{12,}|gh[poursb][_\-][A-Za-z0-9]{8,}|github_pat_[A-Za-z0-9_]{16,}|glpat-[A-Za-z0-9_\-]{12,}|xox[abprs]-[A-Za-z0-9\-]{10,}|(?:AKIA|ASIA)[A-Z0-9]{12,}|AIza[A-Za-z0-9_\-]{20,})"),
+                       0, AcceptAlone, true});
     // The value after a label; the label itself stays readable.
     m_rules.push_back(
         {SensitiveKind::kKey,
          std::regex("(?:token|secret|password|passwd|pwd|api[_\\- ]?key|access[_\\- ]?key|"
-                    "auth|key|bearer|\xE5\xAF\x86\xE9\x92\xA5|\xE5\xAF\x86\xE7\xA0\x81|"
-                    "\xE5\x8F\xA3\xE4\xBB\xA4|\xE4\xBB\xA4\xE7\x89\x8C)"
+                    "auth|key|bearer|"
+                    // \u94A5 and \u7801, the second characters of the words for key
+                    // and password, even after a misread first one; then
+                    // \u53E3\u4EE4 and \u4EE4\u724C (pass phrase, token)
+                    "\xE9\x92\xA5|\xE7\xA0\x81|\xE5\x8F\xA3\xE4\xBB\xA4|\xE4\xBB\xA4\xE7\x89\x8C)"
                     " ?(?:[=:]|\xEF\xBC\x9A| ) ?([^\\s,;\"'\xEF\xBC\x8C]{6,})",
                     icase),
-         1, AcceptAny});
+         1, AcceptAny, true});
   }
   if (wanted(SensitiveKind::kCardNumber))
     m_rules.push_back({SensitiveKind::kCardNumber,
@@ -234,7 +259,7 @@ SensitiveFinder::SensitiveFinder(std::vector<SensitiveKind> kinds,
                        std::regex(Expand(R"(D{1,3}(?:[.,] ?D{1,3}){3}(?:/\d{1,2}|:\d{1,5})?)")), 0,
                        AcceptIpv4});
     m_rules.push_back({SensitiveKind::kIpAddress,
-                       std::regex(R"([0-9A-Fa-f]{0,4}(?::[0-9A-Fa-f]{0,4}){2,7})"), 0, AcceptIpv6});
+                       std::regex(R"([0-9A-Fa-f]{0,4}(?: ?: ?[0-9A-Fa-f]{0,4}){2,7})"), 0, AcceptIpv6});
   }
   if (wanted(SensitiveKind::kPhone))
     m_rules.push_back(
@@ -243,7 +268,7 @@ SensitiveFinder::SensitiveFinder(std::vector<SensitiveKind> kinds,
              R"((?:\+ ?86[ \-]?)?1[3-9]D[ \-]?D{4}[ \-]?D{4}|\+ ?D{1,3}[ \-.]?(?:\(D{1,4}\)[ \-.]?)?D{2,4}(?:[ \-.]D{2,4}){1,4}|\(D{2,4}\) ?D{3,4}[ \-.]D{4}|D{3}[\-.]D{3,4}[\-.]D{4}|0D{2,3}-D{7,8})")),
          0, AcceptPhone});
   if (wanted(SensitiveKind::kKey))
-    m_rules.push_back({SensitiveKind::kKey, std::regex(R"([A-Za-z0-9+/=_\-]{20,})"), 0,
+    m_rules.push_back({SensitiveKind::kKey, std::regex(R"([A-Za-z0-9+/=_\-]{12,})"), 0,
                        AcceptMixed});
   for (std::regex& pattern : patterns)
     m_rules.push_back({SensitiveKind::kPattern, std::move(pattern), 0, AcceptAny});
@@ -263,7 +288,9 @@ std::vector<SensitiveFinder::Piece> SensitiveFinder::FindInText(const std::strin
       while (trimmed > start + 1 && (text[trimmed - 1] == '.' || text[trimmed - 1] == ',') &&
              rule.kind != SensitiveKind::kPattern)
         --trimmed;
-      if (rule.accept(text, start, trimmed)) candidates.push_back({start, trimmed, rule.kind});
+      if (!rule.accept(text, start, trimmed)) continue;
+      if (rule.continues) trimmed = KeyContinuation(text, trimmed);
+      candidates.push_back({start, trimmed, rule.kind});
     }
   }
   // The longest first where they start together; then nothing overlapping one kept.

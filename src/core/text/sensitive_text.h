@@ -67,6 +67,9 @@ class SensitiveFinder {
     std::regex expression;
     int group;  // the part of the match that is hidden
     bool (*accept)(const std::string& text, size_t start, size_t end);
+    // A key read with a space inside goes on over the next word when that
+    // looks like more of it.
+    bool continues = false;
   };
   std::vector<Rule> m_rules;
 };

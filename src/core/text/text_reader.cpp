@@ -106,23 +106,24 @@ std::string JoinWords(std::vector<TextWord>& words) {
   return text;
 }
 
-// An engine taken from the reader's idle ones (or made) for one strip.
+// An engine of one language taken from the reader's idle ones (or made) for one strip.
 class TextReader::Lease {
  public:
-  explicit Lease(TextReader& reader) : m_reader(reader) {
+  Lease(TextReader& reader, size_t language) : m_reader(reader), m_language(language) {
     {
       std::lock_guard lock(reader.m_mutex);
-      if (!reader.m_idle.empty()) {
-        m_engine = std::move(reader.m_idle.back());
-        reader.m_idle.pop_back();
+      auto& idle = reader.m_idle[language];
+      if (!idle.empty()) {
+        m_engine = std::move(idle.back());
+        idle.pop_back();
       }
     }
-    if (!m_engine) m_engine = reader.MakeEngine(kLanguages);
+    if (!m_engine) m_engine = MakeEngine(kLanguages[language]);
     if (!m_engine) throw std::runtime_error("the text engine could not load its data");
   }
   ~Lease() {
     std::lock_guard lock(m_reader.m_mutex);
-    m_reader.m_idle.push_back(std::move(m_engine));
+    m_reader.m_idle[m_language].push_back(std::move(m_engine));
   }
   Lease(const Lease&) = delete;
   Lease& operator=(const Lease&) = delete;
@@ -130,45 +131,97 @@ class TextReader::Lease {
 
  private:
   TextReader& m_reader;
+  size_t m_language;
   std::unique_ptr<tesseract::TessBaseAPI> m_engine;
 };
 
 TextReader::TextReader() = default;
 TextReader::~TextReader() = default;
 
-std::unique_ptr<tesseract::TessBaseAPI> TextReader::MakeEngine(const char* languages) const {
+std::unique_ptr<tesseract::TessBaseAPI> TextReader::MakeEngine(const char* language) {
   auto engine = std::make_unique<tesseract::TessBaseAPI>();
   // The engine's complaints go nowhere: the caller says what is wrong.
   const std::vector<std::string> names{"debug_file"};
   const std::vector<std::string> values{"/dev/null"};
-  if (engine->Init(nullptr, languages, tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
+  if (engine->Init(nullptr, language, tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
                    false) != 0)
     return nullptr;
   return engine;
 }
 
 std::vector<std::string> TextReader::Open() {
-  {
-    std::lock_guard lock(m_mutex);
-    if (!m_idle.empty()) return {};
-  }
-  if (auto engine = MakeEngine(kLanguages)) {
-    std::lock_guard lock(m_mutex);
-    m_idle.push_back(std::move(engine));
-    return {};
-  }
   std::vector<std::string> missing;
-  const std::string all = kLanguages;
-  for (size_t start = 0; start <= all.size();) {
-    size_t end = all.find('+', start);
-    if (end == std::string::npos) end = all.size();
-    const std::string one = all.substr(start, end - start);
-    if (!MakeEngine(one.c_str())) missing.push_back(one);
-    start = end + 1;
+  for (size_t i = 0; i < kLanguageCount; ++i) {
+    {
+      std::lock_guard lock(m_mutex);
+      if (!m_idle[i].empty()) continue;
+    }
+    if (auto engine = MakeEngine(kLanguages[i])) {
+      std::lock_guard lock(m_mutex);
+      m_idle[i].push_back(std::move(engine));
+    } else {
+      missing.push_back(kLanguages[i]);
+    }
   }
-  if (missing.empty()) missing.push_back(all);
   return missing;
 }
+
+namespace {
+
+// One reading of a strip: its lines in picture pixels and the engine's mean confidence.
+struct StripReading {
+  std::vector<TextLine> lines;
+  int confidence = -1;        // the mean over the words
+  float leastConfident = 0;   // the least sure word's
+  bool Sure() const { return confidence >= kSureConfidence && leastConfident >= kSureWordConfidence; }
+};
+
+StripReading ReadStrip(tesseract::TessBaseAPI& api, Pix* pix, const TextStrip& strip, int scale,
+                       const Rect& area) {
+  StripReading reading;
+  api.SetPageSegMode(strip.box.Height() <= kMaxLineHeight ? tesseract::PSM_SINGLE_LINE
+                                                          : tesseract::PSM_SINGLE_BLOCK);
+  api.SetImage(pix);
+  api.SetSourceResolution(kScreenDpi * scale);
+  if (api.Recognize(nullptr) != 0) return reading;
+  reading.confidence = api.MeanTextConf();
+  std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+  std::vector<TextLine>& lines = reading.lines;
+  // Back from the enlarged, bordered strip to picture pixels.
+  const int offset = kBorder * scale;
+  const int x0 = area.left + strip.box.left, y0 = area.top + strip.box.top;
+  const Rect bounds{x0, y0, x0 + strip.box.Width(), y0 + strip.box.Height()};
+  auto backX = [&](int v) { return std::clamp(x0 + (v - offset) / scale, bounds.left, bounds.right); };
+  auto backY = [&](int v) { return std::clamp(y0 + (v - offset) / scale, bounds.top, bounds.bottom); };
+  if (it && !it->Empty(tesseract::RIL_WORD)) {
+    do {
+      if (lines.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) lines.emplace_back();
+      std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
+      int left = 0, top = 0, right = 0, bottom = 0;
+      if (!text || !*text.get() ||
+          !it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom))
+        continue;
+      const Rect box{backX(left), backY(top), backX(right + scale - 1), backY(bottom + scale - 1)};
+      const float confidence = it->Confidence(tesseract::RIL_WORD);
+      reading.leastConfident = lines.size() == 1 && lines.back().words.empty()
+                                   ? confidence
+                                   : std::min(reading.leastConfident, confidence);
+      lines.back().words.push_back(TextWord{box, text.get()});
+    } while (it->Next(tesseract::RIL_WORD));
+  }
+  api.Clear();
+  std::erase_if(lines, [](const TextLine& l) { return l.words.empty(); });
+  for (TextLine& line : lines) {
+    line.text = JoinWords(line.words);
+    line.box = line.words.front().box;
+    for (const TextWord& w : line.words)
+      line.box = Rect{std::min(line.box.left, w.box.left), std::min(line.box.top, w.box.top),
+                      std::max(line.box.right, w.box.right), std::max(line.box.bottom, w.box.bottom)};
+  }
+  return reading;
+}
+
+}  // namespace
 
 std::vector<TextLine> TextReader::Read(const uint8_t* rgb, int width, int height,
                                        const Rect& wanted) {
@@ -189,44 +242,14 @@ std::vector<TextLine> TextReader::Read(const uint8_t* rgb, int width, int height
     const TextStrip& strip = strips[order[i]];
     const int scale = ReadScaleFor(strip.box.Height());
     const PixPtr pix = PrepareStrip(plane, strip, scale);
-    Lease lease(*this);
     KeepEngineOnThisThread();
-    tesseract::TessBaseAPI& api = lease.engine();
-    api.SetPageSegMode(strip.box.Height() <= kMaxLineHeight ? tesseract::PSM_SINGLE_LINE
-                                                            : tesseract::PSM_SINGLE_BLOCK);
-    api.SetImage(pix.get());
-    api.SetSourceResolution(kScreenDpi * scale);
-    if (api.Recognize(nullptr) != 0) return;
-    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    std::vector<TextLine>& lines = found[order[i]];
-    if (it && !it->Empty(tesseract::RIL_WORD)) {
-      do {
-        if (lines.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) lines.emplace_back();
-        std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (!text || !*text.get() || !it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom))
-          continue;
-        // Back from the enlarged, bordered strip to picture pixels.
-        const int offset = kBorder * scale;
-        auto back = [&](int v, int origin, int low, int high) {
-          return std::clamp(origin + (v - offset) / scale, low, high);
-        };
-        const int x0 = area.left + strip.box.left, y0 = area.top + strip.box.top;
-        Rect box{back(left, x0, x0, x0 + strip.box.Width()), back(top, y0, y0, y0 + strip.box.Height()),
-                 back(right + scale - 1, x0, x0, x0 + strip.box.Width()),
-                 back(bottom + scale - 1, y0, y0, y0 + strip.box.Height())};
-        lines.back().words.push_back(TextWord{box, text.get()});
-      } while (it->Next(tesseract::RIL_WORD));
+    StripReading best;
+    for (size_t language = 0; language < kLanguageCount && !best.Sure(); ++language) {
+      Lease lease(*this, language);
+      StripReading reading = ReadStrip(lease.engine(), pix.get(), strip, scale, area);
+      if (reading.confidence > best.confidence) best = std::move(reading);
     }
-    api.Clear();
-    std::erase_if(lines, [](const TextLine& l) { return l.words.empty(); });
-    for (TextLine& line : lines) {
-      line.text = JoinWords(line.words);
-      line.box = line.words.front().box;
-      for (const TextWord& w : line.words)
-        line.box = Rect{std::min(line.box.left, w.box.left), std::min(line.box.top, w.box.top),
-                        std::max(line.box.right, w.box.right), std::max(line.box.bottom, w.box.bottom)};
-    }
+    found[order[i]] = std::move(best.lines);
   });
   std::vector<TextLine> lines;
   for (std::vector<TextLine>& part : found)

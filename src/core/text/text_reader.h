@@ -34,12 +34,16 @@ struct TextLine {
 // Reads English and Simplified Chinese text in pictures with the tesseract
 // engine. The picture is cut into lines first (text_strips.h); each line is
 // prepared (inverted when light on dark, enlarged to the height the engine
-// reads best) and read on the calling thread's pool, one engine per thread at
-// work. One reader may be used by several threads at once.
+// reads best) and read on the calling thread's pool. A line is read in English
+// first and, unless the engine is sure of it, in Chinese too, and the surer
+// reading is kept: one engine for both languages reads a Chinese line as Latin
+// nonsense more often, and takes as long as the two. One reader may be used by
+// several threads at once; each thread at work leases its own engines.
 class TextReader {
  public:
-  // The engine's names of the languages read.
-  static constexpr const char* kLanguages = "eng+chi_sim";
+  // The engine's names of the languages read, the first tried first.
+  static constexpr const char* kLanguages[] = {"eng", "chi_sim"};
+  static constexpr size_t kLanguageCount = 2;
 
   TextReader();
   ~TextReader();
@@ -57,11 +61,18 @@ class TextReader {
 
  private:
   class Lease;
-  std::unique_ptr<tesseract::TessBaseAPI> MakeEngine(const char* languages) const;
+  static std::unique_ptr<tesseract::TessBaseAPI> MakeEngine(const char* language);
 
   std::mutex m_mutex;
-  std::vector<std::unique_ptr<tesseract::TessBaseAPI>> m_idle;
+  std::vector<std::unique_ptr<tesseract::TessBaseAPI>> m_idle[kLanguageCount];
 };
+
+// A reading the engine gives at least this mean confidence (0 to 100), with no
+// word below the second figure, is kept without trying the other language:
+// lines read right score 80 and more, another script's characters read as
+// Latin 15 to 45 (a Chinese word among English ones alone is less sure).
+inline constexpr int kSureConfidence = 75;
+inline constexpr float kSureWordConfidence = 50;
 
 // The height, in pixels, a line is enlarged to before it is read: screenshots'
 // 12 to 18 pixel faces are read nearly without fault from about this height.

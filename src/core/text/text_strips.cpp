@@ -15,40 +15,67 @@ namespace {
 constexpr double kColumnGapPerHeight = 1.0;
 constexpr int kMinColumnGap = 8;
 constexpr int kMaxColumnGap = 20;
-// A run of rows this thin next to another within kJoinGap rows is part of it:
-// the dot of an i, an accent, an underline.
-constexpr int kThinRun = 2;
-constexpr int kJoinGap = 2;
+// Lines are at least this many blank rows apart: one blank row is found inside
+// small lines too (a faint row of a Chinese line, between letters and descenders).
+constexpr int kMinLineGap = 2;
+// A run of rows at most half as high as a neighbour within kJoinGap rows is
+// part of it: the dots of i and j, accents, an underline, the tops of Chinese
+// characters.
+constexpr int kJoinGap = 3;
 // Smaller than this nothing is read.
 constexpr int kMinStripWidth = 3;
 constexpr int kMinStripHeight = 5;
 constexpr int kMaxCutDepth = 16;
+// Edges that run straight on for this long are a rule, a frame or a panel's
+// border, not letters (no stroke of a line of text is this long): they are
+// dropped, so they neither join the lines beside them nor keep columns apart.
+constexpr int kMinRuleLength = 50;
 
 struct EdgeMask {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> bits;
+  uint8_t& at(int x, int y) { return bits[static_cast<size_t>(y) * width + x]; }
   bool at(int x, int y) const { return bits[static_cast<size_t>(y) * width + x] != 0; }
 };
 
+// Clears the runs of at least kMinRuleLength marks along rows (step 1) or columns.
+void DropLongRuns(EdgeMask& mask, bool alongRows) {
+  const int lines = alongRows ? mask.height : mask.width;
+  const int length = alongRows ? mask.width : mask.height;
+  for (int line = 0; line < lines; ++line) {
+    auto mark = [&](int i) -> uint8_t& { return alongRows ? mask.at(i, line) : mask.at(line, i); };
+    for (int i = 0; i < length;) {
+      if (!mark(i)) {
+        ++i;
+        continue;
+      }
+      int end = i + 1;
+      while (end < length && mark(end)) ++end;
+      if (end - i >= kMinRuleLength)
+        for (int k = i; k < end; ++k) mark(k) = 0;
+      i = end;
+    }
+  }
+}
+
+// The pixels on either side of a step of at least kEdgeStep grey levels.
+// Steps across rows (a horizontal border) and along them are kept apart, so
+// that only a long straight border is dropped, never the letters it touches.
 EdgeMask EdgesOf(const GreyPlane& plane) {
-  EdgeMask mask{plane.width, plane.height,
-                std::vector<uint8_t>(static_cast<size_t>(plane.width) * plane.height)};
+  const size_t size = static_cast<size_t>(plane.width) * plane.height;
+  EdgeMask across{plane.width, plane.height, std::vector<uint8_t>(size)};
+  EdgeMask along{plane.width, plane.height, std::vector<uint8_t>(size)};
   for (int y = 0; y < plane.height; ++y)
     for (int x = 0; x < plane.width; ++x) {
       const int v = plane.at(x, y);
-      const bool edge = (x > 0 && std::abs(v - plane.at(x - 1, y)) >= kEdgeStep) ||
-                        (y > 0 && std::abs(v - plane.at(x, y - 1)) >= kEdgeStep);
-      if (edge) {
-        // An edge belongs to both pixels it lies between.
-        mask.bits[static_cast<size_t>(y) * plane.width + x] = 1;
-        if (x > 0 && std::abs(v - plane.at(x - 1, y)) >= kEdgeStep)
-          mask.bits[static_cast<size_t>(y) * plane.width + x - 1] = 1;
-        if (y > 0 && std::abs(v - plane.at(x, y - 1)) >= kEdgeStep)
-          mask.bits[static_cast<size_t>(y - 1) * plane.width + x] = 1;
-      }
+      if (x > 0 && std::abs(v - plane.at(x - 1, y)) >= kEdgeStep) along.at(x, y) = along.at(x - 1, y) = 1;
+      if (y > 0 && std::abs(v - plane.at(x, y - 1)) >= kEdgeStep) across.at(x, y) = across.at(x, y - 1) = 1;
     }
-  return mask;
+  DropLongRuns(across, true);
+  DropLongRuns(along, false);
+  for (size_t i = 0; i < size; ++i) across.bits[i] |= along.bits[i];
+  return across;
 }
 
 struct Run {
@@ -80,13 +107,18 @@ std::vector<Run> RunsOf(const std::vector<char>& marks, int offset, int minGap) 
 // Thin runs join the neighbour they nearly touch.
 void JoinThinRuns(std::vector<Run>& runs) {
   for (size_t i = 0; i < runs.size();) {
-    const bool thin = runs[i].end - runs[i].first <= kThinRun;
-    const bool joinsPrevious = i > 0 && runs[i].first - runs[i - 1].end <= kJoinGap;
-    const bool joinsNext = i + 1 < runs.size() && runs[i + 1].first - runs[i].end <= kJoinGap;
-    if (thin && joinsPrevious) {
+    const int height = runs[i].end - runs[i].first;
+    auto thinBeside = [&](const Run& other, int gap) {
+      return gap <= kJoinGap && height * 2 <= other.end - other.first;
+    };
+    const bool joinsPrevious = i > 0 && thinBeside(runs[i - 1], runs[i].first - runs[i - 1].end);
+    const bool joinsNext =
+        i + 1 < runs.size() && thinBeside(runs[i + 1], runs[i + 1].first - runs[i].end);
+    if (joinsPrevious) {
       runs[i - 1].end = runs[i].end;
       runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
-    } else if (thin && joinsNext) {
+      --i;
+    } else if (joinsNext) {
       runs[i + 1].first = runs[i].first;
       runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
@@ -104,7 +136,7 @@ class StripCutter {
     std::vector<char> rows(static_cast<size_t>(r.Height()));
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right && !rows[y - r.top]; ++x) rows[y - r.top] = m_mask.at(x, y);
-    std::vector<Run> lines = RunsOf(rows, r.top, 1);
+    std::vector<Run> lines = RunsOf(rows, r.top, kMinLineGap);
     JoinThinRuns(lines);
     if (lines.empty()) return;
     if (lines.size() > 1 && depth < kMaxCutDepth) {

@@ -28,7 +28,7 @@ GreyPlane GreyOf(const uint8_t* rgb, int width, const Rect& area);
 
 // Two neighbouring pixels this far apart in grey are an edge: anti-aliased text
 // on a flat ground always has some, a gradient or a photograph's noise seldom.
-inline constexpr int kEdgeStep = 28;
+inline constexpr int kEdgeStep = 12;
 
 // Cuts the plane into lines by recursive cuts along blank rows and wide blank
 // columns (a blank line of pixels has no edge). Boxes are in plane pixels, in
