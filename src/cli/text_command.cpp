@@ -14,7 +14,7 @@ namespace quillon {
 void AddTextCommand(CLI::App& app, TextOptions& options, const CommandLineServices& services,
                     int& status) {
   CLI::App* cmd = app.add_subcommand("text", cli_texts::kTextDescription);
-  cmd->add_option("INPUT", options.input, "Picture to read (- for standard input)")->required();
+  cmd->add_option("PICTURE", options.input, "Picture to read (- for standard input)")->required();
   cmd->add_flag("--boxes", options.boxes,
                 "One word a line with its box in picture pixels: X Y W H TEXT");
   cmd->callback([&options, &services, &status] { status = RunText(options, services); });
