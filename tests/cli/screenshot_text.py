@@ -101,8 +101,8 @@ def draw_line(draw, x, y, parts, size, face, colour):
 
 
 def make_picture(theme, variant):
-    """The picture and its lines: dicts of text, box, kind (None when plain)
-    and secret_box. `variant` shifts the faces and sizes between pictures."""
+    """The picture and its lines: dicts of text, box, kind (None when plain),
+    secret and secret_box. `variant` shifts the faces and sizes between pictures."""
     t = THEMES[theme]
     image = Image.new("RGB", (WIDTH, HEIGHT), t["ground"])
     draw = ImageDraw.Draw(image)
@@ -114,6 +114,7 @@ def make_picture(theme, variant):
     def add(x, y, parts, size, face, colour, kind=None):
         line_box, secret_box = draw_line(draw, x, y, parts, size, face, colour)
         lines.append({"text": "".join(p for p, _ in parts), "box": line_box, "kind": kind,
+                      "secret": "".join(p for p, secret in parts if secret),
                       "secret_box": secret_box})
 
     add(12, 8, [("Quillon 工作区 - 报告.txt", False)], 14, "sans", t["ink"])

@@ -65,7 +65,8 @@ def run(args, **kw):
 
 def main():
     failures = []
-    env = dict(os.environ, HOME=tempfile.mkdtemp())
+    # A fixed time in the PNG files, so two runs write the same bytes.
+    env = dict(os.environ, HOME=tempfile.mkdtemp(), SOURCE_DATE_EPOCH="0")
     with tempfile.TemporaryDirectory() as folder:
         scores = {"en": [], "zh": []}
         secrets = plain = touched = 0
@@ -92,7 +93,7 @@ def main():
                 continue
             summary = done.stderr.decode()
             for line in lines:
-                if line["kind"] and line["text"].split()[-1] in summary:
+                if line["kind"] and line["secret"] in summary:
                     failures.append(f"{theme}: the summary shows the text: {summary}")
             after = Image.open(hidden).convert("RGB")
             for line in lines:
@@ -124,9 +125,12 @@ def main():
         for extra in ([], ["--redact-text", "all", "--redact-match", "[0-9]+"]):
             out = os.path.join(folder, f"blank-out{len(outputs)}.png")
             done = run(["process", blank, "-o", out] + extra, env=env)
+            if done.returncode != 0:
+                failures.append(f"process {extra}: exit {done.returncode}: {done.stderr.decode()}")
             outputs.append(open(out, "rb").read() if done.returncode == 0 else b"")
-        if not outputs[0] or outputs[0] != outputs[1]:
-            failures.append("a picture without text was changed by --redact-text")
+        if outputs[0] != outputs[1]:
+            failures.append(f"a picture without text was changed by --redact-text "
+                            f"({len(outputs[0])} and {len(outputs[1])} bytes)")
 
         # Bad usage names what is wrong; missing data is a failure.
         source = os.path.join(folder, "light.png")

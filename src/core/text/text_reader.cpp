@@ -7,10 +7,13 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <numeric>
 #include <stdexcept>
 
 #include "codecs/parallel_bands.h"
+#include "platform/thread_pool.h"
 #include "text/text_strips.h"
 
 namespace quillon {
@@ -25,6 +28,8 @@ constexpr int kBorder = 10;
 // What the engine is told of the enlarged picture's resolution: the dots per
 // inch of a screen at scale 1 (it then expects the faces' usual sizes).
 constexpr int kScreenDpi = 96;
+// Strips read by one engine at least, on the average.
+constexpr size_t kStripsPerEngine = 3;
 
 struct PixDeleter {
   void operator()(Pix* pix) const { pixDestroy(&pix); }
@@ -237,19 +242,27 @@ std::vector<TextLine> TextReader::Read(const uint8_t* rgb, int width, int height
     return int64_t{strips[a].box.Width()} * strips[a].box.Height() >
            int64_t{strips[b].box.Width()} * strips[b].box.Height();
   });
+  // Each worker takes the next strip until none is left, with engines of its
+  // own made when it first needs them: a new engine costs more than reading a
+  // line or two, so there are only as many as the strips keep busy.
   std::vector<std::vector<TextLine>> found(strips.size());
-  ForEachBand(order.size(), [&](size_t i) {
-    const TextStrip& strip = strips[order[i]];
-    const int scale = ReadScaleFor(strip.box.Height());
-    const PixPtr pix = PrepareStrip(plane, strip, scale);
+  std::atomic<size_t> next{0};
+  const size_t workers = std::clamp<size_t>(strips.size() / kStripsPerEngine, 1, CoreCount());
+  ForEachBand(workers, [&](size_t) {
     KeepEngineOnThisThread();
-    StripReading best;
-    for (size_t language = 0; language < kLanguageCount && !best.Sure(); ++language) {
-      Lease lease(*this, language);
-      StripReading reading = ReadStrip(lease.engine(), pix.get(), strip, scale, area);
-      if (reading.confidence > best.confidence) best = std::move(reading);
+    std::optional<Lease> leases[kLanguageCount];
+    for (size_t i = next++; i < order.size(); i = next++) {
+      const TextStrip& strip = strips[order[i]];
+      const int scale = ReadScaleFor(strip.box.Height());
+      const PixPtr pix = PrepareStrip(plane, strip, scale);
+      StripReading best;
+      for (size_t language = 0; language < kLanguageCount && !best.Sure(); ++language) {
+        if (!leases[language]) leases[language].emplace(*this, language);
+        StripReading reading = ReadStrip(leases[language]->engine(), pix.get(), strip, scale, area);
+        if (reading.confidence > best.confidence) best = std::move(reading);
+      }
+      found[order[i]] = std::move(best.lines);
     }
-    found[order[i]] = std::move(best.lines);
   });
   std::vector<TextLine> lines;
   for (std::vector<TextLine>& part : found)
