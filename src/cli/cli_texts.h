@@ -62,9 +62,6 @@ inline constexpr const char* kAnnotateSize = "expected size=N with N from 1 to 1
 inline constexpr const char* kAnnotateSeed = "expected seed=N with N from 0 to 4294967295";
 inline constexpr const char* kAnnotateOptions = "not an option of";
 inline constexpr const char* kAnnotateSeeHelp = " (see quillon process --help)";
-inline constexpr const char* kNoLanguageData =
-    "缺少文字识别的语言数据，无法读取图片中的文字（请安装 tesseract-ocr-eng 和 "
-    "tesseract-ocr-chi-sim）";
 inline constexpr const char* kRedactTextHelp =
     "Hide sensitive text read in the finished picture under solid redactions: all, or a comma "
     "list of email, ip, url (with a user and password), key (keys, tokens, passwords), card, "

@@ -25,7 +25,7 @@ bool OpenTextReader(TextReader& reader, const CommandLineServices& services) {
   if (missing.empty()) return true;
   std::string names;
   for (const std::string& language : missing) names += (names.empty() ? "" : ", ") + language;
-  PrintError(services, names, cli_texts::kNoLanguageData);
+  PrintError(services, names, kNoLanguageDataText);
   return false;
 }
 

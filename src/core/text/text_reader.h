@@ -67,6 +67,11 @@ class TextReader {
   std::vector<std::unique_ptr<tesseract::TessBaseAPI>> m_idle[kLanguageCount];
 };
 
+// What the user is told when the language data is missing.
+inline constexpr const char* kNoLanguageDataText =
+    "缺少文字识别的语言数据，无法读取图片中的文字（请安装 tesseract-ocr-eng 和 "
+    "tesseract-ocr-chi-sim）";
+
 // A reading the engine gives at least this mean confidence (0 to 100), with no
 // word below the second figure, is kept without trying the other language:
 // lines read right score 80 and more, another script's characters read as

@@ -27,6 +27,7 @@
 #include "shell/resources/toolbar_icons.h"
 #include "shell/view/capture_view.h"
 #include "shell/view/view_capture_commands.h"
+#include "shell/view/view_text_commands.h"
 
 namespace quillon {
 
@@ -84,6 +85,7 @@ std::optional<int> CQuillonApp::InitInstance() {
                                                         *m_pMessages, m_pMainFrame->menuBar());
   capture->controller().RegisterHotKeys();
   view->AddCommandHandler(std::move(capture));
+  view->AddCommandHandler(std::make_unique<CViewTextCommands>(*view));
   view->SetPrinterSource([this]() -> QPrinter& { return printer(); });
   connect(m_pMainFrame.get(), &CMainFrame::exitRequested, qApp, &QCoreApplication::quit,
           Qt::QueuedConnection);

@@ -26,6 +26,10 @@ inline constexpr int kCrop = 32795;
 // The monitor under the pointer; no menu item: a command line or a desktop
 // action hands it to the running program.
 inline constexpr int kCaptureMonitor = 32796;
+// The text in the picture: copied out, or what is sensitive in it hidden.
+inline constexpr int kCopyText = 32810;
+inline constexpr int kCopyRegionText = 32811;
+inline constexpr int kFindAndHide = 32812;
 inline constexpr int kAdvancedSettings = 1022;
 
 // The framework's standard commands.
