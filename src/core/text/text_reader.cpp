@@ -30,6 +30,8 @@ constexpr int kBorder = 10;
 constexpr int kScreenDpi = 96;
 // Strips read by one engine at least, on the average.
 constexpr size_t kStripsPerEngine = 3;
+// Idle engines of each language kept once a picture is read.
+constexpr size_t kKeptEngines = 2;
 
 struct PixDeleter {
   void operator()(Pix* pix) const { pixDestroy(&pix); }
@@ -264,6 +266,12 @@ std::vector<TextLine> TextReader::Read(const uint8_t* rgb, int width, int height
       found[order[i]] = std::move(best.lines);
     }
   });
+  {
+    // A few engines stay for the next picture; each holds tens of megabytes.
+    std::lock_guard lock(m_mutex);
+    for (auto& idle : m_idle)
+      if (idle.size() > kKeptEngines) idle.resize(kKeptEngines);
+  }
   std::vector<TextLine> lines;
   for (std::vector<TextLine>& part : found)
     for (TextLine& line : part) lines.push_back(std::move(line));
