@@ -21,12 +21,9 @@ void AddTextCommand(CLI::App& app, TextOptions& options, const CommandLineServic
 }
 
 bool OpenTextReader(TextReader& reader, const CommandLineServices& services) {
-  const std::vector<std::string> missing = reader.Open();
-  if (missing.empty()) return true;
-  std::string names;
-  for (const std::string& language : missing) names += (names.empty() ? "" : ", ") + language;
-  PrintError(services, names, kNoLanguageDataText);
-  return false;
+  const std::optional<std::string> failure = reader.Open();
+  if (failure) PrintError(services, "", *failure);
+  return !failure;
 }
 
 int RunText(const TextOptions& options, const CommandLineServices& services) {

@@ -147,17 +147,15 @@ TextReader::~TextReader() = default;
 
 std::unique_ptr<tesseract::TessBaseAPI> TextReader::MakeEngine(const char* language) {
   auto engine = std::make_unique<tesseract::TessBaseAPI>();
-  // The engine's complaints go nowhere: the caller says what is wrong.
-  const std::vector<std::string> names{"debug_file"};
-  const std::vector<std::string> values{"/dev/null"};
-  if (engine->Init(nullptr, language, tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
-                   false) != 0)
-    return nullptr;
+  // The engine's complaints go nowhere, from before it looks for its data:
+  // the caller says what is wrong.
+  engine->SetVariable("debug_file", "/dev/null");
+  if (engine->Init(nullptr, language, tesseract::OEM_LSTM_ONLY) != 0) return nullptr;
   return engine;
 }
 
-std::vector<std::string> TextReader::Open() {
-  std::vector<std::string> missing;
+std::optional<std::string> TextReader::Open() {
+  std::string missing;
   for (size_t i = 0; i < kLanguageCount; ++i) {
     {
       std::lock_guard lock(m_mutex);
@@ -167,10 +165,11 @@ std::vector<std::string> TextReader::Open() {
       std::lock_guard lock(m_mutex);
       m_idle[i].push_back(std::move(engine));
     } else {
-      missing.push_back(kLanguages[i]);
+      missing += (missing.empty() ? "" : ", ") + std::string(kLanguages[i]);
     }
   }
-  return missing;
+  if (missing.empty()) return std::nullopt;
+  return missing + ": " + kNoLanguageDataText;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,9 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // Loads the language data; returns the languages whose data is missing (then
-  // nothing can be read), or nothing.
-  std::vector<std::string> Open();
+  // Loads the language data: nothing when it is there, else why nothing can be
+  // read, naming the languages whose data is missing.
+  std::optional<std::string> Open();
 
   // The lines of text in `area` (clipped to the picture) of a width x height
   // picture (R, G, B rows without padding), in reading order. Open must have

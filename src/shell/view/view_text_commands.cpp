@@ -124,9 +124,9 @@ bool CViewTextCommands::OnCommand(int id) {
 TextReader* CViewTextCommands::Reader() {
   if (!m_reader) {
     auto reader = std::make_unique<TextReader>();
-    if (!reader->Open().empty()) {
+    if (const std::optional<std::string> failure = reader->Open()) {
       if (UserMessages* messages = m_view.GetDocument()->services().messages)
-        messages->ShowMessage(kNoLanguageDataText);
+        messages->ShowMessage(*failure);
       return nullptr;
     }
     m_reader = std::move(reader);
