@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -32,6 +33,7 @@
 #include "library/filters_library.h"
 #include "library/presets_library.h"
 #include "platform/memory_profile.h"
+#include "platform/option_number.h"
 #include "platform/text_rasterizer.h"
 #include "text/text_reader.h"
 
@@ -228,7 +230,7 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
                 const CommandLineServices& services) {
   ImageReadResult read = ReadImageInput(input, services.in);
   if (read.picture.empty()) {
-    PrintError(services, input, ReadErrorText(read));
+    PrintError(services, input, read.error);
     return false;
   }
   // The document reads and writes its settings here, never the user's profile.
@@ -239,6 +241,7 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
   ds.messages = &messages;
   ds.textRasterizer = rasterizer;
   ds.autoSaveFolder = services.autoSaveFolder;
+  ds.singleRun = true;
   CQuillonCaptureDoc doc(ds);
   doc.Settings() = plan.settings;
   doc.ReplaceSource(std::move(read.picture));
@@ -256,16 +259,18 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
     hidden = plan.redaction->Find(
         reader->Read(doc.m_pImage.get(), doc.m_nWidth, doc.m_nHeight,
                      Rect{0, 0, doc.m_nWidth, doc.m_nHeight}));
-  std::vector<Annotation> annotations = plan.annotations;
-  for (Annotation& a : RedactionsFor(hidden, doc.m_nWidth, doc.m_nHeight))
-    annotations.push_back(std::move(a));
   if (plan.redaction) PrintError(services, input, HiddenSummary(hidden));
-  for (Annotation a : annotations) {
+  std::vector<Annotation> given = plan.annotations;
+  for (Annotation& a : RedactionsFor(hidden, doc.m_nWidth, doc.m_nHeight))
+    given.push_back(std::move(a));
+  std::vector<Annotation> annotations;
+  annotations.reserve(given.size());
+  for (Annotation a : given) {
     if (a.kind == AnnotationKind::kText && a.font.faceName.empty())
       a.font.faceName = doc.m_lfCaption.lfFaceName;
-    doc.m_Annotations.Insert(InSourceCoordinates(std::move(a), doc.m_Annotations.placement()),
-                             doc.ShownPicture());
+    annotations.push_back(InSourceCoordinates(std::move(a), doc.m_Annotations.placement()));
   }
+  doc.m_Annotations.InsertAll(std::move(annotations), doc.ShownPicture());
 
   CommandLineMessages writeMessages(services, output);
   const ExportOutcome outcome =
@@ -305,7 +310,9 @@ void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServic
   cmd->add_option("-j,--jobs", o.jobs,
                   "The most threads at work: up to N pictures at once, a picture's row bands on "
                   "threads left idle (default: the number of cores; at most twice that)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](std::string& n) { return WholeNumberProblem(n, 1, INT_MAX).value_or(""); },
+          "POSITIVE"));
   cmd->callback([&o, &services, &status] { status = RunProcess(o, services); });
 }
 

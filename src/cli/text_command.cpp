@@ -29,7 +29,7 @@ bool OpenTextReader(TextReader& reader, const CommandLineServices& services) {
 int RunText(const TextOptions& options, const CommandLineServices& services) {
   ImageReadResult read = ReadImageInput(options.input, services.in);
   if (read.picture.empty()) {
-    PrintError(services, options.input, ReadErrorText(read));
+    PrintError(services, options.input, read.error);
     return kExitFailed;
   }
   TextReader reader;

@@ -59,9 +59,12 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   CaptureSettings& settings = Settings();
   if (!m_pSource) return;
   ScopedWaitCursor wait(m_services.waitCursor);
+  const auto keep = [this](PixelBlock block, size_t bytes) {
+    if (!m_services.singleRun) KeepBlock(m_Spares, std::move(block), bytes);
+  };
   // Size stage: the only allocation besides the shadow's canvas that is guarded. The
   // last run's picture, when it has the size this one needs, takes the new picture.
-  if (m_pImage) KeepBlock(m_Spares, std::move(m_pImage), ImageBytes(m_nWidth, m_nHeight, 3));
+  if (m_pImage) keep(std::move(m_pImage), ImageBytes(m_nWidth, m_nHeight, 3));
   m_nWidth = m_nSourceWidth;
   m_nHeight = m_nSourceHeight;
   size_t firstBytes = 0;  // the picture after the size stage
@@ -86,6 +89,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
     m_services.messages->ReportOutOfMemory();
     return;
   }
+  if (m_services.singleRun) m_pSource.reset();
   uint8_t* image = m_pImage.get();
 
   if (settings.Sharpen && settings.Value > 0) {
@@ -96,7 +100,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
     SharpenRgb(image, sharpened.get(), m_nWidth, m_nHeight,
                static_cast<int>(settings.Value * 0.5));
     m_pImage.swap(sharpened);
-    KeepBlock(m_Spares, std::move(sharpened), bytes);
+    keep(std::move(sharpened), bytes);
     image = m_pImage.get();
   }
 
@@ -121,7 +125,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   if (settings.Shadow && !settings.Feather) {
     try {
       RgbBuffer canvas = DropShadow(image, m_nWidth, m_nHeight, backColor);
-      KeepBlock(m_Spares, std::move(m_pImage), ImageBytes(m_nWidth, m_nHeight, 3));
+      keep(std::move(m_pImage), ImageBytes(m_nWidth, m_nHeight, 3));
       m_pImage = std::move(canvas.pixels);
       m_nWidth = canvas.width;
       m_nHeight = canvas.height;
@@ -139,6 +143,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   m_nBaseHeight = m_nHeight;
   ReapplyOverlays();
   if (settings.Clipboard && clipboardOwner) CopyToClipboard(clipboardOwner);
+  ShownPictureChanged();
   UpdateAllViews(nullptr);
 }
 

@@ -57,14 +57,17 @@ TextPicture FakeTextRasterizer::RenderText(const std::string& text, const TextFo
   return picture;
 }
 
-DocumentFixture::DocumentFixture(const std::string& folder) {
+DocumentFixture::DocumentFixture(const std::string& folder, bool singleRun,
+                                 std::function<void()> savedFilesStale) {
   DocumentServices services;
+  services.savedFilesStale = std::move(savedFilesStale);
   services.profile = &profile;
   services.messages = &messages;
   services.clipboard = &clipboard;
   services.waitCursor = &waitCursor;
   services.textRasterizer = &text;
   services.autoSaveFolder = services.userFolder = folder;
+  services.singleRun = singleRun;
   doc = std::make_unique<CQuillonCaptureDoc>(services);
   doc->AddObserver(&view);
 }

@@ -10,6 +10,7 @@
 
 #include "codecs/file_handle.h"
 #include "codecs/png_codec.h"
+#include "exchange/exchange_texts.h"
 #include "platform/recording_user_messages.h"
 #include "support/file_size_limit.h"
 #include "support/test_support.h"
@@ -34,6 +35,9 @@ TEST(PictureStreams, TellsTheReaderByTheFirstBytes) {
       {{'G', 'I', 'F', '8', '9', 'a'}, ".gif"},
       {{'I', 'I', 42, 0}, ".tif"},
       {{'M', 'M', 0, 42}, ".tif"},
+      {{'I', 'I', 43, 0}, ".tif"},  // BigTIFF
+      {{'M', 'M', 0, 43}, ".tif"},
+      {{'I', 'I', 44, 0}, ""},
       {{0x0A, 5, 1, 8}, ".pcx"},
       {{0x0A, 9, 1, 8}, ""},
       {{'h', 'e', 'l', 'l', 'o'}, ""},
@@ -48,7 +52,7 @@ TEST(PictureStreams, AStreamReadsAsTheFileOfTheSameBytes) {
   int compared = 0;
   for (const char* format : {"bmp", "jpeg", "png", "gif", "tiff", "pcx"}) {
     for (const test::CorpusEntry& entry : CorpusEntries(format)) {
-      if (entry.status != "valid") continue;
+      if (entry.status == "invalid") continue;  // questionable ones too: BigTIFF
       const std::string path = CorpusPath(entry.path);
       const ImageReadResult file = ReadImageFile(path);
       if (file.picture.empty()) continue;  // what the readers refuse is tested with them
@@ -70,7 +74,8 @@ TEST(PictureStreams, AnEndlessStreamOfNoPictureStopsAtItsFirstBytes) {
   ASSERT_TRUE(zeros);
   const ImageReadResult read = ReadImageStream(zeros.get());
   EXPECT_TRUE(read.picture.empty());
-  EXPECT_EQ(read.error, ReadImageFile("x.unknown").error);
+  EXPECT_EQ(read.error, std::string(exchange_texts::kLoadError) + "\n" +
+                            exchange_texts::kUnknownPictureStream);
 }
 
 class StreamOutputTest : public ::testing::Test {
