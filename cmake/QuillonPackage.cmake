@@ -36,10 +36,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libqt6gui6, the SVG plugins with libqt6svg6, both linked and so found by
 # dpkg-shlibdeps): Qt's own Chinese texts, a Simplified Chinese face for the
 # interface, and the metric-compatible faces that stand in for a caption's
-# Arial, Times New Roman and Courier New.
+# Arial, Times New Roman and Courier New; the English and Simplified Chinese
+# data the text engine (linked, so found) reads pictures' text with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-translations-l10n, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk, \
-fonts-liberation2 | fonts-liberation")
+fonts-liberation2 | fonts-liberation, tesseract-ocr-eng, tesseract-ocr-chi-sim")
 # The pictures folder is the one xdg-user-dirs names. On a Wayland desktop the
 # window runs on Qt's Wayland platform and the screen is read through the
 # desktop's screenshot portal (the desktop's own back end comes with it).

@@ -23,7 +23,7 @@ _quillon() {
   COMPREPLY=()
 
   if ((COMP_CWORD == 1)); then
-    COMPREPLY=($(compgen -W "capture process convert presets filters history pin --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "capture process convert text presets filters history pin --help --version" -- "$cur"))
     return
   fi
 
@@ -33,7 +33,8 @@ _quillon() {
     --filter) _quillon_library_names filters; return ;;
     --outdir) COMPREPLY=($(compgen -d -- "$cur")); return ;;
     -o | --output | --file) COMPREPLY=($(compgen -f -- "$cur")); return ;;
-    --delay | --quality | -j | --jobs | --caption | --accent | --annotate | --set) return ;;
+    --delay | --quality | -j | --jobs | --caption | --accent | --annotate | --set | --redact-match) return ;;
+    --redact-text) COMPREPLY=($(compgen -W "all email ip url key card phone" -- "$cur")); return ;;
   esac
 
   case $command in
@@ -46,13 +47,20 @@ _quillon() {
     process)
       if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "-o --output --outdir --format --preset --filter --set --caption
-                                 --accent --annotate -j --jobs --help" -- "$cur"))
+                                 --accent --annotate --redact-text --redact-match -j --jobs
+                                 --help" -- "$cur"))
       else
         COMPREPLY=($(compgen -f -- "$cur"))
       fi ;;
     convert)
       if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "--format --quality --help" -- "$cur"))
+      else
+        COMPREPLY=($(compgen -f -- "$cur"))
+      fi ;;
+    text)
+      if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "--boxes --help" -- "$cur"))
       else
         COMPREPLY=($(compgen -f -- "$cur"))
       fi ;;

@@ -2,7 +2,7 @@
 # fish completion for quillon: subcommands, options, formats, capture kinds, and
 # preset and filter names as `quillon presets list` and `quillon filters list` give them.
 
-set -l commands capture process convert presets filters history pin
+set -l commands capture process convert text presets filters history pin
 
 function __quillon_formats
     printf '%s\t%s\n' jpg JPEG png '24-bit PNG' png8 '8-bit PNG, 256 colours' bmp '24-bit BMP' \
@@ -30,6 +30,8 @@ complete -c quillon -n "not __fish_seen_subcommand_from $commands" -a process \
     -d 'Run the capture pipeline on picture files'
 complete -c quillon -n "not __fish_seen_subcommand_from $commands" -a convert \
     -d 'Convert a picture to any export format'
+complete -c quillon -n "not __fish_seen_subcommand_from $commands" -a text \
+    -d 'Read the text in a picture'
 complete -c quillon -n "not __fish_seen_subcommand_from $commands" -a presets \
     -d 'List, show, add or delete presets'
 complete -c quillon -n "not __fish_seen_subcommand_from $commands" -a filters \
@@ -62,7 +64,15 @@ complete -c quillon -n $process -l set -x -d 'Set one setting, SECTION/VALUE=X'
 complete -c quillon -n $process -l caption -x -d 'Caption text below the picture'
 complete -c quillon -n $process -l accent -x -d 'Stamp an accent, NAME@X,Y'
 complete -c quillon -n $process -l annotate -x -d 'Draw an annotation, e.g. "arrow 10,10,90,40"'
+complete -c quillon -n $process -l redact-text -x -a "all email ip url key card phone" \
+    -d 'Hide sensitive text: all or a comma list of kinds'
+complete -c quillon -n $process -l redact-match -x -d 'Hide the text matching a regular expression'
 complete -c quillon -n $process -s j -l jobs -x -d 'The most threads at work'
+
+# text
+set -l text "__fish_seen_subcommand_from text"
+complete -c quillon -n $text -F
+complete -c quillon -n $text -l boxes -d 'One word a line with its box: X Y W H TEXT'
 
 # convert
 set -l convert "__fish_seen_subcommand_from convert"

@@ -12,6 +12,7 @@
 #include "cli/history_command.h"
 #include "cli/presets_command.h"
 #include "cli/process_command.h"
+#include "cli/text_command.h"
 #include "platform/user_messages.h"
 
 namespace quillon {
@@ -31,6 +32,8 @@ int RunCommandLine(int argc, char** argv, const CommandLineServices& services) {
   AddConvertCommand(app, convert, services, status);
   ProcessOptions process;
   AddProcessCommand(app, process, services, status);
+  TextOptions text;
+  AddTextCommand(app, text, services, status);
   LibraryCommandOptions presets;
   AddPresetsCommand(app, presets, services, status);
   LibraryCommandOptions filters;

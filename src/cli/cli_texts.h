@@ -16,6 +16,8 @@ inline constexpr const char* kProcessDescription =
     "Run the capture pipeline on picture files with the saved settings, then any preset, "
     "filter preset and --set, and export each result (the profile is never written)";
 inline constexpr const char* kPresetsDescription = "List, show, add or delete presets (presets.lib)";
+inline constexpr const char* kTextDescription =
+    "Read the English and Chinese text in a picture: its lines, or its words with their boxes";
 inline constexpr const char* kFiltersDescription = "List or show image-filter presets (filters.lib)";
 
 inline constexpr const char* kHistoryDescription =
@@ -73,6 +75,18 @@ inline constexpr const char* kAnnotateSize = "expected size=N with N from 1 to 1
 inline constexpr const char* kAnnotateSeed = "expected seed=N with N from 0 to 4294967295";
 inline constexpr const char* kAnnotateOptions = "not an option of";
 inline constexpr const char* kAnnotateSeeHelp = " (see quillon process --help)";
+inline constexpr const char* kRedactTextHelp =
+    "Hide sensitive text read in the finished picture under solid redactions: all, or a comma "
+    "list of email, ip, url (with a user and password), key (keys, tokens, passwords), card, "
+    "phone";
+inline constexpr const char* kRedactMatchHelp =
+    "Hide the text read that matches this regular expression (ECMAScript; repeatable)";
+inline constexpr const char* kRedactKinds =
+    "not a kind of text to hide (use all, or a comma list of email, ip, url, key, card, phone)";
+inline constexpr const char* kRedactBadPattern = "not a regular expression";
+inline constexpr const char* kRedactEmptyPattern = "the expression is empty";
+inline constexpr const char* kHiddenPrefix = "hid ";
+inline constexpr const char* kHiddenPieces = " pieces of text";
 inline constexpr const char* kProgressFormat = "\r\033[Kprocessed %zu of %zu";
 
 }  // namespace quillon::cli_texts

@@ -22,6 +22,8 @@
 #include "cli/library_listing.h"
 #include "cli/parallel_batch.h"
 #include "cli/setting_assignments.h"
+#include "cli/text_command.h"
+#include "cli/text_redaction.h"
 #include "document/capture_doc.h"
 #include "exchange/exchange_texts.h"
 #include "exchange/export_image.h"
@@ -33,6 +35,7 @@
 #include "platform/memory_profile.h"
 #include "platform/option_number.h"
 #include "platform/text_rasterizer.h"
+#include "text/text_reader.h"
 
 namespace quillon {
 
@@ -54,6 +57,7 @@ struct ProcessPlan {
   std::vector<Annotation> annotations;  // in finished-picture pixels
   bool needsText = false;               // a caption, a text or a step
   std::vector<std::string> outputs;     // one per input
+  std::unique_ptr<SensitiveFinder> redaction;  // text to find and hide, if any
 };
 
 // Several workers may draw captions; the rasterizer is used by one at a time.
@@ -212,6 +216,7 @@ std::optional<std::string> MakePlan(const ProcessOptions& o, const CommandLineSe
                      a.kind == AnnotationKind::kStep;
     plan.annotations.push_back(std::move(a));
   }
+  if (auto error = MakeRedactionFinder(o.redactText, o.redactMatch, plan.redaction)) return error;
   plan.needsText = plan.needsText || !o.caption.empty();
   if (plan.needsText && !services.makeTextRasterizer)
     return std::string(cli_texts::kNoTextRasterizer);
@@ -221,7 +226,7 @@ std::optional<std::string> MakePlan(const ProcessOptions& o, const CommandLineSe
 // One input through the document, as opening the file in the window would,
 // then exported. True when the file was written and nothing went wrong.
 bool ProcessOne(const std::string& input, const std::string& output, const ProcessPlan& plan,
-                const std::string& caption, TextRasterizer* rasterizer,
+                const std::string& caption, TextRasterizer* rasterizer, TextReader* reader,
                 const CommandLineServices& services) {
   ImageReadResult read = ReadImageInput(input, services.in);
   if (read.picture.empty()) {
@@ -247,9 +252,20 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
   }
   doc.ApplyEffects(nullptr);
   if (!doc.HasImage()) return false;
+  // The text is read in the finished picture, below every annotation; its
+  // redactions go on top of them all.
+  std::vector<SensitiveFind> hidden;
+  if (plan.redaction)
+    hidden = plan.redaction->Find(
+        reader->Read(doc.m_pImage.get(), doc.m_nWidth, doc.m_nHeight,
+                     Rect{0, 0, doc.m_nWidth, doc.m_nHeight}));
+  if (plan.redaction) PrintError(services, input, HiddenSummary(hidden));
+  std::vector<Annotation> given = plan.annotations;
+  for (Annotation& a : RedactionsFor(hidden, doc.m_nWidth, doc.m_nHeight))
+    given.push_back(std::move(a));
   std::vector<Annotation> annotations;
-  annotations.reserve(plan.annotations.size());
-  for (Annotation a : plan.annotations) {
+  annotations.reserve(given.size());
+  for (Annotation a : given) {
     if (a.kind == AnnotationKind::kText && a.font.faceName.empty())
       a.font.faceName = doc.m_lfCaption.lfFaceName;
     annotations.push_back(InSourceCoordinates(std::move(a), doc.m_Annotations.placement()));
@@ -286,6 +302,11 @@ void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServic
                   "(repeatable)")
       ->allow_extra_args(false);
   cmd->add_option("--annotate", o.annotations, cli_texts::kAnnotateHelp)->allow_extra_args(false);
+  cmd->add_option_function<std::string>(
+      "--redact-text", [&o](const std::string& kinds) { o.redactText = kinds; },
+      cli_texts::kRedactTextHelp);
+  cmd->add_option("--redact-match", o.redactMatch, cli_texts::kRedactMatchHelp)
+      ->allow_extra_args(false);
   cmd->add_option("-j,--jobs", o.jobs,
                   "The most threads at work: up to N pictures at once, a picture's row bands on "
                   "threads left idle (default: the number of cores; at most twice that)")
@@ -318,6 +339,8 @@ int RunProcess(const ProcessOptions& o, const CommandLineServices& services) {
     }
     rasterizer = std::make_unique<SerializedTextRasterizer>(std::move(made));
   }
+  TextReader reader;
+  if (plan.redaction && !OpenTextReader(reader, services)) return kExitFailed;
 
   std::vector<char> ok(o.inputs.size(), 0);
   ProgressCount progress(services.err, o.inputs.size());
@@ -326,7 +349,7 @@ int RunProcess(const ProcessOptions& o, const CommandLineServices& services) {
     // A failure the document does not catch itself ends this input, not the batch.
     try {
       ok[i] = ProcessOne(o.inputs[i], plan.outputs[i], plan, o.caption, rasterizer.get(),
-                         services);
+                         &reader, services);
     } catch (const std::bad_alloc&) {
       PrintError(services, o.inputs[i], UserMessages::kOutOfMemoryText);
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,14 @@ struct ProcessOptions {
   std::string caption;
   std::vector<std::string> accents;  // NAME@X,Y
   std::vector<std::string> annotations;  // --annotate ANNOTATION
+  std::optional<std::string> redactText;  // --redact-text KINDS
+  std::vector<std::string> redactMatch;  // --redact-match REGEX
   unsigned jobs = 0;                 // 0: the number of cores
 };
 
 // `quillon process INPUT… [-o FILE | --outdir DIR] [--format F] [--preset NAME]
 // [--filter NAME] [--set SECTION/VALUE=X]… [--caption TEXT] [--accent NAME@X,Y]…
-// [--annotate ANNOTATION]… [-j N]`.
+// [--annotate ANNOTATION]… [--redact-text KINDS] [--redact-match REGEX]… [-j N]`.
 void AddProcessCommand(CLI::App& app, ProcessOptions& options, const CommandLineServices& services,
                        int& status);
 

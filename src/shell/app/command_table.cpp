@@ -50,6 +50,10 @@ constexpr MenuItem kCaptureMenu[] = {
 constexpr MenuItem kToolsMenu[] = {
     {kCrop, "剪裁捕捉的图像(&C)"},
     {0, nullptr},
+    {kCopyText, "复制图中文字(&T)"},
+    {kCopyRegionText, "复制选定区域的文字(&G)..."},
+    {kFindAndHide, "查找并隐藏敏感文字(&H)..."},
+    {0, nullptr},
     {kAddAccent, "添加图案(&A)..."},
     {kCaption, "添加说明(&E)..."},
     {0, nullptr},
@@ -114,6 +118,9 @@ constexpr CommandString kStrings[] = {
     {kOpenImage, "打开图像", "打开"},
     {kUndoAccent, "撤消图案", "撤消图案"},
     {kCrop, "剪裁捕捉到的图像", "剪裁捕捉到的图像"},
+    {kCopyText, "读出图中的文字并复制到剪贴板", "复制图中文字"},
+    {kCopyRegionText, "读出拖出的矩形中的文字并复制到剪贴板", "复制区域文字"},
+    {kFindAndHide, "找出图中的邮箱、地址、密钥等敏感文字并涂黑", "查找并隐藏"},
     // The framework's standard strings.
     {kFileSaveAs, "用新名称保存活动文档", "另存为"},
     {kPrint, "打印活动文档", "打印"},

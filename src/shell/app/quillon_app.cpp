@@ -36,6 +36,7 @@
 #include "shell/resources/toolbar_icons.h"
 #include "shell/view/capture_view.h"
 #include "shell/view/view_capture_commands.h"
+#include "shell/view/view_text_commands.h"
 
 namespace quillon {
 
@@ -139,6 +140,7 @@ std::optional<int> CQuillonApp::InitInstance() {
   m_pinCommands->AddToolBar(*m_pMainFrame);
   view->AddCommandHandler(std::move(capture));
   view->AddCommandHandler(std::move(pinCommands));
+  view->AddCommandHandler(std::make_unique<CViewTextCommands>(*view));
   view->SetPrinterSource([this]() -> QPrinter& { return printer(); });
   connect(m_pMainFrame.get(), &CMainFrame::exitRequested, qApp, &QCoreApplication::quit,
           Qt::QueuedConnection);

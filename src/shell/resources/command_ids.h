@@ -30,6 +30,10 @@ inline constexpr int kCaptureMonitor = 32796;
 inline constexpr int kPinToScreen = 32797;
 inline constexpr int kCaptureAndPin = 32798;
 inline constexpr int kCaptureHistory = 32799;
+// The text in the picture: copied out, or what is sensitive in it hidden.
+inline constexpr int kCopyText = 32810;
+inline constexpr int kCopyRegionText = 32811;
+inline constexpr int kFindAndHide = 32812;
 inline constexpr int kAdvancedSettings = 1022;
 
 // The framework's standard commands.
