@@ -47,12 +47,14 @@ const QTimer& CCaptureCommands::Timer(int id) const {
 bool CCaptureCommands::IsTimerRunning(int id) const { return Timer(id).isActive(); }
 int CCaptureCommands::TimerInterval(int id) const { return Timer(id).interval(); }
 
-void CCaptureCommands::HideForCapture() {
-  if (m_host.HasMainWindow() && m_host.IsMainWindowVisible()) m_host.MinimizeMainWindow();
+int CCaptureCommands::HideForCapture() {
+  if (m_host.HasMainWindow() && m_host.IsMainWindowVisible()) return m_host.MinimizeMainWindow();
+  return 0;
 }
 
-void CCaptureCommands::StartTimer(int id) {
-  Timer(id).start(CaptureDelayMs(m_doc.Wait));  // restarts a running timer
+void CCaptureCommands::StartTimer(int id, int atLeastMs) {
+  // restarts a running timer
+  Timer(id).start(std::max(CaptureDelayMs(m_doc.Wait), atLeastMs));
 }
 
 bool CCaptureCommands::OnCommand(int id) {
@@ -86,8 +88,7 @@ bool CCaptureCommands::OnCommand(int id) {
     Defer(timer, true);
     return true;
   }
-  HideForCapture();
-  StartTimer(timer);
+  StartTimer(timer, HideForCapture());
   return true;
 }
 
@@ -196,9 +197,9 @@ void CCaptureCommands::ResumeDeferred() {
   // from the screen); the others follow when it has run.
   Deferred& next = m_deferred.front();
   if (Timer(next.timer).isActive()) return;
-  if (next.hideWindow) HideForCapture();
+  const int hidden = next.hideWindow ? HideForCapture() : 0;
   next.hideWindow = false;
-  StartTimer(next.timer);
+  StartTimer(next.timer, hidden);
 }
 
 }  // namespace quillon

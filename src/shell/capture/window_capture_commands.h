@@ -21,8 +21,10 @@ class CaptureHost {
   virtual ~CaptureHost() = default;
   virtual bool HasMainWindow() const = 0;
   virtual bool IsMainWindowVisible() const = 0;
-  // Minimises the main window without activating it.
-  virtual void MinimizeMainWindow() = 0;
+  // Minimises the main window without activating it. Returns how many
+  // milliseconds the desktop may still take to draw the screen without it
+  // (0 where it is gone by the time the event loop turns).
+  virtual int MinimizeMainWindow() = 0;
   // Shows the main window normally, also when it was hidden in the tray.
   virtual void ShowMainWindow() = 0;
   virtual void SetScrollSizes(int width, int height) = 0;
@@ -62,7 +64,7 @@ class CCaptureCommands : public QObject {
   void OnTimer(int id);
 
   // Minimises a visible main window without activating it.
-  void HideForCapture();
+  int HideForCapture();
 
 
   bool IsTimerRunning(int id) const;
@@ -71,7 +73,7 @@ class CCaptureCommands : public QObject {
   bool IsDeferred(int id) const;
 
  private:
-  void StartTimer(int id);
+  void StartTimer(int id, int atLeastMs = 0);
   QTimer& Timer(int id);
   const QTimer& Timer(int id) const;
   void Capture(int id);

@@ -10,6 +10,13 @@
 #include "shell/view/capture_view.h"
 
 namespace quillon {
+namespace {
+
+// Time for a compositor to take a hidden window in and draw a few frames
+// without it; short beside the time a user takes to notice a hot key.
+constexpr int kWaylandHideMs = 150;
+
+}  // namespace
 
 CViewCaptureCommands::CViewCaptureCommands(CQuillonCaptureView& view, CQuillonCaptureDoc& doc,
                                            Profile& profile, UserMessages& messages,
@@ -27,17 +34,21 @@ bool CViewCaptureHost::HasMainWindow() const {
 
 bool CViewCaptureHost::IsMainWindowVisible() const { return MainWindow()->isVisible(); }
 
-void CViewCaptureHost::MinimizeMainWindow() {
+int CViewCaptureHost::MinimizeMainWindow() {
   QWidget* w = MainWindow();
   // A Wayland compositor may ignore a request to minimise (sway does), and
   // the window would be in the picture: there it is hidden until restored.
+  // The compositor takes the hiding in and draws the screen without the
+  // window at its own pace, and says nothing when it has: a grab made at once
+  // (the screencopy protocol answers in a few milliseconds) still shows it.
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     w->hide();
-    return;
+    return kWaylandHideMs;
   }
   w->setAttribute(Qt::WA_ShowWithoutActivating);
   w->showMinimized();
   w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  return 0;
 }
 
 void CViewCaptureHost::ShowMainWindow() {

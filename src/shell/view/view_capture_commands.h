@@ -17,7 +17,7 @@ class CViewCaptureHost : public CaptureHost {
   explicit CViewCaptureHost(CQuillonCaptureView& view) : m_view(view) {}
   bool HasMainWindow() const override;
   bool IsMainWindowVisible() const override;
-  void MinimizeMainWindow() override;
+  int MinimizeMainWindow() override;
   void ShowMainWindow() override;
   void SetScrollSizes(int width, int height) override;
   CDocumentObserver* ClipboardOwner() override;

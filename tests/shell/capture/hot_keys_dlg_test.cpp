@@ -96,7 +96,7 @@ class NullHost : public CaptureHost {
  public:
   bool HasMainWindow() const override { return false; }
   bool IsMainWindowVisible() const override { return false; }
-  void MinimizeMainWindow() override {}
+  int MinimizeMainWindow() override { return 0; }
   void ShowMainWindow() override {}
   void SetScrollSizes(int, int) override {}
   CDocumentObserver* ClipboardOwner() override { return nullptr; }

@@ -36,7 +36,10 @@ class FakeHost : public CaptureHost {
   explicit FakeHost(Log& log) : m_log(log) {}
   bool HasMainWindow() const override { return hasWindow; }
   bool IsMainWindowVisible() const override { return visible; }
-  void MinimizeMainWindow() override { m_log.push_back("minimise"); }
+  int MinimizeMainWindow() override {
+    m_log.push_back("minimise");
+    return 0;
+  }
   void ShowMainWindow() override { m_log.push_back("show"); }
   void SetScrollSizes(int w, int h) override {
     m_log.push_back("scroll " + std::to_string(w) + "x" + std::to_string(h));
