@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_messages.h"
+#include "cli/parallel_batch.h"
 #include "cli/cli_texts.h"
 #include "codecs/codec_errors.h"
 #include "document/capture_settings.h"
@@ -12,6 +13,7 @@
 #include "exchange/output_format.h"
 #include "exchange/picture_streams.h"
 #include "platform/profile.h"
+#include "platform/thread_count.h"
 
 namespace quillon {
 
@@ -23,6 +25,10 @@ void AddConvertCommand(CLI::App& app, ConvertOptions& options, const CommandLine
   cmd->add_option("--format", options.format, cli_texts::kFormatHelp);
   cmd->add_option("--quality", options.quality, "JPEG quality 0..100 (default: the saved setting)")
       ->check(CLI::Range(0, 100));
+  cmd->add_option("-j,--jobs", options.jobs,
+                  "Threads sharing the picture's rows (default: QUILLON_THREADS, else the usable "
+                  "cores)")
+      ->check(CLI::Range(1u, kMaxThreads));
   cmd->callback([&options, &services, &status] { status = RunConvert(options, services); });
 }
 
@@ -43,17 +49,21 @@ int RunConvert(const ConvertOptions& options, const CommandLineServices& service
     quality = services.openProfile()->GetProfileInt(jpg->section, jpg->value, jpg->defaultInt);
   }
 
-  ImageReadResult read = ReadImageInput(options.input, services.in);
-  if (read.picture.empty()) {
-    PrintError(services, options.input, ReadErrorText(read));
-    return kExitFailed;
-  }
-  CommandLineMessages messages(services, options.output);
-  const RgbBuffer& pic = read.picture;
-  if (ExportPictureOutput(options.output, services.out, *choice, pic.data(), pic.width, pic.height,
-                          quality, messages) != ExportOutcome::kWritten)
-    return kExitFailed;
-  return kExitOk;
+  int status = kExitOk;
+  RunParallel(1, options.jobs ? options.jobs : DefaultJobCount(), [&](size_t) {
+    ImageReadResult read = ReadImageInput(options.input, services.in);
+    if (read.picture.empty()) {
+      PrintError(services, options.input, ReadErrorText(read));
+      status = kExitFailed;
+      return;
+    }
+    CommandLineMessages messages(services, options.output);
+    const RgbBuffer& pic = read.picture;
+    if (ExportPictureOutput(options.output, services.out, *choice, pic.data(), pic.width,
+                            pic.height, quality, messages) != ExportOutcome::kWritten)
+      status = kExitFailed;
+  });
+  return status;
 }
 
 }  // namespace quillon

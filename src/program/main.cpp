@@ -9,6 +9,7 @@
 #include "library/presets_library.h"
 #include "platform/program_folder.h"
 #include "platform/text_rasterizer.h"
+#include "platform/thread_count.h"
 #include "platform/thread_pool.h"
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qsettings_profile.h"
@@ -38,9 +39,9 @@ int main(int argc, char** argv) {
     const ToolkitEntry* entry = toolkit.Get();
     return entry ? entry->runWindow(argc, argv) : kExitFailed;
   }
-  // A subcommand's picture is shared among every core in row bands (`process -j`
-  // sets its own).
-  ThreadPool pool(CoreCount());
+  // A subcommand's picture is shared among the usable cores in row bands
+  // (QUILLON_THREADS sets their number; `process -j` and `convert -j` set their own).
+  ThreadPool pool(ThreadCount());
   ScopedThreadPool usePool(&pool);
   auto loadToolkit = [&toolkit, &pool]() -> const ToolkitEntry* {
     const ToolkitEntry* entry = toolkit.Get();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -42,17 +43,41 @@ TEST(ThreadPool, RunsEveryItemOnceAndNestedCallsNeverExceedItsThreads) {
   }
 }
 
-TEST(ThreadPool, ThrowsTheFirstFailureAfterEveryItemHasEnded) {
-  ThreadPool pool(4);
-  std::atomic<int> ended{0};
-  EXPECT_THROW(pool.ForEach(64,
-                            [&](size_t i) {
-                              std::this_thread::sleep_for(std::chrono::microseconds(100));
-                              ++ended;
-                              if (i % 16 == 3) throw std::runtime_error("item failed");
-                            }),
-               std::runtime_error);
-  EXPECT_EQ(ended.load(), 64);
+struct Failure : std::runtime_error {
+  explicit Failure(size_t index) : std::runtime_error("item failed"), index(index) {}
+  size_t index;
+};
+
+// After a failure no item starts, and the failure thrown is the lowest failing
+// index, on one thread as on many.
+TEST(ThreadPool, StopsAfterTheFirstFailureWithTheSameOutcomeOnAnyNumberOfThreads) {
+  struct Case {
+    std::vector<size_t> failing;
+    size_t thrown;
+  };
+  const Case cases[] = {{{0}, 0}, {{3}, 3}, {{7, 3}, 3}, {{99}, 99}, {{40, 41, 42, 43}, 40}};
+  for (const Case& c : cases) {
+    for (unsigned threads : {1u, 4u, 16u}) {
+      ThreadPool pool(threads);
+      std::vector<std::atomic<int>> runs(100);
+      size_t thrown = SIZE_MAX;
+      try {
+        pool.ForEach(runs.size(), [&](size_t i) {
+          ++runs[i];
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+          if (std::find(c.failing.begin(), c.failing.end(), i) != c.failing.end()) throw Failure(i);
+        });
+      } catch (const Failure& f) {
+        thrown = f.index;
+      }
+      EXPECT_EQ(thrown, c.thrown) << threads << " threads";
+      // Every item below the failure ran; of those after it, at most the ones
+      // already started on other threads.
+      for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i], i <= c.thrown ? 1 : runs[i] != 0);
+      const auto ran = std::count(runs.begin(), runs.end(), 1);
+      EXPECT_LE(static_cast<size_t>(ran), c.thrown + threads) << threads << " threads";
+    }
+  }
 }
 
 }  // namespace
