@@ -1,17 +1,70 @@
 // SPDX-License-Identifier: MIT
 #include "capture/capture_routines.h"
 
+#include <algorithm>
+#include <new>
 #include <string>
 #include <utility>
 
 #include "capture/capture_strings.h"
 #include "capture/monitor_layout.h"
 #include "capture/selection_geometry.h"
+#include "codecs/dib.h"
+#include "codecs/parallel_bands.h"
+#include "codecs/pixel_buffer.h"
 #include "document/capture_doc.h"
 #include "platform/screen.h"
 #include "platform/user_messages.h"
 
 namespace quillon {
+
+namespace {
+
+// The part of the desktop a stored rectangle selects, as RGB, converted from each band
+// the screen hands over: the desktop's own pixels are never copied whole.
+class RgbCutOut final : public GrabSink {
+ public:
+  explicit RgbCutOut(Rect preset) : m_preset(preset) {}
+
+  bool Start(int width, int height) override {
+    const SelectionResult s = FinishSelection({m_preset.left, m_preset.top},
+                                              {m_preset.right, m_preset.bottom}, width, height);
+    if (!s.ok()) return false;
+    started = true;
+    selection = s.selection;
+    m_part = s.clipped;
+    m_stride = static_cast<size_t>(width) * 4;
+    try {
+      picture = RgbBuffer::Allocate(m_part.Width(), m_part.Height());
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+
+  void Rows(int first, int count, const uint8_t* pixels) override {
+    const int top = std::max(first, m_part.top);
+    const int end = std::min(first + count, m_part.bottom);
+    if (end <= top) return;
+    ForEachRowBand(end - top, m_stride, [&](int from, int to) {
+      for (int y = top + from; y < top + to; ++y)
+        DibRowToRgb(pixels + static_cast<size_t>(y - first) * m_stride +
+                        static_cast<size_t>(m_part.left) * 4,
+                    picture.row(y - m_part.top), picture.width, 32, nullptr, 0);
+    });
+  }
+
+  bool started = false;  // the rectangle lies on the screen
+  Rect selection;
+  RgbBuffer picture;  // empty when there was no memory for it
+
+ private:
+  Rect m_preset;
+  Rect m_part;
+  size_t m_stride = 0;
+};
+
+}  // namespace
 
 CCaptureRoutines::CCaptureRoutines(CQuillonCaptureDoc& doc, Screen& screen,
                                    CaptureOverlayRunner& overlay, UserMessages& messages,
@@ -58,18 +111,27 @@ Rect CCaptureRoutines::ScreenRect() { return Rect{0, 0, m_screen.Width(), m_scre
 
 void CCaptureRoutines::Run(const OverlayRequest& request) {
   if (m_settle) m_settle();
+  // A stored rectangle (right differs from left) is taken without asking, its pixels
+  // converted band by band as the screen hands them over.
+  if (request.preset.right != request.preset.left) {
+    RgbCutOut part(request.preset);
+    const ScreenGrab grab = m_screen.GrabInto(part);
+    m_bGrabFailed = grab.failure != GrabFailure::kNone;
+    if (m_bGrabFailed) {
+      m_messages.ShowMessage(GrabFailureMessage(grab));
+    } else if (part.started) {
+      m_doc.m_rcCapture = part.selection;
+      if (part.picture.empty())
+        m_doc.UpdateAllViews(nullptr);  // no memory for it, as SetSourceImage does
+      else
+        m_doc.ReplaceSource(std::move(part.picture));
+    }
+    return;
+  }
   ScreenGrab grab = m_screen.Grab();
   m_bGrabFailed = !grab.ok();
   if (m_bGrabFailed) {
     m_messages.ShowMessage(GrabFailureMessage(grab));
-    return;
-  }
-  // A stored rectangle (right differs from left) is taken without asking.
-  if (request.preset.right != request.preset.left) {
-    const Rect& p = request.preset;
-    SelectionResult s = FinishSelection({p.left, p.top}, {p.right, p.bottom}, grab.picture.width,
-                                        grab.picture.height);
-    if (s.ok()) Accept(s.selection, CutOut(grab.picture, s.clipped));
     return;
   }
   OverlayRequest interactive = request;

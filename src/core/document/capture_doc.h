@@ -102,6 +102,10 @@ class CQuillonCaptureDoc : public CaptureSettings {
   // accents and the caption, copies the result to the clipboard when an owner
   // is given and "Send"/"Clipboard" is on, and updates the views.
   void ApplyEffects(CDocumentObserver* clipboardOwner);
+  // Lets the next ApplyEffects take the source's pixels for the picture when it keeps
+  // their size, instead of copying them, for a picture made once and then written
+  // (the capture subcommand). The source is then gone.
+  void UseSourceOnce() { m_sourceUsedOnce = true; }
   // Puts m_pImage on the clipboard; does nothing without a picture or clipboard.
   void CopyToClipboard(CDocumentObserver* owner);
   // Stamps every accent, oldest first, then the caption when one is shown.
@@ -163,6 +167,7 @@ class CQuillonCaptureDoc : public CaptureSettings {
   // sharpening's other block): the next run of the same size writes into them instead
   // of faulting in fresh pages.
   std::array<SpareBlock, 2> m_Spares;
+  bool m_sourceUsedOnce = false;
   // The automatic-save name the user will next be told nothing about: after one
   // message about an extension that cannot be written, the names it advances to
   // stay quiet.

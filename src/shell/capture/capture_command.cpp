@@ -186,6 +186,7 @@ int RunCapture(const CaptureOptions& options) {
     if (messages.count() == 0) std::fprintf(stderr, "quillon: capture: cancelled\n");
     return 1;
   }
+  doc.UseSourceOnce();
   doc.ApplyEffects(nullptr);
   const int before = messages.count();
   if (exported) {

@@ -48,8 +48,8 @@ struct Failure : std::runtime_error {
   size_t index;
 };
 
-// After a failure no item starts, and the failure thrown is the lowest failing
-// index, on one thread as on many.
+// The failure thrown is that of the lowest failing index, and every item below it ran,
+// on one thread as on many.
 TEST(ThreadPool, StopsAfterTheFirstFailureWithTheSameOutcomeOnAnyNumberOfThreads) {
   struct Case {
     std::vector<size_t> failing;
@@ -71,12 +71,32 @@ TEST(ThreadPool, StopsAfterTheFirstFailureWithTheSameOutcomeOnAnyNumberOfThreads
         thrown = f.index;
       }
       EXPECT_EQ(thrown, c.thrown) << threads << " threads";
-      // Every item below the failure ran; of those after it, at most the ones
-      // already started on other threads.
-      for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i], i <= c.thrown ? 1 : runs[i] != 0);
-      const auto ran = std::count(runs.begin(), runs.end(), 1);
-      EXPECT_LE(static_cast<size_t>(ran), c.thrown + threads) << threads << " threads";
+      // Every item up to the failure ran once; of those after it, at most the ones
+      // already handed out, once.
+      for (size_t i = 0; i < runs.size(); ++i) {
+        if (i <= c.thrown)
+          EXPECT_EQ(runs[i], 1) << i;
+        else
+          EXPECT_LE(runs[i], threads == 1 ? 0 : 1) << i;
+      }
     }
+  }
+}
+
+// Once an item has failed the others stop being handed out: of many slow items after
+// a failing first one, the workers run only those they took meanwhile.
+TEST(ThreadPool, HandsOutNoMoreWorkOnceAnItemHasFailed) {
+  for (unsigned threads : {4u, 16u}) {
+    ThreadPool pool(threads);
+    std::atomic<int> ran{0};
+    EXPECT_THROW(pool.ForEach(2000,
+                              [&](size_t i) {
+                                if (i == 0) throw std::runtime_error("item failed");
+                                ++ran;
+                                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                              }),
+                 std::runtime_error);
+    EXPECT_LT(ran.load(), 1000) << threads << " threads";
   }
 }
 
