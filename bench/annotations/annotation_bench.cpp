@@ -13,14 +13,14 @@
 #include <functional>
 #include <memory>
 
-#include "annotations/annotation_editor.h"
 #include "bench_pictures.h"
+#include "document/annotation_editor.h"
 #include "document/capture_doc.h"
 #include "platform/memory_profile.h"
 #include "platform/recording_user_messages.h"
-#include "shell/capture/capture_view.h"
-#include "shell/capture/drawing_tools.h"
 #include "shell/qt/qt_text_rasterizer.h"
+#include "shell/view/capture_view.h"
+#include "shell/view/drawing_tools.h"
 
 namespace quillon {
 namespace {

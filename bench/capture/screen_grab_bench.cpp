@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "codecs/dib.h"
-#include "shell/x11/x11_connection.h"
-#include "shell/x11/x11_screen.h"
+#include "shell/desktop/x11/x11_connection.h"
+#include "shell/desktop/x11/x11_screen.h"
 
 namespace quillon {
 namespace {

@@ -18,9 +18,6 @@ inline constexpr const char* kProcessDescription =
 inline constexpr const char* kPresetsDescription = "List, show, add or delete presets (presets.lib)";
 inline constexpr const char* kFiltersDescription = "List or show image-filter presets (filters.lib)";
 
-inline constexpr const char* kFormatHelp =
-    "Export format: jpg, png, png8, bmp, bmp8, bmp4 or gif (default: from the output's "
-    "extension, else png)";
 inline constexpr const char* kSetHelp = "Set one setting, SECTION/VALUE=X (repeatable)";
 inline constexpr const char* kFileHelp = "The library file to use instead of the program's own";
 
@@ -28,7 +25,6 @@ inline constexpr const char* kFileHelp = "The library file to use instead of the
 inline constexpr const char* kUnknownSetting =
     "unknown setting (use Section/Value as in the profile, e.g. Settings/Shadow=1)";
 inline constexpr const char* kNotAnAssignment = "expected SECTION/VALUE=X";
-inline constexpr const char* kUnknownFormat = "unknown format (use jpg, png, png8, bmp, bmp8, bmp4 or gif)";
 inline constexpr const char* kFormatFromName =
     "cannot tell the format from the file name; use --format";
 inline constexpr const char* kNoSuchPreset = "no preset of that name in";

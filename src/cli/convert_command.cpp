@@ -8,6 +8,7 @@
 #include "cli/cli_texts.h"
 #include "codecs/codec_errors.h"
 #include "document/capture_settings.h"
+#include "exchange/exchange_texts.h"
 #include "exchange/export_image.h"
 #include "exchange/image_reader.h"
 #include "exchange/output_format.h"
@@ -22,7 +23,7 @@ void AddConvertCommand(CLI::App& app, ConvertOptions& options, const CommandLine
   CLI::App* cmd = app.add_subcommand("convert", cli_texts::kConvertDescription);
   cmd->add_option("INPUT", options.input, "Picture to read (- for standard input)")->required();
   cmd->add_option("OUTPUT", options.output, "File to write (- for standard output)")->required();
-  cmd->add_option("--format", options.format, cli_texts::kFormatHelp);
+  cmd->add_option("--format", options.format, exchange_texts::kFormatHelp);
   cmd->add_option("--quality", options.quality, "JPEG quality 0..100 (default: the saved setting)")
       ->check(CLI::Range(0, 100));
   cmd->add_option("-j,--jobs", options.jobs,
@@ -36,7 +37,7 @@ int RunConvert(const ConvertOptions& options, const CommandLineServices& service
   const std::optional<int> choice = ResolveExportChoice(options.format, options.output, 0);
   if (!choice) {
     PrintError(services, options.format.empty() ? options.output : options.format,
-               options.format.empty() ? cli_texts::kFormatFromName : cli_texts::kUnknownFormat);
+               options.format.empty() ? cli_texts::kFormatFromName : exchange_texts::kUnknownFormat);
     return kExitUsage;
   }
   if (auto refused = UnusableOutput(options.output, services.out)) {

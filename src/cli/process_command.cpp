@@ -22,6 +22,7 @@
 #include "cli/parallel_batch.h"
 #include "cli/setting_assignments.h"
 #include "document/capture_doc.h"
+#include "exchange/exchange_texts.h"
 #include "exchange/export_image.h"
 #include "exchange/image_reader.h"
 #include "exchange/output_format.h"
@@ -174,7 +175,7 @@ std::optional<std::string> MakePlan(const ProcessOptions& o, const CommandLineSe
       ResolveExportChoice(o.format, o.output, o.output.empty() ? kExportPng24 : 0);
   if (!choice)
     return o.format.empty() ? o.output + ": " + cli_texts::kFormatFromName
-                            : o.format + ": " + cli_texts::kUnknownFormat;
+                            : o.format + ": " + exchange_texts::kUnknownFormat;
   plan.choice = *choice;
 
   LoadSettings(plan.settings, *services.openProfile(), services.autoSaveFolder);
@@ -270,7 +271,7 @@ void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServic
   cmd->add_option("--outdir", o.outdir,
                   "Folder for the outputs, named INPUT-STEM.EXT (default: the current folder)")
       ->excludes(output);
-  cmd->add_option("--format", o.format, cli_texts::kFormatHelp);
+  cmd->add_option("--format", o.format, exchange_texts::kFormatHelp);
   cmd->add_option("--preset", o.preset, "Apply a preset of presets.lib after the saved settings");
   cmd->add_option("--filter", o.filter, "Apply an image-filter preset of filters.lib");
   cmd->add_option("--set", o.sets, cli_texts::kSetHelp)->allow_extra_args(false);

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "codecs/codec_state.h"
+#include "shell/app/capture_subcommand.h"
 #include "shell/app/quillon_app.h"
-#include "shell/capture/capture_command.h"
 #include "shell/qt/qt_text_rasterizer.h"
 #include "toolkit_entry.h"
 

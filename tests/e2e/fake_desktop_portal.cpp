@@ -25,7 +25,7 @@
 #include <QUrl>
 #include <cstdio>
 
-#include "shell/portal/portal_shortcut.h"
+#include "shell/desktop/portal/portal_shortcut.h"
 
 namespace {
 

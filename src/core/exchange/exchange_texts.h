@@ -31,6 +31,12 @@ inline constexpr const char* kStreamTooLarge =
 inline constexpr const char* kStreamIsTerminal =
     "standard output is a terminal; redirect it to a file or a pipe";
 
+// The export format names of the command line's --format, and the error for any other.
+inline constexpr const char* kFormatHelp =
+    "Export format: jpg, png, png8, bmp, bmp8, bmp4 or gif (default: from the output's "
+    "extension, else png)";
+inline constexpr const char* kUnknownFormat = "unknown format (use jpg, png, png8, bmp, bmp8, bmp4 or gif)";
+
 // The status pane while a picture is dragged out: number, extension, kilobytes.
 inline constexpr const char* kDragStatusFormat = "(ddimage%s%s) 大小: %.4G kB";
 

@@ -12,11 +12,8 @@
 #include "codecs/jpeg_codec.h"
 #include "codecs/pixel_buffer.h"
 #include "codecs/png_codec.h"
-#include "document/capture_doc.h"
 #include "platform/atomic_file.h"
-#include "platform/profile.h"
 #include "platform/user_messages.h"
-#include "platform/wait_cursor.h"
 
 namespace quillon {
 
@@ -153,13 +150,6 @@ int AutoSaveChoice(const std::string& name) {
   if (ext == "bmp") return kExportBmp24;
   if (ext == "gif") return kExportGif;
   return 0;
-}
-
-void CQuillonCaptureDoc::ExportImage(const std::string& path, int filterIndex) {
-  if (!m_pImage) return;
-  ScopedWaitCursor wait(m_services.waitCursor);
-  m_services.profile->WriteProfileString("Export", "Path", path);
-  ExportPicture(path, filterIndex, m_pImage.get(), m_nWidth, m_nHeight, JPG, *m_services.messages);
 }
 
 }  // namespace quillon

@@ -20,13 +20,13 @@
 
 #include "shell/app/command_table.h"
 #include "shell/app/system_tray.h"
-#include "shell/capture/capture_view.h"
-#include "shell/capture/drawing_tools.h"
 #include "shell/resources/command_ids.h"
 #include "shell/resources/control_ids.h"
 #include "shell/resources/toolbar_icons.h"
 #include "shell/settings/dialog_builder.h"
 #include "shell/settings/settings_pane.h"
+#include "shell/view/capture_view.h"
+#include "shell/view/drawing_tools.h"
 
 namespace quillon {
 

@@ -13,19 +13,20 @@
 #include "platform/debug_output.h"
 #include "platform/program_folder.h"
 #include "shell/app/about_dlg.h"
+#include "shell/app/capture_subcommand.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/quit_signals.h"
 #include "shell/app/settings_writer.h"
 #include "shell/app/single_instance.h"
 #include "shell/app/system_tray.h"
-#include "shell/capture/capture_command.h"
 #include "shell/capture/capture_controller.h"
-#include "shell/capture/capture_view.h"
 #include "shell/qt/dialog_units.h"
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qt_translation.h"
 #include "shell/resources/command_ids.h"
 #include "shell/resources/toolbar_icons.h"
+#include "shell/view/capture_view.h"
+#include "shell/view/view_capture_commands.h"
 
 namespace quillon {
 

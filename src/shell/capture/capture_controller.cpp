@@ -1,35 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "shell/capture/capture_controller.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QMenu>
-#include <QMenuBar>
-#include <QWidget>
 #include <algorithm>
 
 #include "capture/capture_strings.h"
 #include "capture/hot_keys.h"
-#include "shell/capture/capture_view.h"
 #include "shell/capture/hot_keys_dlg.h"
-#include "shell/portal/portal_global_shortcuts.h"
-#include "shell/x11/atspi_tree.h"
-#include "shell/x11/x11_global_hot_keys.h"
+#include "shell/desktop/portal/portal_global_shortcuts.h"
 
 namespace quillon {
-
-namespace {
-
-// Where there are no global hot keys (no X server) there is nothing to
-// refuse: only the menu texts are written.
-class NoHotKeys : public GlobalHotKeys {
- public:
-  bool RegisterHotKey(int, unsigned, int) override { return true; }
-  void UnregisterHotKey(int) override {}
-};
-
-}  // namespace
 
 CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& host, Profile& profile,
                                        UserMessages& messages, CaptureMenuTexts* menu,
@@ -41,8 +21,7 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
       m_connection(X11Connection::ToolkitConnection()),
       m_platform(MakeCapturePlatform(SessionCaptureBackend(), m_connection)),
       m_lookup(m_platform.windows && m_connection.ok()
-                   ? std::make_unique<CAccessibleLookup>(
-                         [] { return std::make_unique<CAtSpiTree>(); })
+                   ? std::make_unique<CAccessibleLookup>(&OpenAccessibilityTree)
                    : nullptr),
       m_overlay(m_platform.windows.get(), m_lookup.get()),
       m_routines(doc, *m_platform.screen, m_overlay, messages,
@@ -54,19 +33,11 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
                          m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
                  }),
       m_commands(doc, host, m_routines) {
-  auto activated = [this](int id) { m_commands.OnHotKey(id); };
-  if (m_connection.ok()) {
-    m_hotKeys = std::make_unique<X11GlobalHotKeys>(m_connection, activated);
-  } else if (m_platform.backend == CaptureBackend::kPortal &&
-             PortalGlobalShortcuts::Available(QDBusConnection::sessionBus())) {
-    auto portal = std::make_unique<PortalGlobalShortcuts>(QDBusConnection::sessionBus(), activated);
-    m_portalShortcuts = portal.get();
-    m_hotKeys = std::move(portal);
-  } else {
-    m_hotKeys = std::make_unique<NoHotKeys>();
-    // Offscreen there is no desktop to tell about; on Wayland there is.
-    m_bHotKeysMissing = m_platform.backend == CaptureBackend::kPortal;
-  }
+  DesktopHotKeys hotKeys = MakeDesktopHotKeys(m_platform.backend, m_connection,
+                                              [this](int id) { m_commands.OnHotKey(id); });
+  m_hotKeys = std::move(hotKeys.keys);
+  m_portalShortcuts = hotKeys.portal;
+  m_bHotKeysMissing = hotKeys.missing;
   m_hotKeyRetry.setInterval(kHotKeyRetryMs);
   QObject::connect(&m_hotKeyRetry, &QTimer::timeout, [this] { RetryRefusedHotKeys(); });
 }
@@ -131,61 +102,6 @@ bool CCaptureController::OnCommand(int id) {
     return true;
   }
   return m_commands.OnCommand(id);
-}
-
-CViewCaptureCommands::CViewCaptureCommands(CQuillonCaptureView& view, CQuillonCaptureDoc& doc,
-                                           Profile& profile, UserMessages& messages,
-                                           QMenuBar* menuBar)
-    : m_host(view),
-      m_menu(menuBar),
-      m_controller(doc, m_host, profile, messages, &m_menu, view.window()) {}
-
-QWidget* CViewCaptureHost::MainWindow() const { return m_view.window(); }
-
-bool CViewCaptureHost::HasMainWindow() const {
-  QWidget* w = MainWindow();
-  return w && w != &m_view;
-}
-
-bool CViewCaptureHost::IsMainWindowVisible() const { return MainWindow()->isVisible(); }
-
-void CViewCaptureHost::MinimizeMainWindow() {
-  QWidget* w = MainWindow();
-  // A Wayland compositor may ignore a request to minimise (sway does), and
-  // the window would be in the picture: there it is hidden until restored.
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    w->hide();
-    return;
-  }
-  w->setAttribute(Qt::WA_ShowWithoutActivating);
-  w->showMinimized();
-  w->setAttribute(Qt::WA_ShowWithoutActivating, false);
-}
-
-void CViewCaptureHost::ShowMainWindow() {
-  QWidget* w = MainWindow();
-  w->showNormal();
-  w->raise();
-  w->activateWindow();
-}
-
-void CViewCaptureHost::SetScrollSizes(int width, int height) {
-  m_view.SetScrollSizes(width, height);
-}
-
-CDocumentObserver* CViewCaptureHost::ClipboardOwner() { return &m_view; }
-
-void CMenuBarCaptureTexts::SetCaptureItemText(int position, int command, const std::string& text) {
-  if (!m_menuBar) return;
-  const QList<QAction*> menus = m_menuBar->actions();
-  if (menus.size() < 4 || !menus[3]->menu()) return;
-  const QList<QAction*> items = menus[3]->menu()->actions();
-  if (position < 0 || position >= items.size()) return;
-  QAction* item = items[position];
-  // Only the text changes (the accelerator after the tab); a menu laid out
-  // differently is left alone rather than relabelled wrongly.
-  if (item->data().isValid() && item->data().toInt() != command) return;
-  item->setText(QString::fromStdString(text));
 }
 
 }  // namespace quillon

@@ -22,8 +22,8 @@
 #include "platform/screen.h"
 #include "platform/window_tree.h"
 #include "shell/capture/accessible_lookup.h"
-#include "shell/x11/x11_connection.h"
-#include "shell/x11/x11_input_grab.h"
+#include "shell/desktop/x11/x11_connection.h"
+#include "shell/desktop/x11/x11_input_grab.h"
 
 namespace quillon {
 

@@ -14,9 +14,9 @@
 
 #include "shell/app/command_table.h"
 #include "shell/app/main_frame.h"
-#include "shell/capture/capture_view.h"
 #include "shell/resources/command_ids.h"
 #include "shell/settings/settings_pane.h"
+#include "shell/view/capture_view.h"
 #include "shell_fixture.h"
 
 namespace quillon::test {

@@ -16,7 +16,8 @@
 #include "platform/memory_profile.h"
 #include "platform/recording_user_messages.h"
 #include "shell/capture/capture_controller.h"
-#include "shell/capture/capture_view.h"
+#include "shell/view/capture_view.h"
+#include "shell/view/view_capture_commands.h"
 
 namespace quillon {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "platform/global_hot_keys.h"
-#include "shell/x11/x11_connection.h"
-#include "shell/x11/x11_global_hot_keys.h"
+#include "shell/desktop/x11/x11_connection.h"
+#include "shell/desktop/x11/x11_global_hot_keys.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

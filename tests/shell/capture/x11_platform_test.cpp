@@ -9,11 +9,11 @@
 #include "capture/window_search.h"
 #include "platform/global_hot_keys.h"
 #include "private_x_server.h"
-#include "shell/x11/x11_connection.h"
-#include "shell/x11/x11_global_hot_keys.h"
-#include "shell/x11/x11_input_grab.h"
-#include "shell/x11/x11_screen.h"
-#include "shell/x11/x11_window_tree.h"
+#include "shell/desktop/x11/x11_connection.h"
+#include "shell/desktop/x11/x11_global_hot_keys.h"
+#include "shell/desktop/x11/x11_input_grab.h"
+#include "shell/desktop/x11/x11_screen.h"
+#include "shell/desktop/x11/x11_window_tree.h"
 #include "support/capture_test_pictures.h"
 
 namespace quillon {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The document writes its shown picture: exported to a file the user chose, or
+// saved automatically under the next name.
 #include "document/capture_doc.h"
 #include "exchange/auto_save_name.h"
 #include "exchange/exchange_texts.h"
@@ -6,8 +8,16 @@
 #include "platform/profile.h"
 #include "platform/program_folder.h"
 #include "platform/user_messages.h"
+#include "platform/wait_cursor.h"
 
 namespace quillon {
+
+void CQuillonCaptureDoc::ExportImage(const std::string& path, int filterIndex) {
+  if (!m_pImage) return;
+  ScopedWaitCursor wait(m_services.waitCursor);
+  m_services.profile->WriteProfileString("Export", "Path", path);
+  ExportPicture(path, filterIndex, m_pImage.get(), m_nWidth, m_nHeight, JPG, *m_services.messages);
+}
 
 void CQuillonCaptureDoc::AutoSave(const std::string& name) {
   const std::string target = name.empty() ? Filename : name;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "annotations/annotation_editor.h"
+#include "document/annotation_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The image view's drawing tools on real widgets (offscreen), driven by mouse
 // events and keys as a user would.
-#include "shell/capture/drawing_tools.h"
+#include "shell/view/drawing_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@
 #include "annotations/annotation_layer.h"
 #include "document_fixture.h"
 #include "shell/app/shell_fixture.h"
-#include "shell/capture/capture_view.h"
-#include "shell/exchange/view_exchange.h"
 #include "shell/resources/command_ids.h"
 #include "shell/settings/caption_dlg.h"
+#include "shell/view/capture_view.h"
+#include "shell/view/view_exchange.h"
 #include "support/test_support.h"
 
 namespace quillon::test {

@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "annotations/annotation_editor.h"
+#include "document/annotation_editor.h"
 #include "shell/qt/command_target.h"
 
 class QAction;

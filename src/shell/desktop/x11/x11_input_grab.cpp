@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "shell/x11/x11_input_grab.h"
+#include "shell/desktop/x11/x11_input_grab.h"
 
-#include "shell/x11/x11_connection.h"
+#include "shell/desktop/x11/x11_connection.h"
 
 namespace quillon {
 

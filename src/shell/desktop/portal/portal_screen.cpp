@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/portal/portal_screen.h"
+#include "shell/desktop/portal/portal_screen.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform/handed_file.h"
-#include "shell/portal/portal_request.h"
+#include "shell/desktop/portal/portal_request.h"
 
 namespace quillon {
 

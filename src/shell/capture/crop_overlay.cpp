@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/exchange/crop_overlay.h"
+#include "shell/capture/crop_overlay.h"
 
 #include "shell/capture/capture_overlay_dlg.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/exchange/view_exchange.h"
+#include "shell/view/view_exchange.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,12 +14,12 @@
 #include "document/capture_doc.h"
 #include "platform/profile.h"
 #include "platform/program_folder.h"
-#include "shell/capture/capture_view.h"
-#include "shell/exchange/crop_overlay.h"
+#include "shell/capture/crop_overlay.h"
 #include "shell/exchange/file_dialogs.h"
 #include "shell/resources/command_ids.h"
 #include "shell/settings/accent_dlg.h"
 #include "shell/settings/caption_dlg.h"
+#include "shell/view/capture_view.h"
 
 namespace quillon {
 

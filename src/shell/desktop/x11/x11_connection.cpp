@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/x11/x11_connection.h"
+#include "shell/desktop/x11/x11_connection.h"
 
 #include <QGuiApplication>
 

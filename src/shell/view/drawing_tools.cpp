@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/capture/drawing_tools.h"
+#include "shell/view/drawing_tools.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,12 +16,12 @@
 #include "document/caption.h"
 #include "document/capture_doc.h"
 #include "platform/profile.h"
-#include "shell/capture/capture_view.h"
-#include "shell/capture/drawing_texts.h"
-#include "shell/exchange/view_exchange.h"
 #include "shell/resources/command_ids.h"
 #include "shell/resources/toolbar_icons.h"
 #include "shell/settings/caption_dlg.h"
+#include "shell/view/capture_view.h"
+#include "shell/view/drawing_texts.h"
+#include "shell/view/view_exchange.h"
 
 namespace quillon {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/x11/atspi_tree.h"
+#include "shell/desktop/atspi/atspi_tree.h"
 
 #include <QDBusArgument>
 #include <QDBusVariant>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/capture/capture_commands.h"
+#include "shell/capture/window_capture_commands.h"
 
 #include <gtest/gtest.h>
 

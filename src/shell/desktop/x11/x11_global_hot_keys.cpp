@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/x11/x11_global_hot_keys.h"
+#include "shell/desktop/x11/x11_global_hot_keys.h"
 
 #include <xcb/xcb_keysyms.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/virtual_keys.h"
-#include "shell/x11/x11_connection.h"
+#include "shell/desktop/x11/x11_connection.h"
 
 namespace quillon {
 

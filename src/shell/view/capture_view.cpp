@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/capture/capture_view.h"
+#include "shell/view/capture_view.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,10 +9,10 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "shell/capture/drawing_tools.h"
-#include "shell/exchange/view_exchange.h"
 #include "shell/qt/draw_rgb.h"
 #include "shell/resources/command_ids.h"
+#include "shell/view/drawing_tools.h"
+#include "shell/view/view_exchange.h"
 
 namespace quillon {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/portal/portal_global_shortcuts.h"
+#include "shell/desktop/portal/portal_global_shortcuts.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -10,8 +10,8 @@
 
 #include "capture/capture_strings.h"
 #include "capture/hot_keys.h"
-#include "shell/portal/portal_request.h"
-#include "shell/portal/portal_shortcut.h"
+#include "shell/desktop/portal/portal_request.h"
+#include "shell/desktop/portal/portal_shortcut.h"
 
 namespace quillon {
 

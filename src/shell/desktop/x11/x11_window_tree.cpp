@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "shell/x11/x11_window_tree.h"
+#include "shell/desktop/x11/x11_window_tree.h"
 
 #include <cstring>
 
-#include "shell/x11/x11_connection.h"
+#include "shell/desktop/x11/x11_connection.h"
 
 namespace quillon {
 

@@ -21,11 +21,11 @@
 #include "document_fixture.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/shell_fixture.h"
-#include "shell/capture/capture_view.h"
-#include "shell/exchange/view_exchange.h"
 #include "shell/resources/command_ids.h"
 #include "shell/settings/accent_dlg.h"
 #include "shell/settings/caption_dlg.h"
+#include "shell/view/capture_view.h"
+#include "shell/view/view_exchange.h"
 #include "support/test_support.h"
 
 namespace quillon::test {

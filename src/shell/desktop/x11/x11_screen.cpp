@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/x11/x11_screen.h"
+#include "shell/desktop/x11/x11_screen.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -15,7 +15,7 @@
 
 #include "capture/monitor_layout.h"
 #include "codecs/pixel_buffer.h"
-#include "shell/x11/x11_connection.h"
+#include "shell/desktop/x11/x11_connection.h"
 
 namespace quillon {
 

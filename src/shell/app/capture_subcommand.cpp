@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/capture/capture_command.h"
+#include "shell/app/capture_subcommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "capture/capture_routines.h"
-#include "cli/cli_texts.h"
 #include "document/capture_doc.h"
+#include "exchange/exchange_texts.h"
 #include "exchange/export_image.h"
 #include "exchange/output_format.h"
 #include "exchange/picture_streams.h"
@@ -20,14 +20,13 @@
 #include "platform/stderr_user_messages.h"
 #include "shell/app/single_instance.h"
 #include "shell/capture/accessible_lookup.h"
-#include "shell/capture/capture_platform.h"
 #include "shell/capture/overlay_runner.h"
+#include "shell/desktop/capture_platform.h"
+#include "shell/desktop/x11/x11_connection.h"
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
 #include "shell/resources/command_ids.h"
-#include "shell/x11/atspi_tree.h"
-#include "shell/x11/x11_connection.h"
 
 namespace quillon {
 
@@ -56,7 +55,7 @@ class LazyOverlayRunner : public CaptureOverlayRunner {
     m_toolkit.Start();
     // The picker looks into program windows through the accessibility bus.
     if (request.windowMode && m_windows && !m_lookup)
-      m_lookup = std::make_unique<CAccessibleLookup>([] { return std::make_unique<CAtSpiTree>(); });
+      m_lookup = std::make_unique<CAccessibleLookup>(&OpenAccessibilityTree);
     return COverlayDialogRunner(m_windows, m_lookup.get()).RunOverlay(request, std::move(frozen));
   }
 
@@ -151,7 +150,7 @@ int RunCapture(const CaptureOptions& options) {
                    target.c_str());
     else
       std::fprintf(stderr, "quillon: capture: %s: %s\n", options.format.c_str(),
-                   cli_texts::kUnknownFormat);
+                   exchange_texts::kUnknownFormat);
     return 2;
   }
   if (auto refused = UnusableOutput(target, stdout)) {
@@ -231,7 +230,7 @@ void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
       cmd->add_option("-o,--output", options.output,
                       "File to write, format by extension (default: the next automatic-save name); "
                       "- for standard output");
-  cmd->add_option("--format", options.format, cli_texts::kFormatHelp)->needs(output);
+  cmd->add_option("--format", options.format, exchange_texts::kFormatHelp)->needs(output);
   cmd->add_flag("--clipboard", options.clipboard,
                 "Also put the picture on the clipboard and serve it until another program "
                 "takes the clipboard over");

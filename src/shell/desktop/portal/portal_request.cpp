@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/portal/portal_request.h"
+#include "shell/desktop/portal/portal_request.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
