@@ -143,6 +143,21 @@ void PngRowFilter::Filter(const uint8_t* row, const uint8_t* previous, uint8_t* 
   std::memcpy(out + 1, best, n);
 }
 
+void FilterPngRowAlone(const uint8_t* row, size_t rowBytes, int bpp, uint8_t* out) {
+  uint64_t none = 0;
+  uint64_t sub = 0;
+  for (size_t i = 0; i < rowBytes; ++i) {
+    const uint8_t left = i >= static_cast<size_t>(bpp) ? row[i - bpp] : 0;
+    none += Magnitude(row[i]);
+    sub += Magnitude(static_cast<uint8_t>(row[i] - left));
+  }
+  out[0] = sub < none ? kSub : kNone;
+  for (size_t i = 0; i < rowBytes; ++i) {
+    const uint8_t left = i >= static_cast<size_t>(bpp) && out[0] == kSub ? row[i - bpp] : 0;
+    out[1 + i] = static_cast<uint8_t>(row[i] - left);
+  }
+}
+
 namespace reference {
 
 void FilterPngRow(const uint8_t* row, const uint8_t* previous, size_t rowBytes, int bpp,

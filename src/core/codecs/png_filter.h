@@ -23,6 +23,10 @@ class PngRowFilter {
   std::vector<uint8_t> m_scratch;  // four candidates and a row of zeros
 };
 
+// The same choice between the two filters that do not read the row above (none and
+// sub), for the first row of a strip that a reader unfilters apart from the rows above.
+void FilterPngRowAlone(const uint8_t* row, size_t rowBytes, int bpp, uint8_t* out);
+
 namespace reference {
 // The same choice as a plain loop per filter and byte.
 void FilterPngRow(const uint8_t* row, const uint8_t* previous, size_t rowBytes, int bpp,
