@@ -283,7 +283,8 @@ void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServic
   cmd->add_option("--annotate", o.annotations, cli_texts::kAnnotateHelp)->allow_extra_args(false);
   cmd->add_option("-j,--jobs", o.jobs,
                   "The most threads at work: up to N pictures at once, a picture's row bands on "
-                  "threads left idle (default: the number of cores; at most twice that)")
+                  "threads left idle (default: QUILLON_THREADS, else the usable cores; at most twice "
+                  "the usable cores)")
       ->check(CLI::PositiveNumber);
   cmd->callback([&o, &services, &status] { status = RunProcess(o, services); });
 }

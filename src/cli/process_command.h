@@ -23,7 +23,7 @@ struct ProcessOptions {
   std::string caption;
   std::vector<std::string> accents;  // NAME@X,Y
   std::vector<std::string> annotations;  // --annotate ANNOTATION
-  unsigned jobs = 0;                 // 0: the number of cores
+  unsigned jobs = 0;                 // 0: QUILLON_THREADS, else the usable cores
 };
 
 // `quillon process INPUT… [-o FILE | --outdir DIR] [--format F] [--preset NAME]

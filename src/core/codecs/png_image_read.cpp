@@ -18,6 +18,7 @@
 
 #include "codecs/codec_state.h"
 #include "codecs/parallel_bands.h"
+#include "codecs/png_filter.h"
 
 namespace quillon {
 namespace {
@@ -29,16 +30,6 @@ uint32_t ReadBe32(const uint8_t* p) {
 
 void AppendBe32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-int Paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a);
-  const int pb = std::abs(p - b);
-  const int pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  if (pb <= pc) return b;
-  return c;
 }
 
 // The same as the reference with the pixel size fixed, so the compiler keeps the
@@ -74,7 +65,7 @@ bool UnfilterFixed(uint8_t type, const uint8_t* in, const uint8_t* previous, siz
         const int left = i >= B ? out[i - B] : 0;
         const int up = previous ? previous[i] : 0;
         const int corner = previous && i >= B ? previous[i - B] : 0;
-        out[i] = static_cast<uint8_t>(in[i] + Paeth(left, up, corner));
+        out[i] = static_cast<uint8_t>(in[i] + PaethPredictor(left, up, corner));
       }
       return true;
     default:
@@ -294,7 +285,7 @@ bool UnfilterPngRow(uint8_t type, const uint8_t* in, const uint8_t* previous, si
     if (type == 1) predicted = left;
     if (type == 2) predicted = up;
     if (type == 3) predicted = (left + up) >> 1;
-    if (type == 4) predicted = Paeth(left, up, corner);
+    if (type == 4) predicted = PaethPredictor(left, up, corner);
     out[i] = static_cast<uint8_t>(in[i] + predicted);
   }
   return true;
