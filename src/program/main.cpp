@@ -40,18 +40,14 @@ int main(int argc, char** argv) {
     return entry ? entry->runWindow(argc, argv) : kExitFailed;
   }
   // A subcommand's picture is shared among the usable cores in row bands
-  // (QUILLON_THREADS sets their number; `process -j` and `convert -j` set their own).
+  // (QUILLON_THREADS sets their number; `process -j` and `convert -j` set their own);
+  // the toolkit module runs on this core and so on this pool too.
   ThreadPool pool(ThreadCount());
   ScopedThreadPool usePool(&pool);
-  auto loadToolkit = [&toolkit, &pool]() -> const ToolkitEntry* {
-    const ToolkitEntry* entry = toolkit.Get();
-    if (entry) entry->usePool(&pool);
-    return entry;
-  };
   CommandLineServices services;
   services.openProfile = [] { return std::make_unique<QSettingsProfile>(); };
   services.makeTextRasterizer = [&]() -> std::unique_ptr<TextRasterizer> {
-    const ToolkitEntry* entry = loadToolkit();
+    const ToolkitEntry* entry = toolkit.Get();
     return entry ? entry->makeTextRasterizer() : nullptr;
   };
   const ProgramPlaces places = CurrentProgramPlaces();
@@ -63,7 +59,7 @@ int main(int argc, char** argv) {
   std::shared_ptr<void> toolkitOptions;
   if (NeedsToolkitCommands(argc, argv)) {
     services.addToolkitCommands = [&](CLI::App& app, int& status) {
-      if (const ToolkitEntry* entry = loadToolkit()) toolkitOptions = entry->addCommands(app, status);
+      if (const ToolkitEntry* entry = toolkit.Get()) toolkitOptions = entry->addCommands(app, status);
     };
   }
   return RunCommandLine(argc, argv, services);

@@ -2,7 +2,6 @@
 // The toolkit module: the shell's entry points behind one table.
 #include <memory>
 
-#include "codecs/codec_state.h"
 #include "shell/app/capture_subcommand.h"
 #include "shell/app/quillon_app.h"
 #include "shell/qt/qt_text_rasterizer.h"
@@ -21,11 +20,8 @@ std::unique_ptr<TextRasterizer> MakeTextRasterizer() {
   return std::make_unique<QtTextRasterizer>();
 }
 
-// The module keeps a codec state of its own: the pool is installed there too.
-void UsePool(ThreadPool* pool) { GetCodecThreadState().pool = pool; }
-
-constexpr ToolkitEntry kEntry{&RunProgramWindow, &AddToolkitCommands, &MakeTextRasterizer,
-                              &UsePool};
+constexpr ToolkitEntry kEntry{kToolkitEntryVersion, &RunProgramWindow, &AddToolkitCommands,
+                              &MakeTextRasterizer};
 
 }  // namespace
 }  // namespace quillon

@@ -122,8 +122,9 @@ class CQuillonCaptureDoc : public CaptureSettings {
   void ExportImage(const std::string& path, int filterIndex);
   // Writes m_pImage in the format its extension names ("jpg", "png", "bmp",
   // "gif", lower case only): to `name`, or with an empty name to "Filename",
-  // which then advances to the next number (also after a failed write).
-  void AutoSave(const std::string& name);
+  // which then advances to the next number (also after a failed write). True when
+  // the file was written.
+  bool AutoSave(const std::string& name);
 
   // Annotations (document/annotation_overlay.cpp). The shown picture as the
   // layer draws on it (empty without a picture).

@@ -19,27 +19,30 @@ void CQuillonCaptureDoc::ExportImage(const std::string& path, int filterIndex) {
   ExportPicture(path, filterIndex, m_pImage.get(), m_nWidth, m_nHeight, JPG, *m_services.messages);
 }
 
-void CQuillonCaptureDoc::AutoSave(const std::string& name) {
+bool CQuillonCaptureDoc::AutoSave(const std::string& name) {
   const std::string target = name.empty() ? Filename : name;
-  if (!m_pImage) return;
+  if (!m_pImage) return false;
   const int choice = AutoSaveChoice(target);
+  bool written = false;
   if (choice) {
     // The default folder (the pictures folder) is made when first saved into.
     if (FolderOf(target) == m_services.autoSaveFolder)
       CreateFolderForWriting(m_services.autoSaveFolder);
-    if (ExportPicture(target, choice, m_pImage.get(), m_nWidth, m_nHeight, JPG,
-                      *m_services.messages) == ExportOutcome::kNotQuantized)
-      return;
+    const ExportOutcome outcome = ExportPicture(target, choice, m_pImage.get(), m_nWidth, m_nHeight,
+                                                JPG, *m_services.messages);
+    if (outcome == ExportOutcome::kNotQuantized) return false;
+    written = outcome == ExportOutcome::kWritten;
   } else if (target != m_strQuietAutoSaveName) {
     // Nothing can be written under this name: say so once, not at every capture.
     m_services.messages->ShowMessage(exchange_texts::kAutoSaveUnknownExtension + target);
   }
-  if (!name.empty()) return;
+  if (!name.empty()) return written;
   Filename = NextAutoSaveName(Filename);
   if (!choice) m_strQuietAutoSaveName = Filename;
   // Stored at once, so a crash never lets a later capture overwrite this file.
   m_services.profile->WriteProfileString("Disk", "Filename", Filename);
   UpdateAllViews(nullptr);
+  return written;
 }
 
 }  // namespace quillon

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "capture/capture_routines.h"
+#include "document/after_capture.h"
 #include "document/capture_doc.h"
 #include "exchange/exchange_texts.h"
 #include "exchange/export_image.h"
@@ -64,13 +65,6 @@ class LazyOverlayRunner : public CaptureOverlayRunner {
   WindowTree* m_windows;
   std::unique_ptr<CAccessibleLookup> m_lookup;
 };
-
-void CopyToClipboard(CQuillonCaptureDoc& doc) {
-  struct Owner : CDocumentObserver {
-    void OnUpdate(CDocumentObserver*) override {}
-  } owner;
-  doc.CopyToClipboard(&owner);
-}
 
 // The clipboard's owner on X is this process: it keeps serving the picture
 // until another program takes the clipboard over.
@@ -185,17 +179,15 @@ int RunCapture(const CaptureOptions& options) {
     if (messages.count() == 0) std::fprintf(stderr, "quillon: capture: cancelled\n");
     return 1;
   }
+  // The picture is made once and written: it may take the source's pixels.
   doc.UseSourceOnce();
-  doc.ApplyEffects(nullptr);
-  const int before = messages.count();
-  if (exported) {
-    ExportPictureOutput(target, stdout, *choice, doc.m_pImage.get(), doc.m_nWidth, doc.m_nHeight,
-                        doc.JPG, messages);
-  } else {
-    doc.AutoSave(options.output);
-  }
-  if (messages.count() != before) return 1;
-  if (options.clipboard) CopyToClipboard(doc);
+  CaptureDelivery delivery;
+  delivery.file = exported ? CaptureDelivery::File::kExport : CaptureDelivery::File::kAutoSave;
+  delivery.name = exported ? target : options.output;
+  delivery.exportChoice = *choice;
+  delivery.standardOutput = stdout;
+  delivery.clipboardAfterFile = options.clipboard;
+  if (!FinishCapture(doc, delivery)) return 1;
   // The name written, unless standard output carried the picture itself.
   if (!IsStandardStream(target)) std::printf("%s\n", target.c_str());
   std::fflush(stdout);

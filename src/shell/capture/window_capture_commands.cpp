@@ -7,6 +7,7 @@
 
 #include "capture/capture_routines.h"
 #include "capture/hot_keys.h"
+#include "document/after_capture.h"
 #include "document/capture_doc.h"
 
 namespace quillon {
@@ -138,8 +139,10 @@ void CCaptureCommands::Capture(int id) {
     // Everything below also runs after a cancelled capture; only a screen that
     // could not be read (already reported) saves no file.
     if (m_doc.Restore && m_host.HasMainWindow()) m_host.ShowMainWindow();
-    m_doc.ApplyEffects(m_host.ClipboardOwner());
-    if (m_doc.Disk && !m_routines.LastGrabFailed()) m_doc.AutoSave("");
+    CaptureDelivery delivery;
+    delivery.view = m_host.ClipboardOwner();
+    if (m_routines.LastGrabFailed()) delivery.file = CaptureDelivery::File::kNone;
+    FinishCapture(m_doc, delivery);
   }
   m_host.SetScrollSizes(m_doc.GetImageWidth(), m_doc.GetImageHeight());
 }

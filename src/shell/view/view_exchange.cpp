@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "document/after_capture.h"
 #include "document/capture_doc.h"
 #include "platform/profile.h"
 #include "platform/program_folder.h"
@@ -131,8 +132,9 @@ void CViewExchange::OnCrop() {
   if (!doc.HasImage()) return;
   doc.CropCapture(*m_pCrop);
   // Also after a cancelled crop, as after a cancelled capture.
-  Rebuild();
-  if (doc.Disk) doc.AutoSave("");
+  CaptureDelivery delivery;
+  delivery.view = &m_view;
+  FinishCapture(doc, delivery);
   m_view.SetScrollSizes(doc.GetImageWidth(), doc.GetImageHeight());
 }
 
