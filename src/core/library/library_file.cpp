@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -79,11 +80,21 @@ std::optional<std::vector<uint8_t>> ReadLibraryFile(const std::string& path, std
   return bytes;
 }
 
+std::chrono::milliseconds LibraryLockTimeout() {
+  const std::chrono::milliseconds full = kLibraryLockTimeout;
+  const char* test = std::getenv("QUILLON_TEST_LOCK_TIMEOUT_MS");
+  if (!test) return full;
+  char* end = nullptr;
+  const long long ms = std::strtoll(test, &end, 10);
+  if (end == test || *end != '\0' || ms < 0 || ms >= full.count()) return full;
+  return std::chrono::milliseconds(ms);
+}
+
 std::optional<FileLock> LockLibraryFile(const std::string& path, std::string& message) {
   // The user's data folder is made by the first change, never by reading.
   if (FolderOf(path) == CurrentProgramPlaces().userFolder) CreateFolderForWriting(FolderOf(path));
   std::string reason;
-  std::optional<FileLock> lock = FileLock::Acquire(path + ".lock", kLibraryLockTimeout, reason);
+  std::optional<FileLock> lock = FileLock::Acquire(path + ".lock", LibraryLockTimeout(), reason);
   if (!lock) message = SaveFailedMessage(path, reason);
   return lock;
 }

@@ -32,6 +32,9 @@ inline constexpr size_t kMaxLibraryFileBytes = size_t{16} << 20;
 
 // How long a change waits for another program's change of the same library.
 inline constexpr std::chrono::seconds kLibraryLockTimeout{5};
+// The wait in force: kLibraryLockTimeout, or less where the test-only variable
+// QUILLON_TEST_LOCK_TIMEOUT_MS asks for less, so a test of the wait is quick.
+std::chrono::milliseconds LibraryLockTimeout();
 
 // Where a library file ("presets.lib") is read from: the user's own copy
 // (beside a portable executable, or in the per-user data folder), or, while

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/border.h"
@@ -63,13 +66,27 @@ TEST(Buttonize, GreyTwentyByTwentyLightsTopLeftAndDarkensBottomRight) {
 }
 
 TEST(EmbossLight, OnePixelWideOrHighPicturesStayInside) {
-  // The edge copies of such pictures would have no source column or row; they are skipped.
-  for (auto [w, h] : {std::pair{1, 9}, std::pair{9, 1}, std::pair{1, 1}}) {
-    RgbBuffer picture = test::SolidPicture(w, h, 128, 128, 128);
+  // The edge copies of such pictures would have no source column or row; they are
+  // skipped. Guard bytes after the picture show any write past it; the fast form
+  // must still give the plain loop's pixels.
+  constexpr size_t kGuard = 64;
+  constexpr uint8_t kGuardByte = 0xA5;
+  for (auto [w, h] : {std::pair{1, 9}, std::pair{9, 1}, std::pair{1, 1}, std::pair{2, 1}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const size_t bytes = static_cast<size_t>(w) * h * 3;
     std::vector<uint8_t> mask(static_cast<size_t>(w) * h);
     for (size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<uint8_t>(i * 40);
-    EmbossLight(picture.data(), mask.data(), w, h, 45, 30, 255, 75, false);
-    Buttonize(picture.data(), w, h);
+    std::vector<uint8_t> fast(bytes + kGuard, kGuardByte);
+    std::fill_n(fast.begin(), bytes, uint8_t{128});
+    std::vector<uint8_t> plain = fast;
+    EmbossLight(fast.data(), mask.data(), w, h, 45, 30, 255, 75, false);
+    reference::EmbossLight(plain.data(), mask.data(), w, h, 45, 30, 255, 75, false);
+    EXPECT_EQ(fast, plain);
+    Buttonize(fast.data(), w, h);
+    reference::Buttonize(plain.data(), w, h);
+    EXPECT_EQ(fast, plain);
+    EXPECT_TRUE(std::all_of(fast.begin() + static_cast<std::ptrdiff_t>(bytes), fast.end(),
+                            [](uint8_t b) { return b == kGuardByte; }));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "library/filters_library.h"
@@ -74,7 +75,21 @@ TEST(LibraryChanges, TheSavedCopyIsReadOnceItExists) {
   EXPECT_EQ(NamesIn(shipped), std::vector<std::string>{"shipped"});
 }
 
-TEST(LibraryChanges, ALockHeldElsewhereFailsTheChangeAfterFiveSecondsAndKeepsTheFile) {
+// Sets an environment variable for as long as it lives.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : m_name(name) {
+    setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() { unsetenv(m_name); }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* m_name;
+};
+
+TEST(LibraryChanges, ALockHeldElsewhereFailsTheChangeAfterTheTimeoutAndKeepsTheFile) {
   TempDir dir;
   const std::string path = dir.File("filters.lib");
   FilterPreset kept;
@@ -84,6 +99,9 @@ TEST(LibraryChanges, ALockHeldElsewhereFailsTheChangeAfterFiveSecondsAndKeepsThe
   const int holder = open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
 
+  // The wait shortened to a second (the program waits 5 s).
+  ScopedEnvironment shortWait("QUILLON_TEST_LOCK_TIMEOUT_MS", "1000");
+  ASSERT_EQ(LibraryLockTimeout(), std::chrono::seconds(1));
   const auto start = std::chrono::steady_clock::now();
   bool changed = false;
   const auto error = ChangeFiltersLibrary(path, path, [&](FiltersLibraryLoad&) {
@@ -95,8 +113,8 @@ TEST(LibraryChanges, ALockHeldElsewhereFailsTheChangeAfterFiveSecondsAndKeepsThe
   ASSERT_TRUE(error);
   EXPECT_FALSE(changed);
   EXPECT_EQ(error->rfind(library_texts::kSaveFailed + path + "\n", 0), 0u) << *error;
-  EXPECT_NE(error->find("held by another program for more than 5 s"), std::string::npos) << *error;
-  EXPECT_GE(waited, kLibraryLockTimeout);
+  EXPECT_NE(error->find("held by another program for more than 1 s"), std::string::npos) << *error;
+  EXPECT_GE(waited, LibraryLockTimeout());
   EXPECT_EQ(ReadBytes(path), before);
 }
 
