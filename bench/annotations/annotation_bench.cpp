@@ -167,5 +167,47 @@ BENCHMARK_CAPTURE(CoreGesture, PlaceRectangle, kPlaceRectangle)->Unit(benchmark:
 BENCHMARK_CAPTURE(CoreGesture, MoveLargeFrame, kMoveLargeFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CoreGesture, MovePixelation, kMovePixelation)->Unit(benchmark::kMillisecond);
 
+// `process --annotate` with state.range(0) annotations, all rectangles
+// (range(1) 0) or all steps (1), on the 4K picture: the list is built, then
+// drawn once. The time per annotation stays the same as their number grows.
+void ManyAnnotations(benchmark::State& state) {
+  Application();
+  QtTextRasterizer text;
+  MemoryProfile profile;
+  RecordingUserMessages messages;
+  DocumentServices services;
+  services.profile = &profile;
+  services.messages = &messages;
+  services.textRasterizer = &text;
+  services.singleRun = true;
+  const RgbBuffer picture = bench::BenchPicture(bench::PictureKind::kPanelsAndText);
+  std::vector<Annotation> items;
+  for (int i = 0; i < state.range(0); ++i) {
+    Annotation a;
+    const double x = (i * 7919) % (kWidth - 120), y = (i * 104729) % (kHeight - 80);
+    a.kind = state.range(1) ? AnnotationKind::kStep : AnnotationKind::kRectangle;
+    a.width = 1 + i % 5;
+    a.colour = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    a.points = {{x, y}, {x + 5 + i % 115, y + 5 + i % 75}};
+    if (state.range(1)) a.points.resize(1);
+    items.push_back(a);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    CQuillonCaptureDoc doc(services);
+    RgbBuffer copy = RgbBuffer::Allocate(picture.width, picture.height);
+    std::memcpy(copy.data(), picture.data(), picture.size());
+    doc.ReplaceSource(std::move(copy));
+    doc.ApplyEffects(nullptr);
+    state.ResumeTiming();
+    doc.m_Annotations.InsertAll(items, doc.ShownPicture());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(ManyAnnotations)
+    ->ArgsProduct({{2000, 4000, 8000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace quillon

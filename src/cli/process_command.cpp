@@ -234,6 +234,7 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
   ds.messages = &messages;
   ds.textRasterizer = rasterizer;
   ds.autoSaveFolder = services.autoSaveFolder;
+  ds.singleRun = true;
   CQuillonCaptureDoc doc(ds);
   doc.Settings() = plan.settings;
   doc.ReplaceSource(std::move(read.picture));
@@ -244,12 +245,14 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
   }
   doc.ApplyEffects(nullptr);
   if (!doc.HasImage()) return false;
+  std::vector<Annotation> annotations;
+  annotations.reserve(plan.annotations.size());
   for (Annotation a : plan.annotations) {
     if (a.kind == AnnotationKind::kText && a.font.faceName.empty())
       a.font.faceName = doc.m_lfCaption.lfFaceName;
-    doc.m_Annotations.Insert(InSourceCoordinates(std::move(a), doc.m_Annotations.placement()),
-                             doc.ShownPicture());
+    annotations.push_back(InSourceCoordinates(std::move(a), doc.m_Annotations.placement()));
   }
+  doc.m_Annotations.InsertAll(std::move(annotations), doc.ShownPicture());
 
   CommandLineMessages writeMessages(services, output);
   const ExportOutcome outcome =

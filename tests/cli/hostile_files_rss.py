@@ -3,7 +3,7 @@
 /usr/bin/time -v: each run ends with status 0 or 1 and one error line, never a
 crash, in under 2 s and with under 512 MB resident. Prints what it measured.
 Then a picture larger than a memory limit (prlimit --as) allows: one line and
-status 1, never an abort.
+status 1, never an abort; and the peak of `process` on a large picture.
 
 Usage: hostile_files_rss.py QUILLON MAKE_HOSTILE_FILE"""
 import re
@@ -56,6 +56,26 @@ def under_memory_limit(quillon, folder, failures):
             failures.append(f"{command[0]} under a memory limit: status {run.returncode} {lines}")
 
 
+def process_peak(quillon, folder, failures):
+    """`process` of a 6000 x 6000 picture (108 MB) through sharpening, with an
+    annotation, to an indexed GIF holds at most three pictures and 64 MiB:
+    the source is let go after the first copy, no block is kept for a next
+    run, and the annotations' clean copy and the colour indices fit beside
+    the picture."""
+    picture = folder + "/peak.bmp"
+    bmp(picture, 6000, 6000)
+    limit_kib = (3 * 6000 * 6000 * 3 + (64 << 20)) // 1024
+    status, signalled, own, seconds, resident = measure(
+        [quillon, "process", picture, "-o", folder + "/peak.gif", "--set", "Settings/Sharpen=1",
+         "--annotate", "rect 10,10,100,100"])
+    print(f"process 6000 x 6000, sharpened, annotated, to GIF: status {status}, {seconds:.2f} s, "
+          f"{resident // 1024} MB resident (at most {limit_kib // 1024} MB)")
+    if signalled or status != 0:
+        failures.append(f"process peak: status {status} {own}")
+    if resident > limit_kib:
+        failures.append(f"process peak: {resident // 1024} MB, over {limit_kib // 1024} MB")
+
+
 def main():
     quillon, make = sys.argv[1], sys.argv[2]
     failures = []
@@ -79,6 +99,7 @@ def main():
                 if resident >= MAX_RESIDENT_KIB:
                     failures.append(f"{name} {command[0]}: {resident // 1024} MB ({what})")
         under_memory_limit(quillon, folder, failures)
+        process_peak(quillon, folder, failures)
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0

@@ -90,4 +90,35 @@ std::vector<uint8_t> PixelsOf(const uint8_t* data, size_t bytes) {
   return std::vector<uint8_t>(data, data + bytes);
 }
 
+Pnm ReadPnm(const std::string& path) {
+  const std::vector<uint8_t> bytes = test::ReadBytes(path);
+  std::string text(bytes.begin(), bytes.end());
+  std::istringstream in(text);
+  std::string magic;
+  int maxval = 1;
+  Pnm p;
+  if (!(in >> magic >> p.width >> p.height) || p.width <= 0 || p.height <= 0) return {};
+  if (magic != "P4") in >> maxval;
+  in.get();
+  const size_t at = static_cast<size_t>(in.tellg());
+  const size_t pixels = static_cast<size_t>(p.width) * p.height;
+  const size_t need = magic == "P6"   ? 3 * pixels
+                      : magic == "P5" ? pixels
+                                      : (static_cast<size_t>(p.width) + 7) / 8 * p.height;
+  if (!in || at + need > bytes.size()) return {};
+  for (size_t i = 0; i < pixels; ++i) {
+    if (magic == "P6") {
+      for (int c = 0; c < 3; ++c) p.rgb.push_back(bytes[at + 3 * i + c]);
+    } else if (magic == "P5") {
+      for (int c = 0; c < 3; ++c) p.rgb.push_back(bytes[at + i]);
+    } else {
+      const size_t rowBytes = (static_cast<size_t>(p.width) + 7) / 8;
+      const size_t x = i % p.width, y = i / p.width;
+      const bool black = (bytes[at + y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
+      for (int c = 0; c < 3; ++c) p.rgb.push_back(black ? 0 : 255);
+    }
+  }
+  return p;
+}
+
 }  // namespace quillon::test

@@ -55,4 +55,13 @@ RgbBuffer SolidPicture(int w, int h, uint8_t r, uint8_t g, uint8_t b);
 std::vector<uint8_t> PixelsOf(const RgbBuffer& picture);
 std::vector<uint8_t> PixelsOf(const uint8_t* data, size_t bytes);
 
+// A binary PPM, PGM or PBM file as R, G, B bytes (PBM 1 is black); an empty
+// picture when the file cannot be read.
+struct Pnm {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+};
+Pnm ReadPnm(const std::string& path);
+
 }  // namespace quillon::test

@@ -202,6 +202,22 @@ std::vector<Rect> AnnotationLayer::Insert(Annotation a, PictureRef image) {
   return Assign(std::move(items), image);
 }
 
+std::vector<Rect> AnnotationLayer::InsertAll(std::vector<Annotation> items, PictureRef image) {
+  if (items.empty()) return {};
+  m_items.reserve(m_items.size() + items.size());
+  for (Annotation& a : items) {
+    a.id = m_nextId++;
+    m_items.push_back(std::move(a));
+  }
+  if (image.empty()) return {};
+  // New ones on top change nothing below them, but one footprint per
+  // annotation would redraw every other one over it: the whole picture is
+  // redrawn once instead.
+  const std::vector<Rect> damage{Rect{0, 0, image.width, image.height}};
+  Compose(image, damage);
+  return damage;
+}
+
 std::vector<Rect> AnnotationLayer::Replace(size_t index, Annotation a, PictureRef image) {
   if (index >= m_items.size()) return {};
   a.id = m_items[index].id;

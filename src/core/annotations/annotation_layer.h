@@ -50,6 +50,10 @@ class AnnotationLayer {
   // Edits. Each one redraws what changed on `image` and returns those areas
   // (picture pixels) for repainting; nothing when nothing changed.
   std::vector<Rect> Insert(Annotation a, PictureRef image);
+  // Inserts every one of `items` after the present ones, in order, and draws
+  // the picture once: the same pixels as inserting them one by one, in time
+  // that grows with their number, not its square.
+  std::vector<Rect> InsertAll(std::vector<Annotation> items, PictureRef image);
   std::vector<Rect> Replace(size_t index, Annotation a, PictureRef image);
   std::vector<Rect> Erase(size_t index, PictureRef image);
   std::vector<Rect> Assign(std::vector<Annotation> items, PictureRef image);

@@ -170,6 +170,14 @@ int ReadJpegHeader(JpegReadJob& job) {
   return kCodecOk;
 }
 
+// Whether the library decodes the file to samples the reader converts: grey,
+// RGB or CMYK (also YCCK, which it converts to CMYK). Other colour spaces (two
+// components, five …) have no colours to show and are refused.
+bool ReadableColourSpace(const jpeg_decompress_struct& cinfo) {
+  return cinfo.out_color_space == JCS_GRAYSCALE || cinfo.out_color_space == JCS_RGB ||
+         cinfo.out_color_space == JCS_CMYK;
+}
+
 // Decodes into job.pixels, which holds output_width x output_height x 3 bytes.
 int ReadJpegPixels(JpegReadJob& job) {
   if (setjmp(job.err.jump)) return kCodecBadJpeg;
@@ -179,7 +187,7 @@ int ReadJpegPixels(JpegReadJob& job) {
   const JDIMENSION height = cinfo->output_height;
   const int components = cinfo->output_components;
   // Colour rows decode straight into the result; grey and CMYK rows go
-  // through one scratch row.
+  // through one scratch row (the library gives YCCK files as CMYK).
   JSAMPARRAY scratch = nullptr;
   if (components != 3)
     scratch = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
@@ -193,11 +201,12 @@ int ReadJpegPixels(JpegReadJob& job) {
       jpeg_read_scanlines(cinfo, &row, 1);
     } else {
       jpeg_read_scanlines(cinfo, scratch, 1);
-      // Other component counts (CMYK) keep the zero fill: such files read black.
       if (components == 1) {
         const JSAMPLE* grey = scratch[0];
         for (JDIMENSION x = 0; x < width; ++x)
           out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = grey[x];
+      } else {
+        CmykRowToRgb(scratch[0], width, out);
       }
     }
   }
@@ -283,6 +292,13 @@ int WriteJpeg(JpegWriteJob& job, int w, int h, int quality, int progressive) {
 
 }  // namespace
 
+void CmykRowToRgb(const uint8_t* cmyk, size_t pixels, uint8_t* rgb) {
+  for (size_t x = 0; x < pixels; ++x, cmyk += 4, rgb += 3) {
+    const unsigned k = cmyk[3];
+    for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>((cmyk[c] * k + 127) / 255);
+  }
+}
+
 uint8_t JpegGreyValue(uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<uint8_t>(0.299 * r + 0.587 * g + 0.114 * b);
 }
@@ -298,6 +314,7 @@ int ReadJpeg(const std::string& path, RgbBuffer& out) {
   int err = ReadJpegHeader(job);
   if (err != kCodecOk) return IsMemoryError(job.err.pub.msg_code) ? kCodecNoMemory : err;
   KeepHeaderMetadata(job.cinfo, state);
+  if (!ReadableColourSpace(job.cinfo)) return kCodecBadJpeg;
 
   const JDIMENSION w = job.cinfo.output_width;
   const JDIMENSION h = job.cinfo.output_height;

@@ -94,7 +94,10 @@ TiffHandle OpenTiff(int fd, const std::string& path, int& errors) {
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), RouteLibtiffMessage, &errors);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), RouteLibtiffMessage, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kLibtiffMaxAlloc);
-    tif = TIFFFdOpenExt(fd, path.c_str(), "r", options.get());
+    // "O": the strip and tile positions are read as they are needed, not in
+    // arrays of the file's claimed count at open, so they can be counted
+    // against the budget first.
+    tif = TIFFFdOpenExt(fd, path.c_str(), "rO", options.get());
   }
   if (!tif) ::close(fd);
   return TiffHandle(tif);
@@ -134,8 +137,19 @@ class Stopwatch {
   std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
+// libtiff keeps an 8-byte position and an 8-byte length for every strip or
+// tile. A file stores each in 2 bytes at least, or it is damaged; the tables
+// are taken from the budget before libtiff reads them (a picture of 1 x 1
+// tiles needs 16 bytes a pixel). 0 or the error.
+int TakeStripTables(TIFF* tif, uint64_t fileLength, ReadBudget& budget) {
+  const uint64_t striles = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  if (striles * 4 > fileLength) return kCodecBadTiff;
+  if (!budget.Take(static_cast<size_t>(striles * 2 * sizeof(uint64_t)))) return kCodecNoMemory;
+  return kCodecOk;
+}
+
 // Checks, before anything is decoded, that the file can hold the picture: a
-// known compression, every strip or tile inside the file, and enough bytes for
+// known compression and enough bytes in the file (strips may share bytes) for
 // the rows at that compression's best. Also checks that libtiff's buffers for
 // one strip or tile fit in what the budget has left. 0 or the error.
 int CheckTiffData(TIFF* tif, uint64_t fileLength, uint32_t height, const ReadBudget& budget) {
@@ -152,9 +166,10 @@ int CheckTiffData(TIFF* tif, uint64_t fileLength, uint32_t height, const ReadBud
   uint64_t stored = 0;
   uint64_t largest = 0;
   for (uint32_t i = 0; i < striles; ++i) {
-    const uint64_t offset = TIFFGetStrileOffset(tif, i);
-    const uint64_t bytes = TIFFGetStrileByteCount(tif, i);
-    if (offset > fileLength || bytes > fileLength - offset) return kCodecBadTiff;
+    // A strip cut off by the end of the file is a damaged strip: only its
+    // bytes inside the file count, and libtiff reads what it can of it.
+    const uint64_t offset = std::min(TIFFGetStrileOffset(tif, i), fileLength);
+    const uint64_t bytes = std::min(TIFFGetStrileByteCount(tif, i), fileLength - offset);
     stored += bytes;
     largest = std::max(largest, bytes);
   }
@@ -194,26 +209,33 @@ struct RgbaImageEnd {
 
 // Decodes a picture stored top row first in bands of whole strips or tile
 // rows, each through one small raster: the picture plus one band is all it
-// holds. A damaged strip ends the read at once, also one whose decoder only
-// reported errors and went on (the fax codings fill what they could not read).
+// holds. A damaged strip does not stop the read: it keeps what libtiff could
+// decode of it (the rest of its rows black) and the good strips are all kept.
+// The read fails when libtiff gives up on the first band, and once every strip
+// has proved damaged: a file with no good strip has nothing to keep (a fax page of
+// noise would otherwise read as a whole page of fill).
 int ReadTiffInBands(TIFF* tif, uint32_t width, uint32_t height, ReadBudget& budget,
                     const int& errors, uint8_t* out) {
-  uint32_t band = 0;
+  uint32_t stripRows = 0;
   if (TIFFIsTiled(tif))
-    TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &stripRows);
   else
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &stripRows);
+  stripRows = std::clamp<uint32_t>(stripRows, 1, height);
+  const uint32_t strips = (height - 1) / stripRows + 1;  // strips or rows of tiles
+  uint32_t damaged = 0;
+  uint32_t lastDamaged = strips;  // the parts of one strip count it once
   // A strip as tall as the picture (common for fax pages) is read in parts,
   // each decoding the strip up to its last row, so the raster stays small.
   const uint64_t partRows = std::max<uint64_t>(kMaxBandBytes / (uint64_t{width} * 4), 1);
-  band = static_cast<uint32_t>(std::clamp<uint64_t>(band, 1, std::min<uint64_t>(height, partRows)));
+  const uint32_t band = static_cast<uint32_t>(std::min<uint64_t>(stripRows, partRows));
   const size_t rasterBytes = static_cast<size_t>(width) * band * 4;
   if (!budget.Take(rasterBytes)) return kCodecNoMemory;
   std::vector<uint32_t> raster(static_cast<size_t>(width) * band);
 
   char message[1024] = {};
   TIFFRGBAImage image{};
-  if (TIFFRGBAImageOK(tif, message) != 1 || TIFFRGBAImageBegin(&image, tif, 1, message) != 1)
+  if (TIFFRGBAImageOK(tif, message) != 1 || TIFFRGBAImageBegin(&image, tif, 0, message) != 1)
     return kCodecBadTiff;
   std::unique_ptr<TIFFRGBAImage, RgbaImageEnd> end(&image);
   image.req_orientation = ORIENTATION_TOPLEFT;
@@ -222,8 +244,15 @@ int ReadTiffInBands(TIFF* tif, uint32_t width, uint32_t height, ReadBudget& budg
     image.row_offset = static_cast<int>(row);
     image.col_offset = 0;
     const int before = errors;
-    if (TIFFRGBAImageGet(&image, raster.data(), width, rows) != 1 || errors != before)
-      return kCodecBadTiff;
+    const bool read = TIFFRGBAImageGet(&image, raster.data(), width, rows) == 1;
+    // libtiff gives up on a band whose first strip it cannot read at all; as
+    // in one read of the whole picture, that fails the read only at the top.
+    if (!read && row == 0) return kCodecBadTiff;
+    if (!read) std::fill(raster.begin(), raster.end(), 0);
+    if ((!read || errors != before) && row / stripRows != lastDamaged) {
+      lastDamaged = row / stripRows;
+      if (++damaged == strips) return kCodecBadTiff;
+    }
     if (!RepackRows(raster.data(), width, rows, out + static_cast<size_t>(row) * width * 3, row,
                     height))
       return kCodecCancelled;
@@ -239,7 +268,7 @@ int ReadTiffWhole(TIFF* tif, uint32_t width, uint32_t height, ReadBudget& budget
   if (!budget.Take(bytes)) return kCodecNoMemory;
   block = AllocatePixels(bytes);
   uint32_t* raster = reinterpret_cast<uint32_t*>(block.get());
-  if (TIFFReadRGBAImage(tif, width, height, raster, 1) != 1) return kCodecBadTiff;
+  if (TIFFReadRGBAImage(tif, width, height, raster, 0) != 1) return kCodecBadTiff;
   // Each packed row ends before the raster row it came from starts.
   const size_t rowBytes = static_cast<size_t>(width) * 3;
   std::vector<uint8_t> scratch(rowBytes);
@@ -274,6 +303,7 @@ int ReadTiff(const std::string& path, RgbBuffer& out) {
   TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
   const bool inBands = orientation == ORIENTATION_TOPLEFT;
   if (inBands && !budget.Take(bytes)) return kCodecNoMemory;
+  if (const int err = TakeStripTables(tif.get(), fileLength, budget)) return err;
   if (const int err = CheckTiffData(tif.get(), fileLength, height, budget)) return err;
 
   PixelBlock block = inBands ? AllocatePixels(bytes) : PixelBlock();

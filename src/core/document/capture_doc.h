@@ -35,6 +35,11 @@ struct DocumentServices {
   std::string autoSaveFolder;
   // The folder of the program's own files: the drag-out files.
   std::string userFolder;
+  // The pipeline runs once (the command line): the size stage takes the source's
+  // pixels when it keeps their size, else lets the source go once it has resized
+  // it, and no block is kept for a next run, so the run holds at most two
+  // pictures at a time.
+  bool singleRun = false;
 };
 
 // A picture block kept for reuse, and its size in bytes.
@@ -102,10 +107,6 @@ class CQuillonCaptureDoc : public CaptureSettings {
   // accents and the caption, copies the result to the clipboard when an owner
   // is given and "Send"/"Clipboard" is on, and updates the views.
   void ApplyEffects(CDocumentObserver* clipboardOwner);
-  // Lets the next ApplyEffects take the source's pixels for the picture when it keeps
-  // their size, instead of copying them, for a picture made once and then written
-  // (the capture subcommand). The source is then gone.
-  void UseSourceOnce() { m_sourceUsedOnce = true; }
   // Puts m_pImage on the clipboard; does nothing without a picture or clipboard.
   void CopyToClipboard(CDocumentObserver* owner);
   // Stamps every accent, oldest first, then the caption when one is shown.
@@ -168,7 +169,6 @@ class CQuillonCaptureDoc : public CaptureSettings {
   // sharpening's other block): the next run of the same size writes into them instead
   // of faulting in fresh pages.
   std::array<SpareBlock, 2> m_Spares;
-  bool m_sourceUsedOnce = false;
   // The automatic-save name the user will next be told nothing about: after one
   // message about an extension that cannot be written, the names it advances to
   // stay quiet.

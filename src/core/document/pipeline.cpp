@@ -59,9 +59,12 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   CaptureSettings& settings = Settings();
   if (!m_pSource) return;
   ScopedWaitCursor wait(m_services.waitCursor);
+  const auto keep = [this](PixelBlock block, size_t bytes) {
+    if (!m_services.singleRun) KeepBlock(m_Spares, std::move(block), bytes);
+  };
   // Size stage: the only allocation besides the shadow's canvas that is guarded. The
   // last run's picture, when it has the size this one needs, takes the new picture.
-  if (m_pImage) KeepBlock(m_Spares, std::move(m_pImage), ImageBytes(m_nWidth, m_nHeight, 3));
+  if (m_pImage) keep(std::move(m_pImage), ImageBytes(m_nWidth, m_nHeight, 3));
   m_nWidth = m_nSourceWidth;
   m_nHeight = m_nSourceHeight;
   size_t firstBytes = 0;  // the picture after the size stage
@@ -76,9 +79,8 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
     firstBytes = ImageBytes(m_nWidth, m_nHeight, 3);
     if (firstBytes == 0) throw std::bad_alloc();
     const bool sameSize = m_nWidth == m_nSourceWidth && m_nHeight == m_nSourceHeight;
-    if (sameSize && m_sourceUsedOnce) {
-      m_pImage = std::move(m_pSource);
-      m_sourceUsedOnce = false;
+    if (sameSize && m_services.singleRun) {
+      m_pImage = std::move(m_pSource);  // not needed again: taken, not copied
     } else if (sameSize) {
       m_pImage = TakeBlock(m_Spares, firstBytes);
       CopyInBands(m_pSource.get(), m_pImage.get(), m_nHeight, static_cast<size_t>(m_nWidth) * 3);
@@ -92,6 +94,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
     m_services.messages->ReportOutOfMemory();
     return;
   }
+  if (m_services.singleRun) m_pSource.reset();
   uint8_t* image = m_pImage.get();
 
   if (settings.Sharpen && settings.Value > 0) {
@@ -102,7 +105,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
     SharpenRgb(image, sharpened.get(), m_nWidth, m_nHeight,
                static_cast<int>(settings.Value * 0.5));
     m_pImage.swap(sharpened);
-    KeepBlock(m_Spares, std::move(sharpened), bytes);
+    keep(std::move(sharpened), bytes);
     image = m_pImage.get();
   }
 
@@ -127,7 +130,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   if (settings.Shadow && !settings.Feather) {
     try {
       RgbBuffer canvas = DropShadow(image, m_nWidth, m_nHeight, backColor);
-      KeepBlock(m_Spares, std::move(m_pImage), ImageBytes(m_nWidth, m_nHeight, 3));
+      keep(std::move(m_pImage), ImageBytes(m_nWidth, m_nHeight, 3));
       m_pImage = std::move(canvas.pixels);
       m_nWidth = canvas.width;
       m_nHeight = canvas.height;

@@ -67,8 +67,11 @@ std::string PictureExtensionOf(const uint8_t* bytes, size_t size) {
   if (StartsWith(bytes, size, {0xFF, 0xD8, 0xFF})) return ".jpg";
   if (StartsWith(bytes, size, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return ".png";
   if (StartsWith(bytes, size, {'G', 'I', 'F', '8'})) return ".gif";
-  if (StartsWith(bytes, size, {'I', 'I', 42, 0}) || StartsWith(bytes, size, {'M', 'M', 0, 42}))
-    return ".tif";
+  // Classic TIFF (42) and BigTIFF (43), little- or big-endian.
+  for (const uint8_t version : {42, 43})
+    if (StartsWith(bytes, size, {'I', 'I', version, 0}) ||
+        StartsWith(bytes, size, {'M', 'M', 0, version}))
+      return ".tif";
   // PCX: the maker byte, a version of 0 to 5 and run-length or no encoding.
   if (size >= 3 && bytes[0] == 0x0A && bytes[1] <= 5 && bytes[2] <= 1) return ".pcx";
   return "";

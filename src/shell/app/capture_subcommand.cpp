@@ -129,6 +129,7 @@ int RunCapture(const CaptureOptions& options) {
   const ProgramPlaces places = CurrentProgramPlaces();
   services.autoSaveFolder = DefaultAutoSaveFolder(places);
   services.userFolder = places.userFolder;
+  services.singleRun = true;  // the picture is made once and written
   CQuillonCaptureDoc doc(services);
 
   const std::string target = options.output.empty() ? doc.Filename : options.output;
@@ -179,8 +180,6 @@ int RunCapture(const CaptureOptions& options) {
     if (messages.count() == 0) std::fprintf(stderr, "quillon: capture: cancelled\n");
     return 1;
   }
-  // The picture is made once and written: it may take the source's pixels.
-  doc.UseSourceOnce();
   CaptureDelivery delivery;
   delivery.file = exported ? CaptureDelivery::File::kExport : CaptureDelivery::File::kAutoSave;
   delivery.name = exported ? target : options.output;

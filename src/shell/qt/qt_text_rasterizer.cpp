@@ -30,12 +30,7 @@ QString WithLineSeparators(const std::string& text) {
   return s;
 }
 
-QFont MakeFont(const TextFont& font) {
-  QString face = QString::fromStdString(font.faceName);
-  // An absent face with a metric-compatible substitute is drawn with it.
-  if (!QFontDatabase::hasFamily(face))
-    if (std::optional<std::string> drawn = MetricCompatibleFace(font.faceName))
-      face = QString::fromStdString(*drawn);
+QFont MakeFont(const TextFont& font, const QString& face) {
   QFont qfont(face);
   qfont.setPixelSize(font.pixelHeight);
   // A LOGFONT's weights (100 to 900) are Qt's own scale.
@@ -78,10 +73,21 @@ QtTextRasterizer::QtTextRasterizer() {
 
 QtTextRasterizer::~QtTextRasterizer() = default;
 
+const QString& QtTextRasterizer::DrawnFace(const std::string& faceName) {
+  auto found = m_drawnFaces.find(faceName);
+  if (found != m_drawnFaces.end()) return found->second;
+  QString face = QString::fromStdString(faceName);
+  // An absent face with a metric-compatible substitute is drawn with it.
+  if (!QFontDatabase::hasFamily(face))
+    if (std::optional<std::string> drawn = MetricCompatibleFace(faceName))
+      face = QString::fromStdString(*drawn);
+  return m_drawnFaces.emplace(faceName, std::move(face)).first->second;
+}
+
 TextPicture QtTextRasterizer::RenderText(const std::string& text, const TextFont& font, int width,
                                          TextAlign align) {
   if (width <= 0 || font.pixelHeight <= 0) return {};
-  QTextLayout layout(WithLineSeparators(text), MakeFont(font));
+  QTextLayout layout(WithLineSeparators(text), MakeFont(font, DrawnFace(font.faceName)));
   QTextOption option(AlignmentOf(align));
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QString>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/text_rasterizer.h"
 
@@ -22,6 +25,11 @@ class QtTextRasterizer : public TextRasterizer {
                          TextAlign align) override;
 
  private:
+  // The face `faceName` is drawn with, looked up once a name: a fontconfig
+  // match costs more than drawing a step's number.
+  const QString& DrawnFace(const std::string& faceName);
+
+  std::map<std::string, QString> m_drawnFaces;
   // The arguments of an application started here; they must outlive it.
   int m_argc = 1;
   char m_programName[8] = "quillon";

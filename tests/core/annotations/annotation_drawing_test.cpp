@@ -239,23 +239,30 @@ TEST(AnnotationDrawingTest, AnnotationsAreDrawnAfterTheShadowAndSurviveResizingO
   EXPECT_EQ(f.Image(), annotated);
 }
 
+// The n-th of a run of annotations of every kind, placed at random over a
+// 97 x 71 picture and past its edges.
+Annotation RandomAnnotation(std::mt19937& random, int n, uint32_t colour) {
+  std::uniform_int_distribution<int> x(-10, 100), y(-10, 80), kind(0, 8), width(1, 9);
+  Annotation a = Box(static_cast<AnnotationKind>(kind(random)), x(random), y(random), x(random) / 2,
+                     y(random) / 2, colour, width(random));
+  if (a.IsStroke())
+    for (int i = 0; i < 5; ++i) a.points.push_back({x(random) + 0.5, y(random) + 0.25});
+  a.text = "ab c";
+  a.font.pixelHeight = 9;
+  a.pixelate = n % 2 == 0;
+  a.seed = static_cast<uint32_t>(n);
+  return a;
+}
+
 TEST(AnnotationDrawingTest, EveryChangeRedrawsExactlyWhatAFreshDrawingGives) {
   DocumentFixture f;
   f.Load(RandomPicture(97, 71, 21));
   const std::vector<uint8_t> clean = f.Image();
   std::mt19937 random(5);
-  std::uniform_int_distribution<int> x(-10, 100), y(-10, 80), kind(0, 8), width(1, 9);
   AnnotationLayer& layer = f.doc->m_Annotations;
   for (int n = 0; n < 80; ++n) {
     const int action = layer.empty() ? 0 : std::uniform_int_distribution<int>(0, 3)(random);
-    Annotation a = Box(static_cast<AnnotationKind>(kind(random)), x(random), y(random),
-                       x(random) / 2, y(random) / 2, 0x30A0F0, width(random));
-    if (a.IsStroke())
-      for (int i = 0; i < 5; ++i) a.points.push_back({x(random) + 0.5, y(random) + 0.25});
-    a.text = "ab c";
-    a.font.pixelHeight = 9;
-    a.pixelate = n % 2 == 0;
-    a.seed = static_cast<uint32_t>(n);
+    const Annotation a = RandomAnnotation(random, n, 0x30A0F0);
     const size_t at =
         layer.empty() ? 0 : std::uniform_int_distribution<size_t>(0, layer.size() - 1)(random);
     if (action == 0)
@@ -276,6 +283,29 @@ TEST(AnnotationDrawingTest, EveryChangeRedrawsExactlyWhatAFreshDrawingGives) {
     reference.Flatten(PictureRef{fresh.data(), 97, 71});
     ASSERT_EQ(f.Image(), PixelsOf(fresh)) << "after change " << n;
   }
+}
+
+TEST(AnnotationDrawingTest, InsertingAllAtOnceDrawsWhatInsertingOneByOneDraws) {
+  std::mt19937 random(9);
+  std::vector<Annotation> items;
+  for (int n = 0; n < 60; ++n) items.push_back(RandomAnnotation(random, n, 0x30A0F0 + n));
+  // Both start from a picture that already holds the first few.
+  const std::vector<Annotation> first(items.begin(), items.begin() + 5);
+  const std::vector<Annotation> rest(items.begin() + 5, items.end());
+  DocumentFixture oneByOne, atOnce;
+  for (DocumentFixture* f : {&oneByOne, &atOnce}) {
+    f->Load(RandomPicture(97, 71, 3));
+    for (const Annotation& a : first) f->doc->m_Annotations.Insert(a, f->doc->ShownPicture());
+  }
+  for (const Annotation& a : rest)
+    oneByOne.doc->m_Annotations.Insert(a, oneByOne.doc->ShownPicture());
+  const std::vector<Rect> drawn =
+      atOnce.doc->m_Annotations.InsertAll(rest, atOnce.doc->ShownPicture());
+  EXPECT_EQ(atOnce.Image(), oneByOne.Image());
+  const std::vector<Rect> whole = {Rect{0, 0, 97, 71}};
+  EXPECT_EQ(drawn, whole);
+  EXPECT_EQ(atOnce.doc->m_Annotations.items(), oneByOne.doc->m_Annotations.items());
+  EXPECT_EQ(atOnce.doc->m_Annotations.lastId(), oneByOne.doc->m_Annotations.lastId());
 }
 
 TEST(AnnotationDrawingTest, UndoAndRedoRestoreTheExactPixels) {

@@ -181,11 +181,100 @@ TEST(JpegFileToRgb, ThreadsReadAtOnceEachWithItsOwnMetadata) {
   }
 }
 
-TEST(JpegFileToRgb, ReadsCmykFilesBlackWithoutAnError) {
-  RgbBuffer picture = JpegFileToRgb(CorpusPath("jpeg/pillow/pil_sample_cmyk.jpg"));
-  ASSERT_FALSE(picture.empty());
-  EXPECT_EQ(GetLastCodecError(), kCodecOk);
-  EXPECT_EQ(PixelsOf(picture), std::vector<uint8_t>(picture.size(), 0));
+// A JPEG of 4-component inks stored as CMYK or YCCK, with or without the
+// Adobe marker that names the transform, or of other samples in no colour
+// space the library knows (JCS_UNKNOWN).
+void WriteInkJpeg(const std::string& path, int w, int h, int components,
+                  const std::vector<uint8_t>& samples, J_COLOR_SPACE stored, bool adobeMarker,
+                  bool progressive) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, file);
+  cinfo.image_width = static_cast<JDIMENSION>(w);
+  cinfo.image_height = static_cast<JDIMENSION>(h);
+  cinfo.input_components = components;
+  cinfo.in_color_space = stored == JCS_UNKNOWN ? JCS_UNKNOWN : JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_colorspace(&cinfo, stored);
+  cinfo.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  if (progressive) jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row =
+        const_cast<JSAMPROW>(samples.data() + size_t{cinfo.next_scanline} * w * components);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::fclose(file);
+}
+
+// The picture djpeg, the JPEG library's own tool, makes of a file as a PPM
+// (it converts CMYK to RGB), or nothing when it fails.
+test::Pnm DecodedByDjpeg(const std::string& path, const std::string& ppm) {
+  const std::string command = "djpeg -pnm -outfile '" + ppm + "' '" + path + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return {};
+  return test::ReadPnm(ppm);
+}
+
+// CMYK and YCCK files come out in their colours, as djpeg converts them, never
+// black: the inks are stored inverted (Adobe's convention, which the tools
+// also take for files without Adobe's marker).
+TEST(JpegFileToRgb, ConvertsCmykAndYcckFilesToTheColoursDjpegGives) {
+  TempDir dir;
+  const int w = 37, h = 23;
+  // Inverted inks: 255 is none. Smooth, so that JPEG keeps them close.
+  std::vector<uint8_t> inks;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      inks.insert(
+          inks.end(),
+          {static_cast<uint8_t>(255 - x * 6), static_cast<uint8_t>(255 - y * 10),
+           static_cast<uint8_t>(40 + x * 4 + y * 3), static_cast<uint8_t>(255 - (x + y) * 2)});
+  const struct {
+    const char* name;
+    J_COLOR_SPACE stored;
+    bool adobeMarker;
+    bool progressive;
+  } cases[] = {{"cmyk.jpg", JCS_CMYK, true, false},
+               {"ycck.jpg", JCS_YCCK, true, false},
+               {"cmyk-no-marker.jpg", JCS_CMYK, false, false},
+               {"ycck-progressive.jpg", JCS_YCCK, true, true}};
+  std::vector<std::string> files = {CorpusPath("jpeg/pillow/pil_sample_cmyk.jpg")};
+  for (const auto& c : cases) {
+    files.push_back(dir.File(c.name));
+    WriteInkJpeg(files.back(), w, h, 4, inks, c.stored, c.adobeMarker, c.progressive);
+  }
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const RgbBuffer picture = JpegFileToRgb(file);
+    ASSERT_FALSE(picture.empty()) << GetLastCodecError();
+    EXPECT_EQ(GetLastCodecError(), kCodecOk);
+    const test::Pnm djpeg = DecodedByDjpeg(file, dir.File("djpeg.ppm"));
+    ASSERT_EQ(djpeg.width, picture.width) << "djpeg decodes the file";
+    ASSERT_EQ(djpeg.height, picture.height);
+    EXPECT_EQ(PixelsOf(picture), djpeg.rgb);
+    EXPECT_NE(PixelsOf(picture), std::vector<uint8_t>(picture.size(), 0));
+  }
+  // Two components have no colours to show: a bad file, not a black picture.
+  WriteInkJpeg(dir.File("two.jpg"), w, h, 2,
+               std::vector<uint8_t>(inks.begin(), inks.begin() + w * h * 2), JCS_UNKNOWN, false,
+               false);
+  EXPECT_TRUE(JpegFileToRgb(dir.File("two.jpg")).empty());
+  EXPECT_EQ(GetLastCodecError(), kCodecBadJpeg);
+
+  // The conversion itself, against the inks written: no ink is white, full
+  // black is black, and each channel is its ink times the black.
+  const uint8_t cmyk[] = {255, 255, 255, 255, 0, 0, 0, 0, 255, 128, 0, 255, 200, 100, 50, 128};
+  uint8_t rgb[12];
+  CmykRowToRgb(cmyk, 4, rgb);
+  const std::vector<uint8_t> expected = {255, 255, 255, 0, 0, 0, 255, 128, 0, 100, 50, 25};
+  EXPECT_EQ(std::vector<uint8_t>(rgb, rgb + 12), expected);
 }
 
 TEST(JpegFileToRgb, ReadsProgressiveFilesLikeTheLibrary) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -13,40 +14,6 @@
 
 namespace quillon {
 namespace {
-
-// A binary PPM, PGM or PBM file as R, G, B bytes (PBM 1 is black).
-struct Pnm {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;
-};
-
-Pnm ReadPnm(const std::string& path) {
-  const std::vector<uint8_t> bytes = test::ReadBytes(path);
-  std::string text(bytes.begin(), bytes.end());
-  std::istringstream in(text);
-  std::string magic;
-  int maxval = 1;
-  Pnm p;
-  in >> magic >> p.width >> p.height;
-  if (magic != "P4") in >> maxval;
-  in.get();
-  size_t at = static_cast<size_t>(in.tellg());
-  const size_t pixels = static_cast<size_t>(p.width) * p.height;
-  for (size_t i = 0; i < pixels; ++i) {
-    if (magic == "P6") {
-      for (int c = 0; c < 3; ++c) p.rgb.push_back(bytes[at + 3 * i + c]);
-    } else if (magic == "P5") {
-      for (int c = 0; c < 3; ++c) p.rgb.push_back(bytes[at + i]);
-    } else {
-      const size_t rowBytes = (static_cast<size_t>(p.width) + 7) / 8;
-      const size_t x = i % p.width, y = i / p.width;
-      const bool black = (bytes[at + y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
-      for (int c = 0; c < 3; ++c) p.rgb.push_back(black ? 0 : 255);
-    }
-  }
-  return p;
-}
 
 // libtiff's messages silenced for the object's life.
 struct QuietLibtiff {
@@ -97,7 +64,7 @@ TEST(TiffFileToRgb, PixelsMatchTheSuitesReferenceRenderings) {
     if (e.reference.find(".tif") == std::string::npos) continue;
     const std::string tiff = e.reference.substr(0, e.reference.find(';'));
     SCOPED_TRACE(tiff);
-    const Pnm expected = ReadPnm(test::CorpusPath(e.path));
+    const test::Pnm expected = test::ReadPnm(test::CorpusPath(e.path));
     const RgbBuffer picture = TiffFileToRgb(test::CorpusPath(tiff));
     ASSERT_FALSE(picture.empty());
     ASSERT_EQ(picture.width, expected.width);
@@ -146,7 +113,8 @@ TEST(TiffFileToRgb, ReadsInBandsTheBytesOfTheWholeImageInterface) {
 // Writes an 8-bit contiguous TIFF with `channels` samples (3 RGB, 4 RGB and
 // associated alpha) and the given resolution tags.
 void WriteTiff(const std::string& path, int w, int h, int channels,
-               const std::vector<uint8_t>& samples, float xres, float yres, uint16_t unit) {
+               const std::vector<uint8_t>& samples, float xres, float yres, uint16_t unit,
+               uint16_t compression = COMPRESSION_NONE, int rowsPerStrip = 0) {
   TIFF* tif = TIFFOpen(path.c_str(), "w");
   ASSERT_NE(tif, nullptr);
   TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
@@ -155,7 +123,8 @@ void WriteTiff(const std::string& path, int w, int h, int channels,
   TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, channels);
   TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip > 0 ? rowsPerStrip : h);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
   if (channels == 4) {
     const uint16_t extra[] = {EXTRASAMPLE_ASSOCALPHA};
     TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
@@ -199,6 +168,111 @@ TEST(TiffFileToRgb, KeepsColourValuesDropsAlphaAndStoresTheResolution) {
   EXPECT_EQ(res.unit, RESUNIT_CENTIMETER);
   EXPECT_EQ(res.x, 11);
   EXPECT_EQ(res.y, 12);
+}
+
+// The picture libtiff's own converter (tiff2rgba, stop-on-error off) makes of
+// a file, top row first, as R, G, B.
+std::vector<uint8_t> ConvertedByTiff2rgba(const std::string& path, const std::string& out) {
+  std::vector<uint8_t> rgb;
+  const std::string command = "tiff2rgba -c none '" + path + "' '" + out + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return rgb;
+  const QuietLibtiff quiet;
+  if (TIFF* tif = TIFFOpen(out.c_str(), "r")) {
+    uint32_t w = 0, h = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    std::vector<uint32_t> raster(static_cast<size_t>(w) * h);
+    if (TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1) == 1)
+      for (const uint32_t v : raster)
+        rgb.insert(rgb.end(), {static_cast<uint8_t>(TIFFGetR(v)), static_cast<uint8_t>(TIFFGetG(v)),
+                               static_cast<uint8_t>(TIFFGetB(v))});
+    TIFFClose(tif);
+  }
+  return rgb;
+}
+
+// Where the last strip of a little-endian file starts, how long it is, and
+// where the file stores that length (the strip lengths being SHORTs).
+struct StripPlace {
+  uint64_t offset = 0;
+  uint64_t length = 0;
+  size_t lengthAt = 0;
+};
+StripPlace LastStrip(const std::string& path) {
+  StripPlace place;
+  const QuietLibtiff quiet;
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  if (!tif) return place;
+  const uint32_t last = TIFFNumberOfStrips(tif) - 1;
+  place.offset = TIFFGetStrileOffset(tif, last);
+  place.length = TIFFGetStrileByteCount(tif, last);
+  const uint64_t ifd = TIFFCurrentDirOffset(tif);
+  TIFFClose(tif);
+  const std::vector<uint8_t> b = test::ReadBytes(path);
+  const auto le = [&](size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = n; i-- > 0;) v = v << 8 | b[at + i];
+    return v;
+  };
+  for (size_t e = ifd + 2; e + 12 <= b.size() && e < ifd + 2 + 12 * le(ifd, 2); e += 12)
+    if (le(e, 2) == TIFFTAG_STRIPBYTECOUNTS && le(e + 2, 2) == TIFF_SHORT)
+      place.lengthAt = le(e + 8, 4) + 2 * last;
+  return place;
+}
+
+TEST(TiffFileToRgb, KeepsTheGoodStripsOfADamagedFileAsLibtiffsConverterDoes) {
+  const int w = 40, h = 48, rowsPerStrip = 4;  // 12 strips
+  const size_t rowBytes = size_t{w} * 3;
+  const size_t goodBytes = (h - rowsPerStrip) * rowBytes;
+  const RgbBuffer source = test::RandomPicture(w, h, 12);
+  const std::vector<uint8_t> pixels = test::PixelsOf(source);
+  const struct {
+    const char* name;
+    // The last strip claims bytes past the end of the file (libtiff reads none
+    // of it), else the last two thirds of it are garbage.
+    bool pastTheEnd;
+  } cases[] = {{"garbage in the last strip", false}, {"last strip past the end of the file", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string path = dir.File("lzw.tif");
+    WriteTiff(path, w, h, 3, pixels, 72.0f, 72.0f, RESUNIT_INCH, COMPRESSION_LZW, rowsPerStrip);
+    const auto [offset, length, lengthAt] = LastStrip(path);
+    ASSERT_GT(length, 30u);
+    std::vector<uint8_t> bytes = test::ReadBytes(path);
+    ASSERT_LE(offset + length, bytes.size());
+    if (c.pastTheEnd) {
+      bytes[lengthAt] = bytes[lengthAt + 1] = 0xFF;  // 65535 bytes, little-endian SHORT
+    } else {
+      std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(offset + length / 3),
+                bytes.begin() + static_cast<std::ptrdiff_t>(offset + length), 0xFF);
+    }
+    test::WriteBytes(path, bytes);
+
+    const std::vector<uint8_t> converted = ConvertedByTiff2rgba(path, dir.File("rgba.tif"));
+    ASSERT_EQ(converted.size(), pixels.size()) << "tiff2rgba reads the damaged file";
+    const RgbBuffer picture = TiffFileToRgb(path);
+    ASSERT_FALSE(picture.empty()) << GetLastCodecError();
+    EXPECT_EQ(GetLastCodecError(), 0);
+    const std::vector<uint8_t> read = test::PixelsOf(picture);
+    ASSERT_EQ(read.size(), pixels.size());
+    // The 11 good strips as stored, and as the converter gives them.
+    EXPECT_TRUE(std::equal(read.begin(), read.begin() + goodBytes, pixels.begin()));
+    EXPECT_TRUE(std::equal(read.begin(), read.begin() + goodBytes, converted.begin()));
+    // Of the damaged strip, the rows libtiff decoded before the damage are kept;
+    // the converter fills the rest from its previous strip, the reader leaves it black.
+    int damagedRows = 0;
+    for (size_t at = goodBytes; at < pixels.size(); at += rowBytes) {
+      const auto row = [&](const std::vector<uint8_t>& v) {
+        return std::vector<uint8_t>(v.begin() + at, v.begin() + at + rowBytes);
+      };
+      if (row(converted) == row(pixels))
+        EXPECT_EQ(row(read), row(pixels));
+      else
+        ++damagedRows;
+    }
+    EXPECT_GT(damagedRows, 0) << "the damage reaches the pixels";
+  }
 }
 
 // A little-endian TIFF of one 8-bit grey strip claiming the given size.
@@ -263,6 +337,43 @@ std::vector<uint8_t> SharedStripTiff(uint32_t w, uint32_t h) {
   return b;
 }
 
+// A little-endian TIFF of w x h 8-bit grey in 1 x 1 tiles, all naming the
+// same byte; with `tables` false the tile tables hold one entry, far fewer
+// than the tiles.
+std::vector<uint8_t> TinyTilesTiff(uint32_t w, uint32_t h, bool tables) {
+  const uint32_t tiles = tables ? w * h : 1;
+  std::vector<uint8_t> b = {'I', 'I', 42, 0, 8, 0, 0, 0, 10, 0};
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  const uint32_t pixel = 8 + 2 + 10 * 12 + 4;
+  const uint32_t arrays = pixel + 1;
+  auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+    put(tag, 2);
+    put(type, 2);
+    put(count, 4);
+    put(value, 4);
+  };
+  entry(256, 4, 1, w);
+  entry(257, 4, 1, h);
+  entry(258, 3, 1, 8);
+  entry(259, 3, 1, 1);
+  entry(262, 3, 1, 1);
+  entry(277, 3, 1, 1);
+  entry(322, 4, 1, 1);
+  entry(323, 4, 1, 1);
+  entry(324, 3, tiles, tables ? arrays : pixel);
+  entry(325, 3, tiles, tables ? arrays + 2 * tiles : 1);
+  put(0, 4);
+  b.push_back(0x80);
+  if (tables) {
+    b.reserve(b.size() + 4 * size_t{tiles});
+    for (uint32_t i = 0; i < tiles; ++i) put(pixel, 2);
+    for (uint32_t i = 0; i < tiles; ++i) put(1, 2);
+  }
+  return b;
+}
+
 TEST(TiffFileToRgb, FailsCleanlyWithTheRightError) {
   test::TempDir dir;
   test::WriteBytes(dir.File("text.tif"), std::vector<uint8_t>(100, 'x'));
@@ -271,12 +382,16 @@ TEST(TiffFileToRgb, FailsCleanlyWithTheRightError) {
   test::WriteBytes(dir.File("zero.tif"), TinyTiff(0, 4));
   test::WriteBytes(dir.File("ok.tif"), TinyTiff(4, 4));
   test::WriteBytes(dir.File("shared.tif"), SharedStripTiff(4096, 4096));
+  // libtiff's tables of 2100 x 2100 tiles need more than the picture's budget;
+  // 4096 x 4096 tiles need more bytes than the file has.
+  test::WriteBytes(dir.File("tiles.tif"), TinyTilesTiff(2100, 2100, true));
+  test::WriteBytes(dir.File("no-tables.tif"), TinyTilesTiff(4096, 4096, false));
   const struct {
     std::string path;
     int error;
   } cases[] = {{dir.File("missing.tif"), 2}, {dir.File("text.tif"), 20}, {dir.File("huge.tif"), 20},
                {dir.File("over.tif"), 1},    {dir.File("zero.tif"), 20}, {dir.File("shared.tif"), 20},
-               {"", 2}};
+               {dir.File("tiles.tif"), 1},   {dir.File("no-tables.tif"), 20}, {"", 2}};
   for (const auto& c : cases) {
     EXPECT_TRUE(TiffFileToRgb(c.path).empty()) << c.path;
     EXPECT_EQ(GetLastCodecError(), c.error) << c.path;

@@ -57,7 +57,7 @@ TextPicture FakeTextRasterizer::RenderText(const std::string& text, const TextFo
   return picture;
 }
 
-DocumentFixture::DocumentFixture(const std::string& folder) {
+DocumentFixture::DocumentFixture(const std::string& folder, bool singleRun) {
   DocumentServices services;
   services.profile = &profile;
   services.messages = &messages;
@@ -65,6 +65,7 @@ DocumentFixture::DocumentFixture(const std::string& folder) {
   services.waitCursor = &waitCursor;
   services.textRasterizer = &text;
   services.autoSaveFolder = services.userFolder = folder;
+  services.singleRun = singleRun;
   doc = std::make_unique<CQuillonCaptureDoc>(services);
   doc->AddObserver(&view);
 }

@@ -66,7 +66,8 @@ struct DocumentFixture {
   std::unique_ptr<CQuillonCaptureDoc> doc;
 
   // The default automatic-save name and the drag-out files are in `folder`.
-  explicit DocumentFixture(const std::string& folder = "/nonexistent");
+  // `singleRun`: the document of one pipeline run, as the command line makes it.
+  explicit DocumentFixture(const std::string& folder = "/nonexistent", bool singleRun = false);
   // Makes `picture` the source and runs the pipeline with no owner.
   void Load(const RgbBuffer& picture);
   // The shown picture's bytes.

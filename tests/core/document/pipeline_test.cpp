@@ -210,6 +210,27 @@ TEST(PipelineTest, ARunReusingTheLastRunsBlocksGivesWhatAFreshDocumentGives) {
   }
 }
 
+TEST(PipelineTest, ASingleRunLetsTheSourceGoAndGivesTheSameBytes) {
+  const RgbBuffer source = RandomPicture(kW, kH, 17);
+  const std::function<void(CaptureSettings&)> settings[] = {
+      [](CaptureSettings&) {},
+      [](CaptureSettings& s) { s.Sharpen = 1, s.Value = 90, s.Shadow = 1; },
+      [](CaptureSettings& s) { s.Resize = 1, s.Type = 0, s.Percent = 70; },
+      [](CaptureSettings& s) { EveryEffectOn(s, true); },
+  };
+  for (size_t i = 0; i < std::size(settings); ++i) {
+    DocumentFixture kept, once("/nonexistent", true);
+    for (DocumentFixture* f : {&kept, &once}) {
+      f->doc->Settings() = CaptureSettings();
+      settings[i](*f->doc);
+      f->Load(source);
+    }
+    EXPECT_EQ(once.Image(), kept.Image()) << "settings " << i;
+    EXPECT_TRUE(kept.doc->m_pSource);
+    EXPECT_FALSE(once.doc->m_pSource) << "settings " << i;
+  }
+}
+
 TEST(PipelineTest, GivesTheSameBytesOnOneThreadAndOnSeven) {
   // Odd sizes tall enough for several row bands in every stage (the resize enlarges).
   const RgbBuffer source = RandomPicture(613, 457, 12);

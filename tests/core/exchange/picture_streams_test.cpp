@@ -34,6 +34,9 @@ TEST(PictureStreams, TellsTheReaderByTheFirstBytes) {
       {{'G', 'I', 'F', '8', '9', 'a'}, ".gif"},
       {{'I', 'I', 42, 0}, ".tif"},
       {{'M', 'M', 0, 42}, ".tif"},
+      {{'I', 'I', 43, 0}, ".tif"},  // BigTIFF
+      {{'M', 'M', 0, 43}, ".tif"},
+      {{'I', 'I', 44, 0}, ""},
       {{0x0A, 5, 1, 8}, ".pcx"},
       {{0x0A, 9, 1, 8}, ""},
       {{'h', 'e', 'l', 'l', 'o'}, ""},
@@ -48,7 +51,7 @@ TEST(PictureStreams, AStreamReadsAsTheFileOfTheSameBytes) {
   int compared = 0;
   for (const char* format : {"bmp", "jpeg", "png", "gif", "tiff", "pcx"}) {
     for (const test::CorpusEntry& entry : CorpusEntries(format)) {
-      if (entry.status != "valid") continue;
+      if (entry.status == "invalid") continue;  // questionable ones too: BigTIFF
       const std::string path = CorpusPath(entry.path);
       const ImageReadResult file = ReadImageFile(path);
       if (file.picture.empty()) continue;  // what the readers refuse is tested with them
