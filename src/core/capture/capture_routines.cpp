@@ -131,7 +131,7 @@ void CCaptureRoutines::Run(const OverlayRequest& request) {
   ScreenGrab grab = m_screen.Grab();
   m_bGrabFailed = !grab.ok();
   if (m_bGrabFailed) {
-    m_messages.ShowMessage(GrabFailureMessage(grab));
+    if (grab.failure != GrabFailure::kDeclined) m_messages.ShowMessage(GrabFailureMessage(grab));
     return;
   }
   OverlayRequest interactive = request;
@@ -147,21 +147,35 @@ void CCaptureRoutines::Accept(Rect result, const Bitmap& picture) {
 }
 
 std::string GrabFailureMessage(const ScreenGrab& grab) {
-  std::string text = capture_text::kGrabFailed;
+  namespace t = capture_text;
+  const std::string text = t::kGrabFailed;
   switch (grab.failure) {
     case GrabFailure::kNoDisplay:
-      return text + capture_text::kGrabNoServer;
+      return text + t::kGrabNoServer;
     case GrabFailure::kAllBlack:
-      return text + capture_text::kGrabAllBlack;
+      return text + t::kGrabAllBlack;
     case GrabFailure::kNoPortal:
-      return text + capture_text::kGrabNoPortal;
+      return text + t::kGrabNoPortal;
     case GrabFailure::kCancelled:
-      return text + capture_text::kGrabCancelled;
+      return text + t::kGrabCancelled;
+    case GrabFailure::kTimedOut:
+      return text + t::kGrabTimedOut;
+    case GrabFailure::kXwayland:
+      return text + t::kGrabXwayland;
+    case GrabFailure::kNoPicturesFolder:
+      return text + t::kGrabNoPicturesFolder;
+    case GrabFailure::kPermissionDenied:
+      return text + t::kGnomeDenied;
+    case GrabFailure::kPermissionUnanswered:
+      return text + t::kGnomeUnanswered;
     case GrabFailure::kPortalRefused:
-      return text + capture_text::kGrabPortalRefused + "（" + grab.detail + "）。";
-    default:
-      return text + capture_text::kGrabRefused + "（" + grab.detail + "）。";
+      return text + t::kGrabPortalRefused + "（" + grab.detail + "）。";
+    case GrabFailure::kNone:
+    case GrabFailure::kDeclined:
+    case GrabFailure::kRefused:
+      break;
   }
+  return text + t::kGrabRefused + "（" + grab.detail + "）。";
 }
 
 }  // namespace quillon

@@ -131,4 +131,23 @@ void UnregisterHotKeys(GlobalHotKeys& hotKeys) {
   for (const HotKeyRow& row : kRows) hotKeys.UnregisterHotKey(row.id);
 }
 
+std::string HotKeyCommandsHelp(DesktopKind desktop) {
+  namespace t = capture_text;
+  const char* where = t::kHotKeysWhereOther;
+  switch (desktop) {
+    case DesktopKind::kGnome:
+      where = t::kHotKeysWhereGnome;
+      break;
+    case DesktopKind::kKde:
+      where = t::kHotKeysWhereKde;
+      break;
+    case DesktopKind::kSway:
+      where = t::kHotKeysWhereSway;
+      break;
+    case DesktopKind::kOther:
+      break;
+  }
+  return std::string(t::kHotKeysUnavailable) + where;
+}
+
 }  // namespace quillon

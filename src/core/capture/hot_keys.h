@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "platform/capture_backend.h"
+
 namespace quillon {
 
 class GlobalHotKeys;
@@ -77,5 +79,9 @@ bool RegisterHotKeys(const Profile& profile, GlobalHotKeys& hotKeys, CaptureMenu
 bool RetryRefusedHotKeys(const Profile& profile, GlobalHotKeys& hotKeys, RefusedHotKeys& refused);
 // Releases all four ids, registered or not.
 void UnregisterHotKeys(GlobalHotKeys& hotKeys);
+
+// Where no global hot keys work for the program: the `quillon capture …`
+// commands to bind instead, and where this desktop binds a key to a command.
+std::string HotKeyCommandsHelp(DesktopKind desktop);
 
 }  // namespace quillon

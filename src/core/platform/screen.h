@@ -27,7 +27,13 @@ enum class GrabFailure {
   kAllBlack,       // only black came back from a server known to hide the screen
   kNoPortal,       // the desktop offers no screenshot portal
   kCancelled,      // the portal's request was cancelled (by the user, or the desktop)
-  kPortalRefused,  // the portal refused, failed or did not answer
+  kPortalRefused,  // the portal refused or failed
+  kTimedOut,       // the desktop did not answer in time
+  kXwayland,       // the X server is Xwayland: it shows only the desktop's X programs
+  kNoPicturesFolder,     // the portal saves into a pictures folder that does not exist
+  kPermissionDenied,     // the desktop's stored answer is "no"
+  kPermissionUnanswered, // the desktop's question went unanswered until it gave up
+  kDeclined,       // the user was told why and chose not to go on: nothing more to say
 };
 
 // The outcome of a screen grab: the picture, or an empty picture and the

@@ -96,8 +96,8 @@ int RunCapture(const CaptureOptions& options) {
     std::fprintf(stderr, "quillon: capture: %s\n", backend.error.c_str());
     return 2;
   }
-  const bool portal = *backend.backend == CaptureBackend::kPortal;
-  // The portal needs no X display; it talks over the session bus, and the
+  const bool portal = *backend.backend != CaptureBackend::kX11;
+  // The portal and KWin need no X display; they talk over the session bus, and the
   // toolkit tells where the monitors lie.
   auto connection = portal
                         ? std::make_unique<X11Connection>(static_cast<xcb_connection_t*>(nullptr))
@@ -153,7 +153,13 @@ int RunCapture(const CaptureOptions& options) {
     return 2;
   }
 
-  CapturePlatform platform = MakeCapturePlatform(*backend.backend, *connection);
+  // A note while the desktop asks the user goes to standard error at once;
+  // there is no one to ask a question here, the messages say what to run.
+  CapturePrompts prompts;
+  prompts.tell = [](const std::string& text) {
+    std::fprintf(stderr, "quillon: capture: %s\n", text.c_str());
+  };
+  CapturePlatform platform = MakeCapturePlatform(*backend.backend, *connection, prompts);
   LazyOverlayRunner overlay(toolkit, platform.windows.get());
   CCaptureRoutines routines(doc, *platform.screen, overlay, messages);
 

@@ -357,10 +357,14 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
-  if (QSystemTrayIcon::isSystemTrayAvailable())
+  if (QSystemTrayIcon::isSystemTrayAvailable()) {
     hide();
-  else
-    showMinimized();
+    return;
+  }
+  // Without a notification area a hidden or minimised window may have no way
+  // back (GNOME shows no minimised windows, sway has no minimising at all):
+  // closing the window ends the program, as a program without a tray does.
+  Exit();
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -2,10 +2,14 @@
 #include "shell/capture/capture_controller.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QWidget>
 #include <algorithm>
 
 #include "capture/capture_strings.h"
 #include "capture/hot_keys.h"
+#include "platform/debug_output.h"
+#include "platform/user_messages.h"
 #include "shell/capture/hot_keys_dlg.h"
 #include "shell/desktop/portal/portal_global_shortcuts.h"
 
@@ -19,7 +23,7 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
       m_menu(menu),
       m_dialogParent(dialogParent),
       m_connection(X11Connection::ToolkitConnection()),
-      m_platform(MakeCapturePlatform(SessionCaptureBackend(), m_connection)),
+      m_platform(MakeCapturePlatform(SessionCaptureBackend(), m_connection, WindowPrompts())),
       m_lookup(m_platform.windows && m_connection.ok()
                    ? std::make_unique<CAccessibleLookup>(&OpenAccessibilityTree)
                    : nullptr),
@@ -42,8 +46,22 @@ CCaptureController::CCaptureController(CQuillonCaptureDoc& doc, CaptureHost& hos
   QObject::connect(&m_hotKeyRetry, &QTimer::timeout, [this] { RetryRefusedHotKeys(); });
 }
 
+CapturePrompts CCaptureController::WindowPrompts() {
+  CapturePrompts prompts;
+  prompts.tell = [this](const std::string& text) { m_messages.ShowMessage(text); };
+  prompts.ask = [this](const std::string& text) {
+    return QMessageBox::question(m_dialogParent,
+                                 m_dialogParent ? m_dialogParent->window()->windowTitle() : QString(),
+                                 QString::fromStdString(text)) == QMessageBox::Yes;
+  };
+  return prompts;
+}
+
 QString CCaptureController::HotKeysNotice() const {
-  if (m_bHotKeysMissing) return QString::fromUtf8(capture_text::kHotKeysUnavailable);
+  // A portal may offer GlobalShortcuts with nothing behind it that binds
+  // keys: only shortcuts the desktop really bound count.
+  if (m_bHotKeysMissing || (m_portalShortcuts && !m_portalShortcuts->Bound()))
+    return QString::fromStdString(HotKeyCommandsHelp(DesktopOf(CurrentSessionEnvironment())));
   if (!m_portalShortcuts) return {};
   QString text = QString::fromUtf8(capture_text::kHotKeysByDesktop);
   for (const HotKeyRow& row : HotKeyRows()) {
@@ -69,6 +87,10 @@ bool AnyRefused(const RefusedHotKeys& refused) {
 bool CCaptureController::RegisterHotKeys() {
   const bool all = quillon::RegisterHotKeys(m_profile, *m_hotKeys, m_menu, m_messages, &m_refused);
   if (AnyRefused(m_refused)) m_hotKeyRetry.start();
+  // Bound now, so what the desktop made of them is known from here on.
+  if (m_portalShortcuts) m_portalShortcuts->BindNow();
+  if (const QString notice = HotKeysNotice(); !notice.isEmpty())
+    DebugOutput("quillon: hot keys: " + notice.simplified().toStdString());
   return all;
 }
 

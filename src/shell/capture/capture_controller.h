@@ -58,6 +58,9 @@ class CCaptureController : public CCommandTarget {
   QString HotKeysNotice() const;
 
  private:
+  // Notes and questions of a grab as message boxes over the window.
+  CapturePrompts WindowPrompts();
+
   Profile& m_profile;
   UserMessages& m_messages;
   CaptureMenuTexts* m_menu;

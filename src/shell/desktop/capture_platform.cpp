@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/debug_output.h"
 #include "shell/desktop/atspi/atspi_tree.h"
+#include "shell/desktop/kwin/kwin_screenshot.h"
 #include "shell/desktop/portal/portal_global_shortcuts.h"
 #include "shell/desktop/portal/portal_screen.h"
 #include "shell/desktop/x11/x11_connection.h"
@@ -25,16 +27,63 @@ class NoHotKeys : public GlobalHotKeys {
   void UnregisterHotKey(int) override {}
 };
 
+// KWin's own screenshots where KWin lets this program have them; the portal
+// (and its monitors and sizes) otherwise, and from the first refusal on.
+class KWinOrPortalScreen : public PortalScreen {
+ public:
+  explicit KWinOrPortalScreen(QDBusConnection bus) : PortalScreen(bus), m_bus(std::move(bus)) {}
+
+  ScreenGrab Grab() override {
+    if (!m_usePortal) {
+      KWinShot shot = GrabKWinWorkspace(m_bus);
+      if (!shot.notAuthorized) {
+        // KWin is the display server here.
+        if (shot.image.isNull()) return ScreenGrab::Failed(GrabFailure::kRefused, shot.error);
+        return Keep(GrabFromImage(shot.image));
+      }
+      DebugOutput("KWin refuses its screenshots to this program (no installed desktop entry "
+                  "names org.kde.KWin.ScreenShot2): using the portal");
+      m_usePortal = true;
+    }
+    return PortalScreen::Grab();
+  }
+
+ private:
+  QDBusConnection m_bus;
+  bool m_usePortal = false;
+};
+
 }  // namespace
 
-CapturePlatform MakeCapturePlatform(CaptureBackend backend, X11Connection& connection) {
+CapturePlatform MakeCapturePlatform(CaptureBackend backend, X11Connection& connection,
+                                    CapturePrompts prompts) {
+  const SessionEnvironment session = CurrentSessionEnvironment();
+  // X11 needs no session bus.
+  const QDBusConnection bus = backend == CaptureBackend::kX11
+                                  ? QDBusConnection(QString())
+                                  : QDBusConnection::sessionBus();
+  if (backend == CaptureBackend::kPortal && session.override.empty() &&
+      KWinScreenshotAvailable(bus))
+    backend = CaptureBackend::kKWin;
   CapturePlatform platform;
   platform.backend = backend;
-  if (backend == CaptureBackend::kPortal) {
-    platform.screen = std::make_unique<PortalScreen>();
-  } else {
-    platform.screen = std::make_unique<X11Screen>(connection);
-    platform.windows = std::make_unique<X11WindowTree>(connection);
+  switch (backend) {
+    case CaptureBackend::kKWin:
+      platform.screen = std::make_unique<KWinOrPortalScreen>(bus);
+      break;
+    case CaptureBackend::kPortal:
+      if (DesktopOf(session) == DesktopKind::kGnome)
+        platform.screen = std::make_unique<GnomeScreen>(std::move(prompts), bus);
+      else
+        platform.screen = std::make_unique<PortalScreen>(bus);
+      break;
+    case CaptureBackend::kX11: {
+      auto screen = std::make_unique<X11Screen>(connection);
+      screen->SetWaylandDesktop(IsWaylandDesktop(session), session.override == "x11");
+      platform.screen = std::move(screen);
+      platform.windows = std::make_unique<X11WindowTree>(connection);
+      break;
+    }
   }
   return platform;
 }
@@ -46,7 +95,7 @@ DesktopHotKeys MakeDesktopHotKeys(CaptureBackend backend, X11Connection& connect
   DesktopHotKeys hotKeys;
   if (connection.ok()) {
     hotKeys.keys = std::make_unique<X11GlobalHotKeys>(connection, std::move(activated));
-  } else if (backend == CaptureBackend::kPortal &&
+  } else if (backend != CaptureBackend::kX11 &&
              PortalGlobalShortcuts::Available(QDBusConnection::sessionBus())) {
     auto portal =
         std::make_unique<PortalGlobalShortcuts>(QDBusConnection::sessionBus(), std::move(activated));
@@ -55,7 +104,7 @@ DesktopHotKeys MakeDesktopHotKeys(CaptureBackend backend, X11Connection& connect
   } else {
     hotKeys.keys = std::make_unique<NoHotKeys>();
     // Offscreen there is no desktop to tell about; on Wayland there is.
-    hotKeys.missing = backend == CaptureBackend::kPortal;
+    hotKeys.missing = backend != CaptureBackend::kX11;
   }
   return hotKeys;
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "document/capture_doc.h"
 #include "platform/memory_profile.h"
@@ -199,6 +201,36 @@ TEST_F(RoutinesFixture, AFailedGrabIsReportedAndTheDocumentKeepsItsPicture) {
     EXPECT_EQ(doc->m_rcCapture, (Rect{0, 0, 20, 20}));
   }
   EXPECT_FALSE(overlay.last);
+}
+
+// Each failure says what happened and what to do, in the program's words;
+// a failure the user was already told about (and declined to go on from)
+// is not reported twice.
+TEST_F(RoutinesFixture, EachFailureHasItsOwnMessageAndADeclinedOneNone) {
+  const struct {
+    GrabFailure failure;
+    const char* says;
+  } cases[] = {
+      {GrabFailure::kNoPortal, "xdg-desktop-portal-gnome"},
+      {GrabFailure::kCancelled, "请再试一次"},
+      {GrabFailure::kTimedOut, "没有回答"},
+      {GrabFailure::kXwayland, "QUILLON_CAPTURE=x11"},
+      {GrabFailure::kNoPicturesFolder, "~/Pictures"},
+      {GrabFailure::kPermissionDenied, "flatpak permission-set screenshot screenshot \"\" yes"},
+      {GrabFailure::kPermissionUnanswered, "选择“允许”"},
+  };
+  std::vector<std::string> seen;
+  for (const auto& c : cases) {
+    const std::string text = GrabFailureMessage(ScreenGrab::Failed(c.failure, "detail"));
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_EQ(text.find("detail"), std::string::npos) << text;  // no diagnostics shown
+    for (const std::string& other : seen) EXPECT_NE(text, other);
+    seen.push_back(text);
+  }
+  screen.failure = GrabFailure::kDeclined;
+  routines.CaptureWindow();
+  EXPECT_TRUE(messages.messages().empty());
+  EXPECT_FALSE(doc->m_pSource);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QToolBar>
 
 #include "shell/app/command_table.h"
@@ -114,16 +115,27 @@ TEST_F(MainFrameTest, TheLeftColumnIsAsWideAsTheSettingsForm) {
   frame->hide();
 }
 
-TEST_F(MainFrameTest, ClosingKeepsTheWindowAndOnlyTheExitCommandsEndTheProgram) {
+// With a tray, closing hides the window (the tray brings it back); without
+// one a hidden window would have no way back, so closing ends the program.
+TEST_F(MainFrameTest, ClosingHidesIntoTheTrayOrWithoutOneEndsTheProgram) {
   int exits = 0;
   QObject::connect(frame.get(), &CMainFrame::exitRequested, [&exits] { ++exits; });
   frame->show();
   QCloseEvent close;
   QApplication::sendEvent(frame.get(), &close);
   EXPECT_FALSE(close.isAccepted());
-  EXPECT_EQ(exits, 0);
+  const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+  EXPECT_EQ(exits, tray ? 0 : 1);
+  EXPECT_EQ(frame->isVisible(), !tray);  // without a tray the program ends with it shown
+}
+
+TEST_F(MainFrameTest, TheTrayMenuRestoresTheWindowAndItsExitEndsTheProgram) {
+  int exits = 0;
+  QObject::connect(frame.get(), &CMainFrame::exitRequested, [&exits] { ++exits; });
+  frame->hide();
   EXPECT_TRUE(frame->OnCmdMsg(cmd::kRestore));
   EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(exits, 0);
   EXPECT_TRUE(frame->OnCmdMsg(cmd::kTrayExit));
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(frame->tray(), nullptr);  // the icon goes at once

@@ -176,5 +176,43 @@ TEST_F(HotKeysDlgTest, WithoutGlobalShortcutsTheDialogSaysHowToBindADesktopKey) 
   EXPECT_EQ(shown, wayland);
 }
 
+// Each desktop binds a key to a command in its own place: the note says where.
+TEST_F(HotKeysDlgTest, TheNoteSaysWhereThisDesktopBindsAKeyToACommand) {
+  CQuillonCaptureDoc doc(Services());
+  NullHost host;
+  const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+  const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  qputenv("QUILLON_CAPTURE", "portal");
+  const struct {
+    const char* desktop;
+    const char* place;
+  } cases[] = {
+      {"GNOME", "设置 › 键盘"},
+      {"ubuntu:GNOME", "设置 › 键盘"},
+      {"KDE", "系统设置 › 快捷键"},
+      {"sway", "bindsym Ctrl+Alt+r exec quillon capture region"},
+      {"XFCE", "键盘快捷键设置"},
+  };
+  for (const auto& c : cases) {
+    qputenv("XDG_CURRENT_DESKTOP", c.desktop);
+    CCaptureController controller(doc, host, profile, messages, nullptr, nullptr);
+    const QString notice = controller.HotKeysNotice();
+    EXPECT_TRUE(notice.contains(QString::fromUtf8(c.place))) << c.desktop << ": " << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("quillon capture full"))) << c.desktop;
+    for (const auto& other : cases) {
+      if (QByteArray(other.place) == c.place || QByteArray(c.desktop) == "XFCE") continue;
+      EXPECT_FALSE(notice.contains(QString::fromUtf8(other.place)))
+          << c.desktop << " names " << other.place;
+    }
+  }
+  qunsetenv("QUILLON_CAPTURE");
+  if (desktop.isEmpty())
+    qunsetenv("XDG_CURRENT_DESKTOP");
+  else
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+  if (!bus.isEmpty()) qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+}
+
 }  // namespace
 }  // namespace quillon

@@ -34,6 +34,8 @@ class PortalGlobalShortcuts : public QObject, public GlobalHotKeys {
   bool RegisterHotKey(int id, unsigned modifiers, int virtualKey) override;
   void UnregisterHotKey(int id) override;
 
+  // Whether the desktop bound any of the shortcuts asked for.
+  bool Bound() const { return !m_bound.empty(); }
   // The trigger the desktop reports for a bound id, empty when not bound.
   QString TriggerOf(int id) const;
   // Binds what was asked for now (otherwise on the next turn of the loop);

@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
+#include "capture/capture_strings.h"
+#include "platform/capture_backend.h"
 #include "platform/handed_file.h"
 #include "shell/desktop/portal/portal_request.h"
+#include "shell/qt/pictures_folder.h"
 
 namespace quillon {
 
@@ -23,7 +27,11 @@ ScreenGrab Refused(const QString& why) {
   return ScreenGrab::Failed(GrabFailure::kPortalRefused, why.toStdString());
 }
 
-ScreenGrab FromImage(const QImage& decoded) {
+int Scaled(int logical, double scale) { return static_cast<int>(std::lround(logical * scale)); }
+
+}  // namespace
+
+ScreenGrab GrabFromImage(const QImage& decoded) {
   const QImage image = decoded.convertToFormat(QImage::Format_RGB32);
   ScreenGrab grab;
   Bitmap& out = grab.picture;
@@ -38,10 +46,6 @@ ScreenGrab FromImage(const QImage& decoded) {
   }
   return grab;
 }
-
-int Scaled(int logical, double scale) { return static_cast<int>(std::lround(logical * scale)); }
-
-}  // namespace
 
 PortalScreen::PortalScreen(QDBusConnection bus) : m_bus(std::move(bus)) {}
 
@@ -91,23 +95,30 @@ std::vector<MonitorInfo> PortalScreen::Monitors() {
   return monitors;
 }
 
-ScreenGrab PortalScreen::Grab() {
+ScreenGrab PortalScreen::Grab() { return Request(false); }
+
+ScreenGrab PortalScreen::Request(bool interactive) {
   const PortalResponse answer = CPortalRequest::Call(
       m_bus, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"),
-      {QString()}, {{QStringLiteral("interactive"), false}, {QStringLiteral("modal"), false}},
-      kTimeoutMs);
+      {QString()}, {{QStringLiteral("interactive"), interactive}, {QStringLiteral("modal"), false}},
+      interactive ? kInteractiveTimeoutMs : kTimeoutMs);
   switch (answer.status) {
     case PortalResponse::Status::kNoPortal:
       return ScreenGrab::Failed(GrabFailure::kNoPortal, answer.error.toStdString());
     case PortalResponse::Status::kFailed:
-    case PortalResponse::Status::kTimedOut:
       return Refused(answer.error);
+    case PortalResponse::Status::kTimedOut:
+      return ScreenGrab::Failed(GrabFailure::kTimedOut, answer.error.toStdString());
     case PortalResponse::Status::kAnswered:
       break;
   }
-  if (answer.code == 1) return ScreenGrab::Failed(GrabFailure::kCancelled, "cancelled");
-  if (answer.code != 0)
-    return Refused(QStringLiteral("the request ended with %1").arg(answer.code));
+  if (answer.code == 1) {
+    // KDE's portal saves into the pictures folder and cancels without one.
+    if (DesktopOf(CurrentSessionEnvironment()) == DesktopKind::kKde && !std::filesystem::is_directory(PicturesFolder()))
+      return ScreenGrab::Failed(GrabFailure::kNoPicturesFolder, "no pictures folder");
+    return ScreenGrab::Failed(GrabFailure::kCancelled, "cancelled");
+  }
+  if (answer.code != 0) return Refused(QString::fromUtf8(capture_text::kPortalFailed));
   const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
   if (!uri.isLocalFile()) return Refused(QStringLiteral("no file: ") + uri.toString());
   const HandedFile file = TakeHandedFile(uri.toLocalFile().toStdString(), kMaxFileBytes);
@@ -115,7 +126,10 @@ ScreenGrab PortalScreen::Grab() {
   QImage image;
   if (!image.loadFromData(file.bytes.data(), static_cast<int>(file.bytes.size())))
     return Refused(uri.toLocalFile() + QStringLiteral(": not a picture"));
-  ScreenGrab grab = FromImage(image);
+  return Keep(GrabFromImage(image));
+}
+
+ScreenGrab PortalScreen::Keep(ScreenGrab grab) {
   m_lastWidth = grab.picture.width;
   m_lastHeight = grab.picture.height;
   return grab;

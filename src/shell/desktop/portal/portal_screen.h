@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QImage>
 #include <QRect>
 
 #include "platform/screen.h"
@@ -25,6 +26,15 @@ class PortalScreen : public Screen {
   // How long a grab waits for the portal's answer (a desktop may first ask
   // the user for permission).
   static constexpr int kTimeoutMs = 30000;
+  // The user may take a while to pick in the desktop's own interface.
+  static constexpr int kInteractiveTimeoutMs = 300000;
+
+ protected:
+  // One request to the portal: the whole desktop at once, or, interactive,
+  // what the user picks in the desktop's own screenshot interface.
+  ScreenGrab Request(bool interactive);
+  // A picture taken some other way, its size kept for Width and Height.
+  ScreenGrab Keep(ScreenGrab grab);
 
  private:
   // Device pixels per logical pixel: as in the last picture, else the
@@ -39,6 +49,8 @@ class PortalScreen : public Screen {
 // The toolkit's screens as monitors in device pixels, the top-left of the
 // desktop at (0, 0), each logical pixel `scale` device pixels.
 std::vector<MonitorInfo> ToolkitMonitors(double scale);
+// A picture as a grab, in the layout of Bitmap.
+ScreenGrab GrabFromImage(const QImage& image);
 // The bounding rectangle of the toolkit's screens, in logical pixels.
 QRect ToolkitDesktop();
 

@@ -175,6 +175,10 @@ ScreenGrab X11Screen::GrabInto(GrabSink& sink) {
   const int w = geometry->width;
   const int h = geometry->height;
   if (ImageBytes(w, h, 4) == 0) return Refused("the screen is too large");
+  // Through Xwayland only the X programs of the desktop can be seen: refused
+  // unless asked for on purpose, and then only a readable picture counts.
+  if (m_xwayland && !m_xwaylandOnPurpose)
+    return ScreenGrab::Failed(GrabFailure::kXwayland, "the X server is Xwayland");
   if (!sink.Start(w, h)) return ScreenGrab{};
   const int bandRows =
       static_cast<int>(std::clamp<size_t>(kBandBytes / BytesPerLine(w), 1, static_cast<size_t>(h)));
@@ -195,19 +199,25 @@ ScreenGrab X11Screen::GrabInto(GrabSink& sink) {
   xcb_ungrab_server(c);
   xcb_flush(c);
   if (outcome.failure != GrabFailure::kNone) return outcome;
-  // XWayland hands out black instead of refusing: that is no picture of the
-  // screen. On other servers a black screen is what is there.
+  // Xwayland hands out black for everything but its own X programs instead
+  // of refusing: that is no picture of the screen. On other servers a black
+  // screen is what is there.
   if (m_xwayland && !colour)
-    return ScreenGrab::Failed(GrabFailure::kAllBlack, "the server sent only black");
+    return ScreenGrab::Failed(GrabFailure::kXwayland, "the server sent only black");
   return ScreenGrab{};
 }
 
-bool X11Screen::ServerIsXwayland() const {
-  xcb_connection_t* c = m_connection.get();
-  static constexpr char kName[] = "XWAYLAND";
-  XcbReply<xcb_query_extension_reply_t> reply(
-      xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kName - 1, kName), nullptr));
-  return reply && reply->present;
+void X11Screen::SetWaylandDesktop(bool waylandDesktop, bool onPurpose) {
+  m_xwayland = m_xwayland || waylandDesktop;
+  m_xwaylandOnPurpose = onPurpose;
+}
+
+bool X11Screen::ServerIsXwayland() {
+  // Xwayland names its outputs after itself (XWAYLAND0, …); a Wayland
+  // compositor started without a session type is found that way too.
+  for (const MonitorInfo& m : RandrMonitors())
+    if (m.name.rfind("XWAYLAND", 0) == 0) return true;
+  return false;
 }
 
 ScreenGrab X11Screen::FetchRows(int y, int w, int rows,

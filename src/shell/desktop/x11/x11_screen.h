@@ -34,6 +34,12 @@ class X11Screen : public Screen {
   std::vector<MonitorInfo> Monitors() override;
   std::optional<Point> Pointer() override;
 
+  // Tells the screen whether the session is a Wayland desktop (its X server
+  // is then Xwayland, which the screen also finds out itself) and whether X11
+  // was asked for on purpose there. Not on purpose, every grab is refused;
+  // on purpose, an all-black picture is.
+  void SetWaylandDesktop(bool waylandDesktop, bool onPurpose);
+
   // Whether the last grab went through shared memory.
   bool UsedSharedMemory() const { return m_usedShm; }
 
@@ -55,7 +61,7 @@ class X11Screen : public Screen {
   const uint8_t* ToBgrx(const uint8_t* data, int w, int rows,
                         std::vector<uint8_t>& converted) const;
   size_t BytesPerLine(int w) const;
-  bool ServerIsXwayland() const;
+  bool ServerIsXwayland();
   std::vector<MonitorInfo> RandrMonitors();
   std::vector<MonitorInfo> XineramaHeads();
 
@@ -66,6 +72,7 @@ class X11Screen : public Screen {
   bool m_shmAvailable = false;
   bool m_usedShm = false;
   bool m_xwayland = false;
+  bool m_xwaylandOnPurpose = false;
   std::unique_ptr<Segment> m_segment;
 };
 

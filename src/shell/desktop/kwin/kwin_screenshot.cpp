@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "shell/desktop/kwin/kwin_screenshot.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusUnixFileDescriptor>
+#include <QDBusVariant>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+
+namespace quillon {
+
+namespace {
+
+constexpr const char* kService = "org.kde.KWin";
+constexpr const char* kObject = "/org/kde/KWin/ScreenShot2";
+constexpr const char* kInterface = "org.kde.KWin.ScreenShot2";
+constexpr const char* kNotAuthorized = "org.kde.KWin.ScreenShot2.Error.NoAuthorized";
+
+// Far more than the raw pixels of the largest desktop take.
+constexpr size_t kMaxBytes = size_t{1} << 31;
+
+// A file descriptor closed when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : m_fd(fd) {}
+  ~Fd() { Reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return m_fd; }
+  void Reset() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+  }
+
+ private:
+  int m_fd;
+};
+
+// Reads a pipe in a thread of its own, so the writer never waits on a full
+// pipe while this thread waits for the answer. Stops once it has the bytes
+// asked for (the pending call keeps a copy of the write end, so the pipe's
+// end may come late), at the pipe's end, at the byte limit, on an error, or
+// when its patience runs out.
+class PipeReader {
+ public:
+  explicit PipeReader(int fd) : m_thread([this, fd] { Run(fd); }) {}
+  ~PipeReader() { Finish(); }
+  PipeReader(const PipeReader&) = delete;
+  PipeReader& operator=(const PipeReader&) = delete;
+
+  // Waits for `wanted` bytes (or for `patience`), then the bytes read.
+  std::vector<uint8_t>& Finish(size_t wanted = 0,
+                               std::chrono::milliseconds patience = std::chrono::milliseconds(0)) {
+    if (m_thread.joinable()) {
+      m_wanted.store(wanted);
+      m_deadline.store(std::chrono::steady_clock::now() + patience);
+      m_stopping.store(true);
+      m_thread.join();
+    }
+    return m_bytes;
+  }
+
+ private:
+  void Run(int fd) {
+    uint8_t buffer[1 << 16];
+    for (;;) {
+      if (m_stopping.load() && (m_bytes.size() >= m_wanted.load() ||
+                                std::chrono::steady_clock::now() >= m_deadline.load()))
+        return;
+      pollfd p{fd, POLLIN, 0};
+      const int ready = ::poll(&p, 1, 10);
+      if (ready < 0 && errno != EINTR) return;
+      if (ready <= 0) continue;
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      if (m_bytes.size() + static_cast<size_t>(n) > kMaxBytes) return;
+      m_bytes.insert(m_bytes.end(), buffer, buffer + n);
+    }
+  }
+
+  std::vector<uint8_t> m_bytes;
+  std::atomic<bool> m_stopping{false};
+  std::atomic<size_t> m_wanted{0};
+  std::atomic<std::chrono::steady_clock::time_point> m_deadline{};
+  std::thread m_thread;
+};
+
+KWinShot Failed(std::string why) {
+  KWinShot shot;
+  shot.error = std::move(why);
+  return shot;
+}
+
+}  // namespace
+
+bool KWinScreenshotAvailable(const QDBusConnection& bus) {
+  if (!bus.isConnected()) return false;
+  QDBusMessage get = QDBusMessage::createMethodCall(
+      kService, kObject, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+  get << QString::fromLatin1(kInterface) << QStringLiteral("Version");
+  const QDBusMessage reply = bus.call(get, QDBus::Block, 5000);
+  if (reply.type() != QDBusMessage::ReplyMessage) return false;
+  return reply.arguments().value(0).value<QDBusVariant>().variant().toUInt() >= 3;
+}
+
+KWinShot GrabKWinWorkspace(const QDBusConnection& bus) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return Failed("no pipe");
+  Fd readEnd(ends[0]);
+  Fd writeEnd(ends[1]);
+  PipeReader reader(readEnd.get());
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kService, kObject, kInterface, QStringLiteral("CaptureWorkspace"));
+  // The pointer is never part of the picture; device pixels on scaled outputs.
+  const QVariantMap options{{QStringLiteral("include-cursor"), false},
+                            {QStringLiteral("native-resolution"), true}};
+  call << options << QVariant::fromValue(QDBusUnixFileDescriptor(writeEnd.get()));
+  // Our copies of the write end must go before the end of the data can come.
+  QDBusPendingCall pending = bus.asyncCall(call, kKWinTimeoutMs);
+  call = QDBusMessage();
+  writeEnd.Reset();
+  pending.waitForFinished();
+  const QDBusMessage reply = pending.reply();
+  if (reply.type() == QDBusMessage::ErrorMessage) {
+    KWinShot shot =
+        Failed((reply.errorName() + QStringLiteral(": ") + reply.errorMessage()).toStdString());
+    shot.notAuthorized = reply.errorName() == QLatin1String(kNotAuthorized);
+    return shot;
+  }
+  // The answer's a{sv} arrives unconverted.
+  QVariantMap results;
+  const QVariant answer = reply.arguments().value(0);
+  if (answer.canConvert<QDBusArgument>())
+    answer.value<QDBusArgument>() >> results;
+  else
+    results = answer.toMap();
+  const int width = results.value(QStringLiteral("width")).toInt();
+  const int height = results.value(QStringLiteral("height")).toInt();
+  const qsizetype stride = results.value(QStringLiteral("stride")).toLongLong();
+  const auto format =
+      static_cast<QImage::Format>(results.value(QStringLiteral("format")).toUInt());
+  if (results.value(QStringLiteral("type")).toString() != QLatin1String("raw") || width <= 0 ||
+      height <= 0 || format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
+    return Failed("KWin answered with no picture");
+  const size_t expected = static_cast<size_t>(stride) * static_cast<size_t>(height);
+  // KWin writes the pixels after its answer; the pipe ends when it is done.
+  std::vector<uint8_t>& bytes = reader.Finish(expected, std::chrono::milliseconds(kKWinTimeoutMs));
+  if (stride < static_cast<qsizetype>(width) || bytes.size() < expected)
+    return Failed("KWin sent " + std::to_string(bytes.size()) + " of " +
+                   std::to_string(expected) + " bytes");
+  KWinShot shot;
+  // A copy that owns its pixels: the bytes go with the reader.
+  shot.image = QImage(bytes.data(), width, height, stride, format).copy();
+  return shot;
+}
+
+}  // namespace quillon
