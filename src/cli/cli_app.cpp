@@ -2,6 +2,7 @@
 #include "cli/cli_app.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <new>
 #include <sstream>
 
@@ -19,6 +20,10 @@ int RunCommandLine(int argc, char** argv, const CommandLineServices& services) {
   app.footer(cli_texts::kProgramFooter);
   app.set_version_flag("--version", std::string("quillon ") + QUILLON_VERSION);
   app.require_subcommand(0, 1);
+  // Bad usage is one line as every other error, then where to look.
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return std::string("quillon: ") + e.what() + "\n" + cli_texts::kSeeHelp + "\n";
+  });
 
   int status = kExitOk;
   ConvertOptions convert;
@@ -31,6 +36,20 @@ int RunCommandLine(int argc, char** argv, const CommandLineServices& services) {
   AddFiltersCommand(app, filters, services, status);
   if (services.addToolkitCommands) services.addToolkitCommands(app, status);
 
+  // A first word that names no subcommand is bad usage, with --help too
+  // (which would otherwise print the program's help as if all were well).
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.starts_with('-')) continue;
+    const std::vector<CLI::App*> subcommands = app.get_subcommands({});
+    if (std::any_of(subcommands.begin(), subcommands.end(),
+                    [&](const CLI::App* sub) { return sub->check_name(word); }))
+      break;
+    std::string known;
+    for (const CLI::App* sub : subcommands) known += (known.empty() ? "" : ", ") + sub->get_name();
+    PrintError(services, word, cli_texts::kUnknownSubcommand + known + ")");
+    return kExitUsage;
+  }
   try {
     app.parse(argc, argv);
   } catch (const std::bad_alloc&) {

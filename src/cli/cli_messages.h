@@ -8,8 +8,6 @@
 
 namespace quillon {
 
-struct ImageReadResult;
-
 // Messages for one file of a command: each is one error line naming the file.
 // Several threads may each have their own; lines never interleave.
 class CommandLineMessages : public UserMessages {
@@ -25,7 +23,5 @@ class CommandLineMessages : public UserMessages {
   int m_count = 0;
 };
 
-// Why a picture could not be read: the reader's message and the codec error text.
-std::string ReadErrorText(const ImageReadResult& read);
 
 }  // namespace quillon

@@ -24,6 +24,10 @@ inline constexpr const char* kSetHelp = "Set one setting, SECTION/VALUE=X (repea
 inline constexpr const char* kFileHelp = "The library file to use instead of the program's own";
 
 // Errors: each is one line after "quillon: ".
+// After a line of bad usage.
+inline constexpr const char* kSeeHelp = "用法见 quillon --help";
+// Followed by the subcommands there are and ")".
+inline constexpr const char* kUnknownSubcommand = "没有这个子命令 (可用的子命令: ";
 inline constexpr const char* kUnknownSetting =
     "unknown setting (use Section/Value as in the profile, e.g. Settings/Shadow=1)";
 inline constexpr const char* kNotAnAssignment = "expected SECTION/VALUE=X";

@@ -2,6 +2,7 @@
 #include "cli/convert_command.h"
 
 #include <CLI/CLI.hpp>
+#include <climits>
 
 #include "cli/cli_messages.h"
 #include "cli/parallel_batch.h"
@@ -13,6 +14,7 @@
 #include "exchange/image_reader.h"
 #include "exchange/output_format.h"
 #include "exchange/picture_streams.h"
+#include "platform/option_number.h"
 #include "platform/profile.h"
 #include "platform/thread_count.h"
 
@@ -25,11 +27,14 @@ void AddConvertCommand(CLI::App& app, ConvertOptions& options, const CommandLine
   cmd->add_option("OUTPUT", options.output, "File to write (- for standard output)")->required();
   cmd->add_option("--format", options.format, exchange_texts::kFormatHelp);
   cmd->add_option("--quality", options.quality, "JPEG quality 0..100 (default: the saved setting)")
-      ->check(CLI::Range(0, 100));
+      ->check(CLI::Validator(
+          [](std::string& n) { return WholeNumberProblem(n, 0, 100).value_or(""); }, "0..100"));
   cmd->add_option("-j,--jobs", options.jobs,
                   "Threads sharing the picture's rows (default: QUILLON_THREADS, else the usable "
                   "cores)")
-      ->check(CLI::Range(1u, kMaxThreads));
+      ->check(CLI::Validator(
+          [](std::string& n) { return WholeNumberProblem(n, 1, kMaxThreads).value_or(""); },
+          "1..1024"));
   cmd->callback([&options, &services, &status] { status = RunConvert(options, services); });
 }
 
@@ -54,7 +59,7 @@ int RunConvert(const ConvertOptions& options, const CommandLineServices& service
   RunParallel(1, options.jobs ? options.jobs : DefaultJobCount(), [&](size_t) {
     ImageReadResult read = ReadImageInput(options.input, services.in);
     if (read.picture.empty()) {
-      PrintError(services, options.input, ReadErrorText(read));
+      PrintError(services, options.input, read.error);
       status = kExitFailed;
       return;
     }

@@ -33,6 +33,8 @@ int ShowRecord(const CommandLineServices& services, const std::string& path,
                void (*apply)(const Record&, CaptureSettings&),
                std::span<const SettingDef* const> rows) {
   ReportLoadStatus(services, status);
+  // A file left unread holds no answer: its message is the whole of it.
+  if (status.refused) return kExitFailed;
   if (!record) {
     PrintError(services, name, std::string(cli_texts::kNoSuchPreset) + " " + path);
     return kExitFailed;

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -30,6 +31,7 @@
 #include "library/filters_library.h"
 #include "library/presets_library.h"
 #include "platform/memory_profile.h"
+#include "platform/option_number.h"
 #include "platform/text_rasterizer.h"
 
 namespace quillon {
@@ -223,7 +225,7 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
                 const CommandLineServices& services) {
   ImageReadResult read = ReadImageInput(input, services.in);
   if (read.picture.empty()) {
-    PrintError(services, input, ReadErrorText(read));
+    PrintError(services, input, read.error);
     return false;
   }
   // The document reads and writes its settings here, never the user's profile.
@@ -288,7 +290,9 @@ void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServic
                   "The most threads at work: up to N pictures at once, a picture's row bands on "
                   "threads left idle (default: QUILLON_THREADS, else the usable cores; at most twice "
                   "the usable cores)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](std::string& n) { return WholeNumberProblem(n, 1, INT_MAX).value_or(""); },
+          "POSITIVE"));
   cmd->callback([&o, &services, &status] { status = RunProcess(o, services); });
 }
 

@@ -100,14 +100,14 @@ def main():
         for k in range(KILLS):
             killed([quillon, "presets", "add", f"p{k}", "--file", library], env,
                    random.uniform(0.0, 0.04))
-            check_left(out, ["picture.bmp", "presets.lib", "presets.lib.lock"], f"save {k}")
+            check_left(out, ["picture.bmp", "presets.lib"], f"save {k}")
             if not presets_complete(library):
                 problems.append(f"save {k}: a damaged library")
         # One write that runs to its end leaves nothing of the killed runs.
         subprocess.run([quillon, "presets", "add", "last", "--file", library], env=env,
                        check=True)
         subprocess.run([quillon, "convert", source, target], env=env, check=True)
-        others, _ = temporaries(out, ["picture.bmp", "presets.lib", "presets.lib.lock"])
+        others, _ = temporaries(out, ["picture.bmp", "presets.lib"])
         if others:
             problems.append(f"after the last writes: left {others}")
     for problem in problems:

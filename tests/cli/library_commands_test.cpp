@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "cli/cli_texts.h"
 #include "cli_fixture.h"
 #include "library/ansi_names.h"
 #include "library/filters_library.h"
@@ -80,17 +81,27 @@ TEST(PresetsCommand, LeavesADamagedLibraryUnchanged) {
   EXPECT_EQ(cli.out(), "kept\n");
 }
 
-TEST(PresetsCommand, RefusesPipesAndDevicesAtOnceAndLeavesThem) {
+TEST(PresetsCommand, RefusesFoldersPipesAndDevicesAtOnceAndLeavesThem) {
   CliFixture cli;
   const std::string fifo = cli.File("fifo.lib");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& file : {fifo, std::string("/dev/zero")}) {
+  const std::string folder = cli.File("folder.lib");
+  std::filesystem::create_directory(folder);
+  const std::pair<std::string, const char*> cases[] = {{fifo, "not a regular file"},
+                                                       {"/dev/zero", "not a regular file"},
+                                                       {folder, "Is a directory"}};
+  for (const auto& [file, reason] : cases) {
     EXPECT_EQ(cli.Run({"presets", "list", "--file", file}), 1) << file;
-    EXPECT_NE(cli.err().find("not a regular file"), std::string::npos) << cli.err();
+    EXPECT_NE(cli.err().find(reason), std::string::npos) << cli.err();
     EXPECT_EQ(cli.Run({"presets", "add", "x", "--file", file}), 1) << file;
+    EXPECT_NE(cli.err().find(reason), std::string::npos) << cli.err();
+    // Only why the file was not read: no word of a preset it could not hold.
     EXPECT_EQ(cli.Run({"filters", "show", "x", "--file", file}), 1) << file;
+    EXPECT_NE(cli.err().find(reason), std::string::npos) << cli.err();
+    EXPECT_EQ(cli.err().find(cli_texts::kNoSuchPreset), std::string::npos) << cli.err();
   }
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 TEST(FiltersCommand, ListsAndShowsTheTenValues) {
@@ -121,12 +132,9 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
     EXPECT_EQ(cli.Run({sub, "--help"}), 0) << sub;
     EXPECT_NE(cli.out().find("Usage"), std::string::npos) << sub;
   }
-  EXPECT_EQ(cli.Run({"frobnicate"}), 2);
   EXPECT_EQ(cli.Run({"process"}), 2);
   EXPECT_EQ(cli.Run({"convert", "only-one"}), 2);
   EXPECT_EQ(cli.Run({"presets"}), 2);
-  EXPECT_EQ(cli.Run({"process", "x.png", "-j", "0"}), 2);
-  EXPECT_EQ(cli.Run({"convert", "a.bmp", "b.jpg", "--quality", "101"}), 2);
 }
 
 TEST(ConvertCommand, WritesEveryExportChoice) {

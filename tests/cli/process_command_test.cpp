@@ -184,6 +184,32 @@ TEST(ProcessCommand, BadSettingsAreUsageErrorsNamingTheKey) {
   }
 }
 
+TEST(CommandLine, BadUsageIsOneShortLineThenWhereToLookWithStatusTwo) {
+  CliFixture cli;
+  const std::string input = cli.WritePicture("in.bmp", test::SolidPicture(4, 4, 9, 9, 9));
+  const std::string out = cli.File("o.jpg");
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"nosuch", "--help"}, "nosuch: 没有这个子命令 (可用的子命令: convert, process"},
+      {{"nosuch"}, "nosuch: 没有这个子命令"},
+      {{"process", input, "-o", out, "-j", "1s"}, "--jobs: 1s 不是整数"},
+      {{"process", input, "-o", out, "-j", "0"}, "--jobs: 0 不在允许的范围内: 1 到 2147483647"},
+      {{"convert", input, out, "--quality", "200"}, "--quality: 200 不在允许的范围内: 0 到 100"},
+      {{"convert", input, out, "--quality", "99999999999999999999"},
+       "--quality: 99999999999999999999 不在允许的范围内: 0 到 100"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cli.Run(c.args), 2) << c.says;
+    EXPECT_NE(cli.err().find("quillon: " + c.says), std::string::npos) << cli.err();
+    EXPECT_LE(std::count(cli.err().begin(), cli.err().end(), '\n'), 2) << cli.err();
+    EXPECT_LT(cli.err().size(), 200u) << cli.err();
+    EXPECT_EQ(cli.out(), "") << cli.out();
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
 TEST(ProcessCommand, AFailedInputDoesNotStopTheOthers) {
   CliFixture cli;
   const std::string good = cli.WritePicture("good.bmp", test::SolidPicture(5, 5, 1, 1, 1));

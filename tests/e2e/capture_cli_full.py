@@ -34,6 +34,10 @@ with XSession(width=1280, height=800) as s:
     if "shot8.png" not in read_profile(s):
         fail("the automatic-save name did not advance: " + read_profile(s))
 
+    # A delay that is no number is bad usage, said in one short line.
+    bad = s.run([QUILLON, "capture", "full", "--delay", "1s"], check=False, capture_output=True)
+    if bad.returncode != 2 or b"--delay: 1s" not in bad.stderr or len(bad.stderr) > 200:
+        fail(f"--delay 1s: status {bad.returncode}, {bad.stderr!r}")
     # A name the program cannot write is refused before anything is captured.
     bad = s.run([QUILLON, "capture", "full", "--delay", "0", "-o", os.path.join(s.tmp, "x.tif")],
                 check=False, capture_output=True)

@@ -3,7 +3,8 @@
 hands the capture to it over the single-instance channel, on X11 (Xvfb) and
 on Wayland (sway and the portal): the running program captures with its
 settings (here a 50 % resize) and saves automatically; the command prints no
-file of its own. With -o the command still captures by itself."""
+file of its own. With -o the command still captures by itself. A standalone
+capture and a forwarded one in the same second leave two files."""
 import os
 import subprocess
 
@@ -40,6 +41,22 @@ def check(s, program, shots, desktop, write):
         fail(f"{desktop}: capture full -o: {result.returncode} {result.stderr!r}")
     if sorted(os.listdir(shots)) != ["f1.png", "f2.png", "own.png"]:
         fail(f"{desktop}: files after capture -o: {sorted(os.listdir(shots))}")
+    # A capture by a process of its own, then at once one handed to the window:
+    # each keeps its own counter, and neither takes the other's file.
+    alone = s.run([program, "capture", "full", "--delay", "0"], check=False, capture_output=True)
+    first = alone.stdout.decode().strip()
+    if alone.returncode != 0 or first != os.path.join(shots, "f3.png"):
+        fail(f"{desktop}: capture full --delay 0: {alone.returncode} {first!r} {alone.stderr!r}")
+    kept = os.stat(first)
+    s.run([program, "capture", "full"], check=True, capture_output=True)
+    second = os.path.join(shots, "f4.png")
+    s.wait_for(lambda: os.path.exists(second) and os.path.getsize(second) > 0,
+               f"{desktop}: the window's capture after the standalone one")
+    now = os.stat(first)
+    if (now.st_ino, now.st_mtime_ns) != (kept.st_ino, kept.st_mtime_ns):
+        fail(f"{desktop}: the window's capture wrote over {first}")
+    if sorted(os.listdir(shots)) != ["f1.png", "f2.png", "f3.png", "f4.png", "own.png"]:
+        fail(f"{desktop}: files after two captures at once: {sorted(os.listdir(shots))}")
 
 
 with XSession(width=640, height=480) as s:

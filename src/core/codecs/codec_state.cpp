@@ -20,6 +20,7 @@ void SetCodecError(int code) { GetCodecThreadState().lastError = code; }
 CodecCall::CodecCall() : m_state(GetCodecThreadState()) {
   m_state.lastError = kCodecOk;
   m_state.systemReason.clear();
+  m_state.libraryMessage.clear();
   ++m_state.depth;
 }
 
@@ -36,6 +37,13 @@ int WithSystemReason(int code) {
   const int error = errno;
   GetCodecThreadState().systemReason = FileErrorText(error != 0 ? error : EIO);
   return code;
+}
+
+void KeepLibraryMessage(const char* text) noexcept {
+  try {
+    GetCodecThreadState().libraryMessage = text ? text : "";
+  } catch (...) {
+  }
 }
 
 bool CodecProgress(int done, int total) {

@@ -68,6 +68,9 @@ struct CodecThreadState {
   // The system's reason for the last error when a file operation failed
   // ("No space left on device"), empty otherwise; cleared with the error.
   std::string systemReason;
+  // The decoding library's own words for the last error when it gave some
+  // ("Not a PNG file"), empty otherwise; cleared with the error.
+  std::string libraryMessage;
   // Where the message boxes of showMessageBoxes go; none means they are dropped.
   UserMessages* messages = nullptr;
   // The threads this thread's pictures are shared among in row bands; none: this one only.
@@ -107,6 +110,10 @@ class CodecCall {
 // Keeps errno's text as the system's reason for the failure `code` of a file
 // operation just made, and returns `code`.
 int WithSystemReason(int code);
+
+// Keeps a decoding library's message for the calling thread's current error
+// (from inside the library's error callback: never throws).
+void KeepLibraryMessage(const char* text) noexcept;
 
 // Runs a step that returns a codec error code; an allocation that fails
 // anywhere in it (std::bad_alloc) is the out-of-memory error, never an abort.

@@ -22,15 +22,15 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // A picture or library file to read: only a regular file is opened. A pipe or
-// a device would block the reader or never end; it fails with ENODEV. The
-// opening itself never waits for a writer of a pipe.
+// a device would block the reader or never end; it fails with ENODEV, a folder
+// with EISDIR. The opening itself never waits for a writer of a pipe.
 inline int OpenRegularFileToRead(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    errno = ENODEV;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
     return -1;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -78,6 +78,7 @@ void SendJpegMessage(const JpegErrorManager& err, const char* title, const char*
   err.systemError = errno;
   char text[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, text);
+  KeepLibraryMessage(text);
   SendJpegMessage(err, kJpegFatalTitle, text);
   std::longjmp(err.jump, 1);
 }
@@ -372,8 +373,9 @@ bool RgbToJpegFile(const std::string& path, const uint8_t* rgb, int w, int h, in
   job.file = file.get();
   const int err = WriteJpeg(job, w, h, quality, progressive);
   if (err != kCodecOk && std::ferror(file.get())) {
-    errno = job.err.systemError;  // the library's failed write
-    return call.FailWithSystemReason(err);
+    // The library's failed write is a write failure, with the system's reason.
+    errno = job.err.systemError;
+    return call.FailWithSystemReason(kCodecWriteFailed);
   }
   if (err != kCodecOk) return call.Fail(err);
   if (std::fclose(file.release()) != 0) return call.FailWithSystemReason(kCodecWriteFailed);

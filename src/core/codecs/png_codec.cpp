@@ -120,7 +120,10 @@ bool DeclaredPngSize(PngSource& source, uint64_t& width, uint64_t& height) {
   return true;
 }
 
-[[noreturn]] void PngFatalError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void PngFatalError(png_structp png, png_const_charp text) {
+  KeepLibraryMessage(text);
+  png_longjmp(png, 1);
+}
 
 // Warnings are ignored.
 void PngWarning(png_structp, png_const_charp) {}
@@ -444,9 +447,11 @@ bool WritePngFile(const std::string& path, const uint8_t* pixels, int w, int h, 
       err = kCodecNoMemory;
     }
   }
-  // A write the system refused (a full disk) keeps its reason; errno is still the
-  // failed write's, nothing ran in between but the jump back or the return.
-  if (err != kCodecOk && std::ferror(file.get())) return call.FailWithSystemReason(err);
+  // A write the system refused (a full disk) is a write failure with its reason;
+  // errno is still the failed write's, nothing ran in between but the jump back
+  // or the return.
+  if (err != kCodecOk && std::ferror(file.get()))
+    return call.FailWithSystemReason(kCodecWriteFailed);
   if (err != kCodecOk) return call.Fail(err);
   png_destroy_write_struct(&job.png, &job.info);
   if (std::fclose(file.release()) != 0) return call.FailWithSystemReason(kCodecWriteFailed);

@@ -84,7 +84,9 @@ void CQuillonCaptureDoc::StampAccent(CDocumentObserver* owner, const std::string
   AnnotationsLifted lifted(*this);  // under the annotations, as every later run stamps it
   if (!StampAccentFiles(m_pImage.get(), m_nWidth, rows, path, x, y, *m_services.messages)) return;
   lifted.Restore();
-  if (owner && Clipboard) CopyToClipboard(owner);
+  if (!owner) return;  // inside the pipeline, which tells once it is done
+  if (Clipboard) CopyToClipboard(owner);
+  ShownPictureChanged();
 }
 
 }  // namespace quillon

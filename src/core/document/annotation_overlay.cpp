@@ -48,6 +48,7 @@ void CQuillonCaptureDoc::FlattenAnnotations() {
 
 void CQuillonCaptureDoc::AnnotationsChanged(CDocumentObserver* owner) {
   if (owner && Clipboard) CopyToClipboard(owner);
+  ShownPictureChanged();
 }
 
 bool CQuillonCaptureDoc::UndoAnnotation(CDocumentObserver* owner) {

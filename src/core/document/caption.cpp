@@ -85,7 +85,9 @@ void CQuillonCaptureDoc::RenderCaption(CDocumentObserver* owner) {
     return;
   }
   lifted.Restore();
-  if (owner && Clipboard) CopyToClipboard(owner);
+  if (!owner) return;  // inside the pipeline, which tells once it is done
+  if (Clipboard) CopyToClipboard(owner);
+  ShownPictureChanged();
 }
 
 }  // namespace quillon

@@ -17,6 +17,7 @@ CQuillonCaptureDoc::CQuillonCaptureDoc(DocumentServices services)
 }
 
 CQuillonCaptureDoc::~CQuillonCaptureDoc() {
+  RewriteSavedFiles();
   ClearAccents(false);
   WriteSettings();
 }
@@ -33,6 +34,10 @@ void CQuillonCaptureDoc::SetSourceImage(const Bitmap& bitmap) {
 }
 
 void CQuillonCaptureDoc::ReplaceSource(RgbBuffer picture) {
+  // The files of the old picture keep what it showed last, and stop following.
+  RewriteSavedFiles();
+  m_FollowedFiles.clear();
+  m_bFollowedFilesStale = false;
   m_pImage.reset();
   m_pSource.reset();
   m_nWidth = m_nHeight = m_nSourceWidth = m_nSourceHeight = 0;

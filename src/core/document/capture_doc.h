@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct DocumentServices {
   std::string autoSaveFolder;
   // The folder of the program's own files: the drag-out files.
   std::string userFolder;
+  // Asks for RewriteSavedFiles a moment after the last change of the shown
+  // picture (the window's debounce); none: the files are rewritten at once.
+  std::function<void()> savedFilesStale;
   // The pipeline runs once (the command line): the size stage takes the source's
   // pixels when it keeps their size, else lets the source go once it has resized
   // it, and no block is kept for a next run, so the run holds at most two
@@ -122,10 +126,26 @@ class CQuillonCaptureDoc : public CaptureSettings {
   // to a path the user confirmed, and remembers the path as "Export"/"Path".
   void ExportImage(const std::string& path, int filterIndex);
   // Writes m_pImage in the format its extension names ("jpg", "png", "bmp",
-  // "gif", lower case only): to `name`, or with an empty name to "Filename",
-  // which then advances to the next number (also after a failed write). True when
-  // the file was written.
+  // "gif", lower case only): to `name`, or with an empty name as a new file
+  // under "Filename" or the first name after it that no file has, never
+  // replacing one; "Filename" then advances past the name used (also after a
+  // failed write). True when the file was written.
   bool AutoSave(const std::string& name);
+  // The file the last automatic save with an empty name wrote; empty when none.
+  const std::string& LastAutoSaveFile() const { return m_strLastAutoSaveFile; }
+
+  // The files written of the shown picture keep showing it (document_save.cpp):
+  // the last automatic save and the dragged-out files, while this picture is
+  // shown. Every change of it (an annotation, an accent, the caption, the
+  // effects) marks them stale; RewriteSavedFiles then writes each again in
+  // place, under its name and in its format, through the atomic writer. A new
+  // source picture first writes them once more, then lets them go.
+  void ShownPictureChanged();
+  // Rewrites the files when the picture changed since they were written; a
+  // file no longer on disk is not made again.
+  void RewriteSavedFiles();
+  // A file just written of the shown picture that follows it from now on.
+  void FollowSavedFile(const std::string& path);
 
   // Annotations (document/annotation_overlay.cpp). The shown picture as the
   // layer draws on it (empty without a picture).
@@ -173,6 +193,15 @@ class CQuillonCaptureDoc : public CaptureSettings {
   // message about an extension that cannot be written, the names it advances to
   // stay quiet.
   std::string m_strQuietAutoSaveName;
+  // The files that follow the shown picture, and whether it changed since
+  // they were written.
+  struct FollowedFile {
+    std::string path;
+    bool automatic = false;  // the automatic save (the last one only follows)
+  };
+  std::vector<FollowedFile> m_FollowedFiles;
+  std::string m_strLastAutoSaveFile;
+  bool m_bFollowedFilesStale = false;
 };
 
 }  // namespace quillon

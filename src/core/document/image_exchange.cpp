@@ -45,10 +45,8 @@ void CQuillonCaptureDoc::OpenImage(CDocumentObserver* owner, const std::string& 
   // The old picture stays until the new one has been decoded.
   if (read.picture.empty()) {
     wait.reset();  // no busy cursor over the message
-    // A picture beyond the memory of one read says so under the load error.
-    m_services.messages->ShowMessage(read.codecError == kCodecNoMemory
-                                         ? read.error + "\n" + FormatCodecError(kCodecNoMemory)
-                                         : read.error);
+    // The load error with why, a picture beyond the memory of one read included.
+    m_services.messages->ShowMessage(read.error);
     return;
   }
   ReplaceSource(std::move(read.picture));

@@ -148,6 +148,7 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
   m_nBaseHeight = m_nHeight;
   ReapplyOverlays();
   if (settings.Clipboard && clipboardOwner) CopyToClipboard(clipboardOwner);
+  ShownPictureChanged();
   UpdateAllViews(nullptr);
 }
 

@@ -22,8 +22,15 @@ inline constexpr const char* kOpenFilter =
     "图像文件    |*.BMP;*.JPG;*.PCX;*.PNG;*.TIF;*.GIF| \tJPG 文件 (*.JPG) |*.JPG| \tGIF 文件 (*.GIF) "
     "|*.GIF| \tPNG 文件 (*.PNG) |*.PNG| \tTIFF 文件 (*.TIF) |*.TIF| \tBMP 文件 (*.BMP) |*.BMP| "
     "\tPCX 文件 (*.PCX) |*.PCX| \t所有文件 (*.*) |*.*||";
-// A picture file that could not be read.
+// A picture file that could not be read; a line saying why follows it.
 inline constexpr const char* kLoadError = "图像载入错误";
+// Why, where the codec error has no text of its own.
+inline constexpr const char* kBadPngFile = "坏的 PNG 文件";
+inline constexpr const char* kBadPcxFile = "坏的 PCX 文件";
+inline constexpr const char* kUnknownPictureEnding =
+    "文件名的扩展名不是 .bmp、.jpg、.gif、.pcx、.png 或 .tif, 无法选择读取方式";
+inline constexpr const char* kUnknownPictureStream =
+    "标准输入不是可识别的图像 (BMP、JPEG、GIF、PCX、PNG 或 TIFF)";
 // Standard input that goes on past the largest picture file the program reads.
 inline constexpr const char* kStreamTooLarge =
     "standard input is longer than the largest picture the program reads";

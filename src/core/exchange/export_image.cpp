@@ -12,6 +12,7 @@
 #include "codecs/jpeg_codec.h"
 #include "codecs/pixel_buffer.h"
 #include "codecs/png_codec.h"
+#include "exchange/auto_save_name.h"
 #include "platform/atomic_file.h"
 #include "platform/user_messages.h"
 
@@ -67,15 +68,31 @@ bool WriteIndexed(int choice, const std::string& path, const IndexBuffer& indice
 
 using CodecWriter = std::function<bool(const std::string&)>;
 
-// Writes through a temporary file; a failed replacement the writer did not
-// report itself is a write failure, with the system's reason.
-bool ReplaceWithCodecWriter(const std::string& path, const CodecWriter& write) {
-  const auto failure = ReplaceFileWith(path, write);
+// A failure of the file writer the codec writer did not report itself is a
+// write failure, with the system's reason.
+bool KeepFileFailure(const std::optional<std::string>& failure, int code = kCodecWriteFailed) {
   if (failure && !failure->empty()) {
-    SetCodecError(kCodecWriteFailed);
+    SetCodecError(code);
     GetCodecThreadState().systemReason = *failure;
   }
   return !failure;
+}
+
+// Writes through a temporary file that replaces `path`.
+bool ReplaceWithCodecWriter(std::string& path, const CodecWriter& write) {
+  return KeepFileFailure(ReplaceFileWith(path, write));
+}
+
+// Writes a new file under `path` or the first automatic-save name after it
+// that nothing has yet; `path` becomes the name written.
+bool CreateWithCodecWriter(std::string& path, const CodecWriter& write) {
+  bool opened = false;
+  const auto failure = CreateNewFileWith(path, NextAutoSaveName, [&](const std::string& file) {
+    opened = true;
+    return write(file);
+  });
+  // No file made at all (a missing or closed folder) is a failure to open it.
+  return KeepFileFailure(failure, opened ? kCodecWriteFailed : kCodecOpenFailed);
 }
 
 // The codec's text for the failed write and, on a new line, the file and the
@@ -87,12 +104,11 @@ std::string WriteFailureText(const std::string& path) {
   return text;
 }
 
-bool WriteInPlace(const std::string& path, const CodecWriter& write) { return write(path); }
+bool WriteInPlace(std::string& path, const CodecWriter& write) { return write(path); }
 
 // Quantises when the choice asks for it and writes through `place`, which
 // runs the codec writer on the file that becomes `path`.
-ExportOutcome ExportThrough(bool (*place)(const std::string&, const CodecWriter&),
-                            const std::string& path, int choice, const uint8_t* rgb, int w, int h,
+ExportOutcome ExportThrough(bool (*place)(std::string&, const CodecWriter&), std::string& path, int choice, const uint8_t* rgb, int w, int h,
                             int jpegQuality, UserMessages& messages) {
   const ChoiceRow& row = RowOf(choice);
   bool written = false;
@@ -127,12 +143,19 @@ ExportOutcome ExportThrough(bool (*place)(const std::string&, const CodecWriter&
 
 ExportOutcome ExportPicture(const std::string& path, int choice, const uint8_t* rgb, int w, int h,
                             int jpegQuality, UserMessages& messages) {
-  return ExportThrough(ReplaceWithCodecWriter, path, choice, rgb, w, h, jpegQuality, messages);
+  std::string target = path;
+  return ExportThrough(ReplaceWithCodecWriter, target, choice, rgb, w, h, jpegQuality, messages);
+}
+
+ExportOutcome ExportNewPicture(std::string& path, int choice, const uint8_t* rgb, int w, int h,
+                               int jpegQuality, UserMessages& messages) {
+  return ExportThrough(CreateWithCodecWriter, path, choice, rgb, w, h, jpegQuality, messages);
 }
 
 ExportOutcome ExportPictureInPlace(const std::string& path, int choice, const uint8_t* rgb, int w,
                                    int h, int jpegQuality, UserMessages& messages) {
-  return ExportThrough(WriteInPlace, path, choice, rgb, w, h, jpegQuality, messages);
+  std::string target = path;
+  return ExportThrough(WriteInPlace, target, choice, rgb, w, h, jpegQuality, messages);
 }
 
 int ExportChoiceFromName(std::string_view name) {

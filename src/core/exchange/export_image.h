@@ -35,6 +35,13 @@ enum class ExportOutcome {
 ExportOutcome ExportPicture(const std::string& path, int choice, const uint8_t* rgb, int w, int h,
                             int jpegQuality, UserMessages& messages);
 
+// Writes as ExportPicture does, but as a new file that never replaces another:
+// under `path` or, when something has that name (also when another process
+// takes it meanwhile), the first automatic-save name after it that is free.
+// `path` becomes the name written.
+ExportOutcome ExportNewPicture(std::string& path, int choice, const uint8_t* rgb, int w, int h,
+                               int jpegQuality, UserMessages& messages);
+
 // Writes as ExportPicture does, but straight into `path`, without a temporary
 // file: for a file of the program's own that nothing else reads while it is
 // written (a scratch copy on its way to a pipe).

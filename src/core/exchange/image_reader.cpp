@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "codecs/bmp_reader.h"
+#include "codecs/codec_errors.h"
 #include "codecs/codec_state.h"
 #include "codecs/gif_reader.h"
 #include "codecs/jpeg_codec.h"
@@ -17,6 +18,19 @@
 namespace quillon {
 
 namespace {
+
+// Why the reader failed, from the error it left: its text, the system's reason
+// for a file that could not be opened or read, the library's own words.
+std::string ReadFailureReason(int code) {
+  std::string reason = code == kCodecPngRead  ? exchange_texts::kBadPngFile
+                       : code == kCodecBadPcx ? exchange_texts::kBadPcxFile
+                                              : FormatCodecError(code);
+  while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+  const CodecThreadState& state = GetCodecThreadState();
+  if (!state.systemReason.empty()) reason += ": " + state.systemReason;
+  if (!state.libraryMessage.empty()) reason += " (" + state.libraryMessage + ")";
+  return reason;
+}
 
 std::string LowerEnding(const std::string& path) {
   std::string end = path.size() >= 4 ? path.substr(path.size() - 4) : path;
@@ -46,9 +60,11 @@ ImageReadResult ReadImageFileAs(const std::string& path, const std::string& endi
   if (ending == ".tif") result.picture = TiffFileToRgb(path);
   if (ending == ".pcx") result.picture = PcxFileToRgb(path);
   if (result.picture.empty()) {
-    result.error = exchange_texts::kLoadError;
     result.codecError = GetLastCodecError();
     result.systemReason = GetCodecThreadState().systemReason;
+    result.error = std::string(exchange_texts::kLoadError) + "\n" +
+                   (result.codecError == kCodecOk ? exchange_texts::kUnknownPictureEnding
+                                                  : ReadFailureReason(result.codecError));
   }
   return result;
 }

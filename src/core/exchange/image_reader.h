@@ -10,7 +10,9 @@ namespace quillon {
 // A picture read from a file, or the message that says why it could not be.
 struct ImageReadResult {
   RgbBuffer picture;
-  std::string error;  // empty on success
+  // Empty on success; else the message: the load error, then on a new line why
+  // ("图像载入错误\n出错于打开文件: No such file or directory").
+  std::string error;
   int codecError = 0;  // the reader's codec error code, when it left one
   std::string systemReason;  // why the file could not be opened, when it could not
 };

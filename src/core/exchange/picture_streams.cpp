@@ -83,7 +83,9 @@ ImageReadResult ReadImageStream(std::FILE* in) {
   const size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
   const std::string extension = PictureExtensionOf(chunk.data(), got);
   if (extension.empty()) {
-    result.error = std::ferror(in) ? SystemReason() : std::string(exchange_texts::kLoadError);
+    result.error = std::ferror(in) ? SystemReason()
+                                   : std::string(exchange_texts::kLoadError) + "\n" +
+                                         exchange_texts::kUnknownPictureStream;
     return result;
   }
   const ScratchFile copy;

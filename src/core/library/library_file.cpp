@@ -46,7 +46,9 @@ std::optional<std::vector<uint8_t>> ReadLibraryFile(const std::string& path, std
   message.clear();
   const int fd = OpenRegularFileToRead(path);
   if (fd < 0) {
-    if (errno == ENODEV) message = NotReadMessage(path, FileErrorText(errno));
+    // Only a file that is not there is a first run; a file the user may not
+    // read, a folder or a device in its place is said, never taken as empty.
+    if (errno != ENOENT) message = NotReadMessage(path, FileErrorText(errno));
     return std::nullopt;
   }
   struct Closer {
@@ -94,7 +96,7 @@ std::optional<FileLock> LockLibraryFile(const std::string& path, std::string& me
   // The user's data folder is made by the first change, never by reading.
   if (FolderOf(path) == CurrentProgramPlaces().userFolder) CreateFolderForWriting(FolderOf(path));
   std::string reason;
-  std::optional<FileLock> lock = FileLock::Acquire(path + ".lock", LibraryLockTimeout(), reason);
+  std::optional<FileLock> lock = FileLock::Acquire(path, LibraryLockTimeout(), reason);
   if (!lock) message = SaveFailedMessage(path, reason);
   return lock;
 }

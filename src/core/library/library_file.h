@@ -15,11 +15,11 @@ namespace quillon {
 
 // How loading a library file went.
 struct LibraryLoadStatus {
-  // False when there was no file (first run) or it could not be opened: no
-  // records and, as on a first run, no message.
+  // False when there was no file (first run): no records and no message.
   bool opened = false;
-  // True when the file was there but not read at all (not a regular file,
-  // larger than any library, unreadable): no records, and `message` says why.
+  // True when the file was there but not read at all (the user may not read
+  // it, a folder or a device, larger than any library): no records, and
+  // `message` says why.
   bool refused = false;
   // Empty when the whole file was read; otherwise the one message for the
   // user, naming the file (the records read before the damage are kept).
@@ -43,14 +43,15 @@ std::string LibraryFileReadPath(const std::string& fileName);
 // Where it is written: the user's own copy.
 std::string LibraryFileSavePath(const std::string& fileName);
 
-// The whole file. Nothing and no message when there is no file or it cannot
-// be opened; nothing with `message` set when it is no regular file, is larger
-// than kMaxLibraryFileBytes or cannot be read.
+// The whole file. Nothing and no message when there is no file; nothing with
+// `message` set (naming the file and the reason) when it cannot be opened or
+// read, is no regular file or is larger than kMaxLibraryFileBytes.
 std::optional<std::vector<uint8_t>> ReadLibraryFile(const std::string& path, std::string& message);
 
-// The lock every change of the library file at `path` holds: "<path>.lock"
-// beside it. Nothing, with the save's failure message, when it was not had
-// within kLibraryLockTimeout.
+// The lock every change of the library file at `path` holds: on the file
+// itself (its folder while there is none), so a library the user may write
+// saves in a folder the user may not. Nothing, with the save's failure
+// message, when it was not had within kLibraryLockTimeout.
 std::optional<FileLock> LockLibraryFile(const std::string& path, std::string& message);
 // Replaces the file through a temporary file, the caller holding its lock;
 // the message naming it on failure.

@@ -12,9 +12,12 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
+
+#include "platform/platform_texts.h"
 
 namespace quillon {
 
@@ -27,6 +30,8 @@ constexpr size_t kRandomLength = 6;
 constexpr char kRandomAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kMaxLinkHops = 40;
 constexpr int kNameAttempts = 16;
+// How many taken names a new file passes over before giving up.
+constexpr int kMaxNewFileNames = 100000;
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -41,19 +46,47 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The name a chain of symbolic links ends in when its last link dangles (the
-// file to create); the path itself when it is no link.
-std::string FollowDanglingLinks(std::string path) {
+// Why the program will not write through the symbolic link `link` (lstat
+// `st`), or nothing when it may: the link must be the user's or root's, and in
+// a sticky folder writable by all (/tmp) it must be the user's or belong to the
+// folder's owner, as the kernel's protected_symlinks rule has it. Kept here
+// too, so a system that switched that rule off still does not let one user
+// aim another user's writes.
+std::optional<std::string> RefusedLink(const std::string& link, const struct stat& st) {
+  const uid_t me = ::geteuid();
+  if (st.st_uid != me && st.st_uid != 0)
+    return platform_texts::kLinkOfAnotherUser + std::to_string(st.st_uid) +
+           platform_texts::kLinkOfAnotherUserEnd;
+  struct stat folder {};
+  if (::stat(FolderOf(link).c_str(), &folder) != 0) return Reason(errno);
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  if (shared && st.st_uid != me && st.st_uid != folder.st_uid)
+    return std::string(platform_texts::kLinkInSharedFolder);
+  return std::nullopt;
+}
+
+// Where a chain of symbolic links starting at `path` ends: the first name that
+// is no link (an existing file or a missing one), or the reason one of its
+// links may not be written through. Links the kernel makes under /proc name
+// open files rather than paths; the chain stops at them.
+struct LinkChain {
+  std::string end;
+  std::optional<std::string> refused;
+};
+
+LinkChain FollowLinks(std::string path) {
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (path.rfind("/proc/", 0) == 0 || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+      return {path, std::nullopt};
+    if (auto refused = RefusedLink(path, st)) return {path, refused};
     std::array<char, PATH_MAX> buffer{};
     const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
-    if (n <= 0) return path;
+    if (n <= 0) return {path, std::nullopt};
     const std::string next(buffer.data(), static_cast<size_t>(n));
     path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
   }
-  return path;
+  return {path, std::string(platform_texts::kLinkLoop)};
 }
 
 // This machine's name as it goes into a temporary's name (a shared folder may
@@ -195,6 +228,25 @@ class Temporary {
     return 0;
   }
 
+  // Gives the finished file the name `target` only if nothing has it, even
+  // something another process makes meanwhile; 0, EEXIST or the system's error.
+  int InstallAsNew(const std::string& target) {
+    if (m_name.empty()) {
+      const std::string self = DescriptorPath(m_fd);
+      return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0
+                 ? 0
+                 : errno;
+    }
+    if (::renameat2(AT_FDCWD, m_name.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno != EINVAL && errno != ENOSYS) return errno;
+      // A file system without that rename: a hard link claims the name as surely.
+      if (::link(m_name.c_str(), target.c_str()) != 0) return errno;
+      ::unlink(m_name.c_str());
+    }
+    m_name.clear();
+    return 0;
+  }
+
  private:
   int m_fd = -1;
   std::string m_name;
@@ -209,6 +261,8 @@ std::optional<std::string> ReplaceFileWith(const std::string& path,
     if (write(path)) return std::nullopt;
     return std::string();
   };
+  const LinkChain chain = FollowLinks(path);
+  if (chain.refused) return chain.refused;
   struct stat existing {};
   std::string target = path;
   bool replacing = false;
@@ -226,7 +280,7 @@ std::optional<std::string> ReplaceFileWith(const std::string& path,
     // as writing it would.
     if (::access(target.c_str(), W_OK) != 0) return inPlace();
   } else if (errno == ENOENT) {
-    target = FollowDanglingLinks(path);
+    target = chain.end;
   } else {
     return inPlace();
   }
@@ -245,6 +299,41 @@ std::optional<std::string> ReplaceFileWith(const std::string& path,
     return Reason(errno);
   if (const int error = temporary.Install(target, replacing)) return Reason(error);
   return std::nullopt;
+}
+
+std::optional<std::string> CreateNewFileWith(std::string& path, const NextFileName& next,
+                                             const std::function<bool(const std::string&)>& write) {
+  // Names something already has are passed over before anything is written.
+  auto advance = [&](int& tried) {
+    path = next(path);
+    return ++tried < kMaxNewFileNames;
+  };
+  int tried = 0;
+  for (struct stat st {}; ::lstat(path.c_str(), &st) == 0;)
+    if (!advance(tried)) return std::string(platform_texts::kNoFreeName);
+  Temporary temporary;
+  if (!temporary.Create(path, 0666)) {
+    // No temporary in this folder: the name itself, made exclusively.
+    for (;;) {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        const bool written = write(DescriptorPath(fd));
+        ::close(fd);
+        if (written) return std::nullopt;
+        ::unlink(path.c_str());
+        return std::string();
+      }
+      if (errno != EEXIST) return Reason(errno);
+      if (!advance(tried)) return std::string(platform_texts::kNoFreeName);
+    }
+  }
+  if (!write(temporary.WriterPath())) return std::string();
+  for (;;) {
+    const int error = temporary.InstallAsNew(path);
+    if (error == 0) return std::nullopt;
+    if (error != EEXIST) return Reason(error);
+    if (!advance(tried)) return std::string(platform_texts::kNoFreeName);
+  }
 }
 
 std::optional<std::string> WriteFileAtomically(const std::string& path,

@@ -28,8 +28,12 @@ enum class FileSync {
 // killed run is removed by a later write into the same folder.
 //
 // An existing file's permissions are kept (the temporary never has more than
-// them); a symbolic link, live or dangling, stays a link and the file it names
-// is written. A target that is not a regular file (a pipe, a character device
+// them). A symbolic link, live or dangling, stays a link and the file it names
+// is written, but only a link of the user's or root's, and in a sticky folder
+// writable by all (/tmp) only the user's or the folder owner's: another
+// user's link is refused with the reason, nothing written. A file with several
+// hard links is replaced under the name given; its other names keep the file
+// they had. A target that is not a regular file (a pipe, a character device
 // such as /dev/stdout), an existing file the user may not write, and a folder
 // where no temporary file can be made get `write` on `path` itself, which then
 // fails or succeeds as writing it would.
@@ -39,6 +43,22 @@ enum class FileSync {
 std::optional<std::string> ReplaceFileWith(const std::string& path,
                                            const std::function<bool(const std::string&)>& write,
                                            FileSync sync = FileSync::kWhenReplacing);
+
+// The name to try after `name` is taken.
+using NextFileName = std::function<std::string(const std::string&)>;
+
+// Writes a new file that never takes the place of another: `write` runs on a
+// temporary file as in ReplaceFileWith, which then takes the first of the names
+// `path`, next(path), next(next(path)) … that nothing has (no file, link or
+// folder), without replacing anything, also what another process makes in the
+// meantime. `path` becomes the name taken. A folder where no temporary can be
+// made gets the name made exclusively and written in place (removed again when
+// `write` fails).
+//
+// Returns nothing on success; an empty text when `write` returned false;
+// otherwise the system's reason.
+std::optional<std::string> CreateNewFileWith(std::string& path, const NextFileName& next,
+                                             const std::function<bool(const std::string&)>& write);
 
 // Replaces the file at `path` with `bytes` as ReplaceFileWith does. Returns the
 // system's reason on failure, nothing on success.

@@ -7,16 +7,18 @@
 
 namespace quillon {
 
-// An exclusive advisory lock (flock) on a lock file, held for the object's
-// life. Every process that changes the file the lock stands for takes it
-// first, so their read-change-write steps never interleave. The lock file is
-// made when missing and never removed (removing it would let two processes
-// lock two different files of the same name).
+// An exclusive advisory lock (flock), held for the object's life. Every process
+// that changes a file takes the file's lock first, so their
+// read-change-write steps never interleave.
 class FileLock {
  public:
-  // Waits up to `timeout` for the lock on `lockPath`. Nothing, with `reason`
-  // set, when the lock file cannot be opened or the lock was not had in time.
-  static std::optional<FileLock> Acquire(const std::string& lockPath,
+  // Waits up to `timeout` for the lock of the file at `path`, which needs no
+  // file of its own: the file itself is locked while it exists, its folder
+  // while it does not. A file replaced (renamed over) while this waited is
+  // locked again under its new contents, so every process ends up holding
+  // the lock of what the name has now. Nothing, with `reason` set, when
+  // neither can be opened or the lock was not had in time.
+  static std::optional<FileLock> Acquire(const std::string& path,
                                          std::chrono::milliseconds timeout, std::string& reason);
 
   FileLock(FileLock&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "exchange/export_image.h"
 #include "exchange/output_format.h"
 #include "exchange/picture_streams.h"
+#include "platform/option_number.h"
 #include "platform/program_folder.h"
 #include "platform/stderr_user_messages.h"
 #include "shell/app/single_instance.h"
@@ -27,6 +29,7 @@
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qsettings_profile.h"
 #include "shell/qt/qt_clipboard.h"
+#include "shell/qt/toolkit_start.h"
 #include "shell/resources/command_ids.h"
 
 namespace quillon {
@@ -38,7 +41,9 @@ namespace {
 class LazyToolkit {
  public:
   void Start() {
-    if (!QApplication::instance()) m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    if (QApplication::instance()) return;
+    const ToolkitStartGuard starting(ToolkitMessages::kOnStandardError);
+    m_app = std::make_unique<QApplication>(m_argc, m_argv);
   }
 
  private:
@@ -194,7 +199,9 @@ int RunCapture(const CaptureOptions& options) {
   delivery.clipboardAfterFile = options.clipboard;
   if (!FinishCapture(doc, delivery)) return 1;
   // The name written, unless standard output carried the picture itself.
-  if (!IsStandardStream(target)) std::printf("%s\n", target.c_str());
+  // Without -o the automatic-save name may have advanced past a taken one.
+  const std::string written = options.output.empty() && !exported ? doc.LastAutoSaveFile() : target;
+  if (!IsStandardStream(target)) std::printf("%s\n", written.c_str());
   std::fflush(stdout);
   if (options.clipboard) ServeClipboard();
   return 0;
@@ -222,7 +229,9 @@ void AddCaptureCommand(CLI::App& app, CaptureOptions& options, int& status) {
       ->required()
       ->check(CLI::IsMember({"full", "monitor", "last", "region", "window"}));
   cmd->add_option("--delay", options.delay, "Milliseconds to wait first (default: the saved delay)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(
+          [](std::string& n) { return WholeNumberProblem(n, 0, INT_MAX).value_or(""); },
+          "NONNEGATIVE"));
   CLI::Option* output =
       cmd->add_option("-o,--output", options.output,
                       "File to write, format by extension (default: the next automatic-save name); "

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <xcb/xcb.h>
 
 #include "document/capture_doc.h"
@@ -23,6 +24,7 @@
 #include "shell/qt/dialog_units.h"
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qt_translation.h"
+#include "shell/qt/toolkit_start.h"
 #include "shell/resources/command_ids.h"
 #include "shell/resources/toolbar_icons.h"
 #include "shell/view/capture_view.h"
@@ -30,12 +32,21 @@
 
 namespace quillon {
 
+namespace {
+
+// How long after the last change of the picture its saved files are written.
+constexpr int kSavedFilesDelayMs = 400;
+
+}  // namespace
+
 CQuillonApp::CQuillonApp(UserMessages* messages)
     : m_pMessages(messages ? messages : &m_messages) {}
 
 CQuillonApp::~CQuillonApp() {
-  // The window goes first (tray icon removed), then the document, which
-  // writes every setting, then the profile, which stores them.
+  // The files saved of the picture get its last changes while the window can
+  // still tell a failure; the window goes next (tray icon removed), then the
+  // document, which writes every setting, then the profile, which stores them.
+  if (m_pDocument) m_pDocument->RewriteSavedFiles();
   m_pMainFrame.reset();
   m_settingsWriter.reset();
   m_pDocument.reset();
@@ -72,7 +83,14 @@ std::optional<int> CQuillonApp::InitInstance() {
   const ProgramPlaces places = CurrentProgramPlaces();
   services.autoSaveFolder = DefaultAutoSaveFolder(places);
   services.userFolder = places.userFolder;
+  m_savedFilesDelay.setSingleShot(true);
+  m_savedFilesDelay.setInterval(kSavedFilesDelayMs);
+  services.savedFilesStale = [this] { m_savedFilesDelay.start(); };
   m_pDocument = std::make_unique<CQuillonCaptureDoc>(std::move(services));
+  connect(&m_savedFilesDelay, &QTimer::timeout, this, [this] {
+    m_pDocument->RewriteSavedFiles();
+    DebugOutput("quillon: saved files rewritten");
+  });
   m_settingsWriter =
       std::make_unique<CSettingsWriter>(*m_pDocument, [this] { WriteSettingsNow(); });
 
@@ -151,7 +169,9 @@ int RunProgramWindow(int argc, char** argv) {
     return 1;
   }
   CQuitSignals::BlockSignals();
+  std::optional<ToolkitStartGuard> starting(std::in_place, ToolkitMessages::kOnStandardError);
   QApplication app(argc, argv);
+  starting.reset();
   QApplication::setOrganizationName(QStringLiteral("Quillon"));
   QApplication::setApplicationName(QStringLiteral("Quillon"));
   QApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPrinter>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -66,6 +67,9 @@ class CQuillonApp : public QObject, public CCommandTarget {
   std::unique_ptr<CSingleInstance> m_instance;
   std::unique_ptr<CQuillonCaptureDoc> m_pDocument;
   std::unique_ptr<CSettingsWriter> m_settingsWriter;
+  // A moment after the last change of the shown picture, the files saved of
+  // it are written again (a drawn stroke is one write, not one per move).
+  QTimer m_savedFilesDelay;
   std::unique_ptr<CMainFrame> m_pMainFrame;
 };
 

@@ -47,6 +47,8 @@ void CDragOut::Start() {
   if (m_runDrag(std::move(data))) {
     ++m_nDragCount;
     m_arrDroppedFiles.push_back(path);
+    // While it is on disk, the dropped file shows the picture as it changes.
+    m_doc.FollowSavedFile(path);
   } else {
     std::filesystem::remove(path, error);
   }

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "codecs/pixel_buffer.h"
-#include "platform/debug_output.h"
 #include "shell/qt/font_alias.h"
+#include "shell/qt/toolkit_start.h"
 
 namespace quillon {
 
@@ -55,19 +55,15 @@ Qt::Alignment AlignmentOf(TextAlign align) {
   return Qt::AlignLeft;
 }
 
-// Qt's own diagnostics of a toolkit started only to draw text (a missing
-// runtime folder and the like) are developer output, not the user's.
-void RouteQtMessages(QtMsgType, const QMessageLogContext&, const QString& message) {
-  DebugOutput(message.toStdString());
-}
-
 }  // namespace
 
 QtTextRasterizer::QtTextRasterizer() {
   if (QGuiApplication::instance()) return;
-  qInstallMessageHandler(RouteQtMessages);
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Qt's own diagnostics of a toolkit started only to draw text (a missing
+  // runtime folder and the like) are developer output, not the user's.
+  const ToolkitStartGuard guard(ToolkitMessages::kDebugOnly);
   m_application = std::make_unique<QGuiApplication>(m_argc, m_argv);
 }
 

@@ -57,8 +57,10 @@ TextPicture FakeTextRasterizer::RenderText(const std::string& text, const TextFo
   return picture;
 }
 
-DocumentFixture::DocumentFixture(const std::string& folder, bool singleRun) {
+DocumentFixture::DocumentFixture(const std::string& folder, bool singleRun,
+                                 std::function<void()> savedFilesStale) {
   DocumentServices services;
+  services.savedFilesStale = std::move(savedFilesStale);
   services.profile = &profile;
   services.messages = &messages;
   services.clipboard = &clipboard;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +68,9 @@ struct DocumentFixture {
 
   // The default automatic-save name and the drag-out files are in `folder`.
   // `singleRun`: the document of one pipeline run, as the command line makes it.
-  explicit DocumentFixture(const std::string& folder = "/nonexistent", bool singleRun = false);
+  // `savedFilesStale` stands for the window's debounce of saved-file rewrites.
+  explicit DocumentFixture(const std::string& folder = "/nonexistent", bool singleRun = false,
+                           std::function<void()> savedFilesStale = nullptr);
   // Makes `picture` the source and runs the pipeline with no owner.
   void Load(const RgbBuffer& picture);
   // The shown picture's bytes.

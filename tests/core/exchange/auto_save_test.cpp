@@ -5,7 +5,9 @@
 #include <string>
 
 #include "codecs/bmp_reader.h"
+#include "codecs/png_codec.h"
 #include "codecs/codec_errors.h"
+#include "document/annotation_editor.h"
 #include "document_fixture.h"
 #include "exchange/auto_save_name.h"
 #include "exchange/exchange_texts.h"
@@ -64,6 +66,19 @@ TEST_F(AutoSaveTest, WritesTheNamedFileAdvancesTheNameAndStoresItAtOnce) {
   EXPECT_TRUE(fixture.messages.messages().empty());
 }
 
+TEST_F(AutoSaveTest, ANameSomethingHasIsPassedOverAndTheStoredNameFollowsTheOneUsed) {
+  // Another program's capture, and a link the user left, under the next names.
+  WriteBytes(dir.File("snap1.bmp"), {1, 2, 3});
+  std::filesystem::create_symlink(dir.File("elsewhere.bmp"), dir.File("snap2.bmp"));
+  EXPECT_TRUE(doc().AutoSave(""));
+  EXPECT_EQ(doc().LastAutoSaveFile(), dir.File("snap3.bmp"));
+  EXPECT_EQ(ReadBytes(dir.File("snap1.bmp")), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("elsewhere.bmp")));
+  EXPECT_EQ(PixelsOf(BmpFileToRgb(dir.File("snap3.bmp"))), fixture.Image());
+  EXPECT_EQ(doc().Filename, dir.File("snap4.bmp"));
+  EXPECT_EQ(fixture.profile.Find("Disk", "Filename"), dir.File("snap4.bmp"));
+}
+
 TEST_F(AutoSaveTest, AGivenNameIsWrittenAndTheAutomaticNameStays) {
   doc().AutoSave(dir.File("ddimage.bmp"));
   EXPECT_TRUE(std::filesystem::exists(dir.File("ddimage.bmp")));
@@ -94,6 +109,79 @@ TEST_F(AutoSaveTest, AFailedWriteIsToldAndTheNameStillAdvances) {
                                                 dir.File("missing/snap4.bmp") +
                                                 ": No such file or directory");
   EXPECT_EQ(doc().Filename, dir.File("missing/snap5.bmp"));
+}
+
+// Draws a solid redaction over the box from (x0, y0) to (x1, y1) as the user
+// does with the tool: press, drag, release.
+void Redact(CQuillonCaptureDoc& doc, CDocumentObserver& view, int x0, int y0, int x1, int y1) {
+  AnnotationEditor editor(doc, &view);
+  editor.SetTool(AnnotationTool::kRedact);
+  editor.Press(x0, y0);
+  editor.Move(x1, y1);
+  editor.Release(x1, y1);
+}
+
+TEST_F(AutoSaveTest, TheSavedFilesFollowEveryFinishedChangeOfTheShownPicture) {
+  doc().Filename = dir.File("snap1.png");
+  const std::vector<uint8_t> captured = fixture.Image();
+  ASSERT_TRUE(doc().AutoSave(""));
+  const std::string saved = doc().LastAutoSaveFile();
+  const std::string dragged = dir.File("ddimage0.bmp");
+  ASSERT_TRUE(doc().AutoSave(dragged));
+  doc().FollowSavedFile(dragged);
+  auto bothShow = [&](const std::vector<uint8_t>& shown) {
+    return PixelsOf(PngFileToRgb(saved)) == shown && PixelsOf(BmpFileToRgb(dragged)) == shown;
+  };
+  ASSERT_TRUE(bothShow(captured));
+
+  Redact(doc(), fixture.view, 2, 1, 11, 6);
+  ASSERT_NE(fixture.Image(), captured);
+  EXPECT_TRUE(bothShow(fixture.Image()));
+  ASSERT_TRUE(doc().UndoAnnotation(&fixture.view));
+  EXPECT_TRUE(bothShow(captured));
+  ASSERT_TRUE(doc().RedoAnnotation(&fixture.view));
+  doc().Border = 1;
+  doc().ApplyEffects(nullptr);
+  EXPECT_TRUE(bothShow(fixture.Image()));
+  EXPECT_EQ(doc().Filename, dir.File("snap2.png"));
+  EXPECT_TRUE(fixture.messages.messages().empty());
+
+  // A file taken away stays away.
+  std::filesystem::remove(dragged);
+  doc().Border = 0;
+  doc().ApplyEffects(nullptr);
+  EXPECT_EQ(PixelsOf(PngFileToRgb(saved)), fixture.Image());
+  EXPECT_FALSE(std::filesystem::exists(dragged));
+
+  // A new picture: the old file keeps what it showed last and follows no more.
+  const std::vector<uint8_t> last = ReadBytes(saved);
+  fixture.Load(RandomPicture(13, 7, 4));
+  Redact(doc(), fixture.view, 0, 0, 5, 5);
+  EXPECT_EQ(ReadBytes(saved), last);
+}
+
+TEST(AutoSaveFollowingTest, TheWindowsDebounceDecidesWhenTheFilesAreWritten) {
+  TempDir dir;
+  int asked = 0;
+  DocumentFixture fixture(dir.path(), false, [&] { ++asked; });
+  fixture.Load(RandomPicture(13, 7, 3));
+  CQuillonCaptureDoc& doc = *fixture.doc;
+  doc.Filename = dir.File("snap1.bmp");
+  ASSERT_TRUE(doc.AutoSave(""));
+  const std::string saved = doc.LastAutoSaveFile();
+  const std::vector<uint8_t> captured = ReadBytes(saved);
+  EXPECT_EQ(asked, 0);
+  Redact(doc, fixture.view, 2, 1, 11, 6);
+  Redact(doc, fixture.view, 0, 0, 3, 3);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(ReadBytes(saved), captured);  // not yet
+  doc.RewriteSavedFiles();
+  EXPECT_EQ(PixelsOf(BmpFileToRgb(saved)), fixture.Image());
+  // Still stale when the next capture comes: written before it takes over.
+  Redact(doc, fixture.view, 5, 2, 9, 6);
+  const std::vector<uint8_t> redacted = fixture.Image();
+  fixture.Load(RandomPicture(13, 7, 5));
+  EXPECT_EQ(PixelsOf(BmpFileToRgb(saved)), redacted);
 }
 
 TEST(AutoSaveWithoutPictureTest, WritesNothingAndKeepsTheName) {

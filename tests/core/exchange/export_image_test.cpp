@@ -216,27 +216,22 @@ TEST_F(ExportChoicesTest, AWriterFailureIsToldAndKeepsAnExistingFile) {
   EXPECT_EQ(messages.messages().size(), 1u);
 }
 
-TEST_F(ExportChoicesTest, AFullDiskIsToldWithTheSystemsReasonAndKeepsTheOldFile) {
-  const struct {
-    int choice;
-    int error;
-  } cases[] = {{kExportJpeg, kCodecBadJpeg},     {kExportPng24, kCodecPngCreate},
-               {kExportPng8, kCodecPngCreate},   {kExportBmp24, kCodecWriteFailed},
-               {kExportBmp4, kCodecWriteFailed}, {kExportGif, kCodecWriteFailed}};
+TEST_F(ExportChoicesTest, AFullDiskIsAWriteFailureWithTheSystemsReasonInEveryFormat) {
   // Random pixels do not compress: the writers fill the disk while writing.
   const RgbBuffer noise = RandomPicture(200, 200, 7);
   const std::string path = dir.File("full.out");
-  for (const auto& c : cases) {
+  for (int choice = kExportJpeg; choice <= kExportGif; ++choice) {
     WriteBytes(path, {1, 2, 3});
     messages.Clear();
     {
       FileSizeLimit full(20000);
-      EXPECT_EQ(ExportPicture(path, c.choice, noise.data(), 200, 200, 80, messages),
+      EXPECT_EQ(ExportPicture(path, choice, noise.data(), 200, 200, 80, messages),
                 ExportOutcome::kWriteFailed);
     }
-    ASSERT_EQ(messages.messages().size(), 1u) << c.choice;
-    EXPECT_EQ(messages.messages()[0], FormatCodecError(c.error) + "\n" + path + ": File too large")
-        << c.choice;
+    ASSERT_EQ(messages.messages().size(), 1u) << choice;
+    EXPECT_EQ(messages.messages()[0],
+              FormatCodecError(kCodecWriteFailed) + "\n" + path + ": File too large")
+        << choice;
     EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{1, 2, 3}));
   }
 }

@@ -117,7 +117,9 @@ TEST(OpenImageTest, ChoosesTheReaderByTheLastFourCharactersInAnyCase) {
     f.messages.Clear();
     f.doc->OpenImage(&f.view, (f.dir.path() / other).string(), nullptr);
     ASSERT_EQ(f.messages.messages().size(), 1u) << other;
-    EXPECT_EQ(f.messages.messages()[0], kLoadError) << other;
+    EXPECT_EQ(f.messages.messages()[0],
+              std::string(kLoadError) + "\n" + exchange_texts::kUnknownPictureEnding)
+        << other;
     EXPECT_EQ(f.Source(), opened) << other;  // the old picture is kept
   }
 }
@@ -131,6 +133,30 @@ TEST(OpenImageTest, APictureBeyondTheReadsMemoryIsToldAsOutOfMemory) {
   ASSERT_EQ(f.messages.messages().size(), 1u);
   EXPECT_EQ(f.messages.messages()[0], std::string(kLoadError) + "\n" + FormatCodecError(1));
   EXPECT_EQ(f.Source(), before);
+}
+
+TEST(OpenImageTest, AFailedReadSaysWhyUnderTheLoadError) {
+  LoadedDocument f;
+  const std::string png = (f.dir.path() / "text.png").string();
+  WriteBytes(png, {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'});
+  const std::string broken = (f.dir.path() / "broken.jpg").string();
+  WriteBytes(broken, {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x02, 0xFF, 0xD9});
+  const struct {
+    std::string path;
+    std::string why;
+  } cases[] = {
+      {(f.dir.path() / "missing.bmp").string(),
+       FormatCodecError(kCodecOpenFailed) + ": No such file or directory"},
+      {png, std::string(exchange_texts::kBadPngFile) + " (Not a PNG file)"},
+      {broken, FormatCodecError(kCodecBadJpeg) + " ("},
+  };
+  for (const auto& c : cases) {
+    f.messages.Clear();
+    f.doc->OpenImage(&f.view, c.path, nullptr);
+    ASSERT_EQ(f.messages.messages().size(), 1u) << c.path;
+    EXPECT_EQ(f.messages.messages()[0].rfind(std::string(kLoadError) + "\n" + c.why, 0), 0u)
+        << f.messages.messages()[0];
+  }
 }
 
 TEST(OpenImageTest, AFailedGifTellsTheReadersOwnMessage) {

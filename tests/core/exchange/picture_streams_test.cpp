@@ -10,6 +10,7 @@
 
 #include "codecs/file_handle.h"
 #include "codecs/png_codec.h"
+#include "exchange/exchange_texts.h"
 #include "platform/recording_user_messages.h"
 #include "support/file_size_limit.h"
 #include "support/test_support.h"
@@ -73,7 +74,8 @@ TEST(PictureStreams, AnEndlessStreamOfNoPictureStopsAtItsFirstBytes) {
   ASSERT_TRUE(zeros);
   const ImageReadResult read = ReadImageStream(zeros.get());
   EXPECT_TRUE(read.picture.empty());
-  EXPECT_EQ(read.error, ReadImageFile("x.unknown").error);
+  EXPECT_EQ(read.error, std::string(exchange_texts::kLoadError) + "\n" +
+                            exchange_texts::kUnknownPictureStream);
 }
 
 class StreamOutputTest : public ::testing::Test {

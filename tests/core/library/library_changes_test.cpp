@@ -13,6 +13,7 @@
 #include "library/filters_library.h"
 #include "library/library_texts.h"
 #include "library/presets_library.h"
+#include "support/as_user.h"
 #include "support/test_support.h"
 
 namespace quillon::test {
@@ -96,7 +97,7 @@ TEST(LibraryChanges, ALockHeldElsewhereFailsTheChangeAfterTheTimeoutAndKeepsTheF
   kept.name = "kept";
   ASSERT_FALSE(SaveFiltersLibrary(path, std::vector<FilterPreset>{kept}));
   const std::vector<uint8_t> before = ReadBytes(path);
-  const int holder = open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+  const int holder = open(path.c_str(), O_RDONLY);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
 
   // The wait shortened to a second (the program waits 5 s).
@@ -118,37 +119,78 @@ TEST(LibraryChanges, ALockHeldElsewhereFailsTheChangeAfterTheTimeoutAndKeepsTheF
   EXPECT_EQ(ReadBytes(path), before);
 }
 
-TEST(LibraryChanges, PipesDevicesAndHugeFilesAreRefusedUnread) {
+TEST(LibraryChanges, UnreadableFilesFoldersPipesDevicesAndHugeFilesAreRefusedUnread) {
   TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
   const std::string fifo = dir.File("fifo.lib");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(chmod(fifo.c_str(), 0666), 0);
   const std::string huge = dir.File("huge.lib");
   {
     std::FILE* f = std::fopen(huge.c_str(), "wb");
     ASSERT_EQ(ftruncate(fileno(f), kMaxLibraryFileBytes + 1), 0);
     std::fclose(f);
   }
+  const std::string folder = dir.File("folder.lib");
+  std::filesystem::create_directory(folder);
+  const std::string unreadable = dir.File("unreadable.lib");
+  ASSERT_FALSE(SavePresetsLibrary(unreadable, std::vector<SettingsPreset>{Named("kept")}));
+  ASSERT_EQ(chmod(unreadable.c_str(), 0200), 0);
+  const std::vector<uint8_t> unreadableBytes = ReadBytes(unreadable);
   const struct {
     std::string path;
     const char* reason;
   } cases[] = {{fifo, "not a regular file"},
                {"/dev/zero", "not a regular file"},
-               {huge, library_texts::kTooLarge}};
-  for (const auto& c : cases) {
-    const PresetsLibraryLoad load = LoadPresetsLibrary(c.path);  // returns at once
-    EXPECT_TRUE(load.opened && load.refused) << c.path;
-    EXPECT_TRUE(load.presets.empty());
-    EXPECT_EQ(load.message.rfind(library_texts::kNotRead + c.path + "\n", 0), 0u) << load.message;
-    EXPECT_NE(load.message.find(c.reason), std::string::npos) << load.message;
-    // An edit leaves such a file alone and says why.
-    std::vector<SettingsPreset> written;
-    const LibraryEdit<SettingsPreset> add[] = {{true, Named("x")}};
-    EXPECT_EQ(EditPresetsLibrary(c.path, c.path, {}, add, written), load.message);
-  }
+               {huge, library_texts::kTooLarge},
+               {folder, "Is a directory"},
+               {unreadable, "Permission denied"}};
+  // As a user to whom permissions apply (root reads any file).
+  const int failures = AsUser(geteuid() == 0 ? 1234 : geteuid(), [&] {
+    int failed = 0;
+    for (const auto& c : cases) {
+      const PresetsLibraryLoad load = LoadPresetsLibrary(c.path);  // returns at once
+      const bool said = load.opened && load.refused && load.presets.empty() &&
+                        load.message.rfind(library_texts::kNotRead + c.path + "\n", 0) == 0 &&
+                        load.message.find(c.reason) != std::string::npos;
+      // An edit leaves such a file alone and says why.
+      std::vector<SettingsPreset> written;
+      const LibraryEdit<SettingsPreset> add[] = {{true, Named("x")}};
+      const auto edit = EditPresetsLibrary(c.path, c.path, {}, add, written);
+      if (!said || !edit || edit->find(c.reason) == std::string::npos) {
+        std::fprintf(stderr, "%s: %s / %s\n", c.path.c_str(), load.message.c_str(),
+                     edit.value_or("saved").c_str());
+        ++failed;
+      }
+    }
+    return failed;
+  });
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(ReadBytes(unreadable), unreadableBytes);
   struct stat st {};
   ASSERT_EQ(stat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_EQ(std::filesystem::file_size(huge), kMaxLibraryFileBytes + 1);
+}
+
+TEST(LibraryChanges, AWritableLibraryInAFolderTheUserMayNotWriteSavesWithNothingBesideIt) {
+  TempDir dir;
+  const std::string path = dir.File("presets.lib");
+  ASSERT_FALSE(SavePresetsLibrary(path, std::vector<SettingsPreset>{Named("one")}));
+  const uid_t user = geteuid() == 0 ? 1234 : geteuid();
+  ASSERT_EQ(chown(path.c_str(), user, user), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+  const int status = AsUser(user, [&] {
+    std::vector<SettingsPreset> written;
+    const LibraryEdit<SettingsPreset> add[] = {{true, Named("two")}};
+    const auto error = EditPresetsLibrary(path, path, {}, add, written);
+    if (error) std::fprintf(stderr, "%s\n", error->c_str());
+    return error ? 1 : 0;
+  });
+  chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(NamesIn(path), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 }  // namespace

@@ -266,12 +266,12 @@ TEST(PresetsLibrary, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
   ASSERT_TRUE(error);
   EXPECT_NE(error->find(path), std::string::npos);
   EXPECT_EQ(test::ReadBytes(path), before);
-  // Beside the library only its lock file, which changes of it share.
+  // Nothing beside the library: it is its own lock.
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"presets.lib", "presets.lib.lock"}));
+  EXPECT_EQ(names, std::vector<std::string>{"presets.lib"});
 
   // A folder that does not exist cannot hold the temporary file either.
   EXPECT_TRUE(SavePresetsLibrary(dir.File("missing/presets.lib"), list));

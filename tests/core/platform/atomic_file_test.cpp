@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 
+#include "support/as_user.h"
 #include "support/file_size_limit.h"
 #include "support/test_support.h"
 
@@ -238,6 +240,126 @@ TEST(AtomicFileTest, TemporariesOfEndedRunsAreRemovedOthersKept) {
   std::vector<std::string> kept = {running, foreign, user, "shot.png"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(NamesIn(dir), kept);
+}
+
+TEST(AtomicFileTest, OnlyLinksOfTheUserOrRootAreFollowedAndNoneAnotherUserPlantedInASharedFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "making other users' links needs root";
+  constexpr uid_t kUser = 1234, kOther = 65534;
+  const struct Case {
+    const char* what;
+    uid_t writer, linkOwner, folderOwner;
+    bool sharedFolder;  // sticky and writable by all, as /tmp
+    bool dangling;
+    bool followed;
+  } cases[] = {
+      {"another user's link in /tmp", kUser, kOther, 0, true, false, false},
+      {"another user's link in /tmp, written by root", 0, kOther, 0, true, false, false},
+      {"another user's dangling link in /tmp", kUser, kOther, 0, true, true, false},
+      {"another user's link in their own folder", kUser, kOther, kOther, false, false, false},
+      {"the user's own link in /tmp", kUser, kUser, 0, true, false, true},
+      {"root's link in root's /tmp", kUser, 0, 0, true, false, true},
+      {"root's link in another user's shared folder", kUser, 0, kOther, true, false, false},
+      {"root's own link in another user's shared folder", 0, 0, kOther, true, false, true},
+      {"the user's own dangling link", kUser, kUser, kUser, false, true, true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string victims = dir.File("home");
+    std::filesystem::create_directory(victims);
+    ASSERT_EQ(chown(victims.c_str(), kUser, kUser), 0);
+    const std::string victim = victims + "/work.png";
+    if (!c.dangling) {
+      WriteBytes(victim, {1, 2, 3});
+      ASSERT_EQ(chown(victim.c_str(), kUser, kUser), 0);
+    }
+    const std::string shared = dir.File("shared");
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.sharedFolder ? 01777 : 0755), 0);
+    const std::string link = shared + "/shot.png";
+    std::filesystem::create_symlink(victim, link);
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+
+    const int status = AsUser(c.writer, [&] {
+      const auto failure = WriteFileAtomically(link, std::vector<uint8_t>{9});
+      if (!failure) return 0;
+      return failure->find("程序不会写入它指向的文件") != std::string::npos ? 1 : 2;
+    });
+    EXPECT_EQ(status, c.followed ? 0 : 1) << c.what;
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.what;
+    if (c.followed) {
+      EXPECT_EQ(ReadBytes(victim), std::vector<uint8_t>{9}) << c.what;
+    } else if (c.dangling) {
+      EXPECT_FALSE(std::filesystem::exists(victim)) << c.what;
+    } else {
+      EXPECT_EQ(ReadBytes(victim), (std::vector<uint8_t>{1, 2, 3})) << c.what;
+      struct stat st {};
+      ASSERT_EQ(stat(victim.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, kUser) << c.what;
+    }
+  }
+}
+
+TEST(AtomicFileTest, AFileWithSeveralHardLinksIsReplacedUnderTheNameGivenOnly) {
+  TempDir dir;
+  const std::string path = dir.File("shot.png");
+  const std::string other = dir.File("copy.png");
+  WriteBytes(path, {1});
+  ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+  EXPECT_FALSE(WriteFileAtomically(path, std::vector<uint8_t>{2}));
+  EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>{2});
+  EXPECT_EQ(ReadBytes(other), std::vector<uint8_t>{1});
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
+}
+
+std::string NextOf(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return name.substr(0, dot) + "+" + name.substr(dot);
+}
+
+TEST(AtomicFileTest, ANewFileTakesTheFirstNameNothingHasAndNeverReplacesOne) {
+  TempDir dir;
+  WriteBytes(dir.File("a.png"), {1});
+  std::filesystem::create_symlink(dir.File("missing.png"), dir.File("a+.png"));
+  std::filesystem::create_directory(dir.File("a++.png"));
+  std::string path = dir.File("a.png");
+  EXPECT_FALSE(CreateNewFileWith(path, NextOf, [&](const std::string& file) {
+    // Another process takes the next free name while this one writes.
+    WriteBytes(dir.File("a+++.png"), {7});
+    WriteBytes(file, {5});
+    return true;
+  }));
+  EXPECT_EQ(path, dir.File("a++++.png"));
+  EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>{5});
+  EXPECT_EQ(ReadBytes(dir.File("a.png")), std::vector<uint8_t>{1});
+  EXPECT_EQ(ReadBytes(dir.File("a+++.png")), std::vector<uint8_t>{7});
+  EXPECT_FALSE(std::filesystem::exists(dir.File("missing.png")));
+  EXPECT_EQ(NamesIn(dir),
+            (std::vector<std::string>{"a++++.png", "a+++.png", "a++.png", "a+.png", "a.png"}));
+
+  // A failed write leaves nothing under any name.
+  std::string failed = dir.File("b.png");
+  EXPECT_EQ(CreateNewFileWith(failed, NextOf, [](const std::string&) { return false; }),
+            std::string());
+  EXPECT_EQ(NamesIn(dir).size(), 5u);
+}
+
+TEST(AtomicFileTest, ANewFileInAFolderTheUserMayNotWriteFailsWithTheReason) {
+  TempDir dir;
+  WriteBytes(dir.File("a.png"), {1});
+  ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+  auto attempt = [&] {
+    std::string path = dir.File("a.png");
+    const auto failure = CreateNewFileWith(path, NextOf, [](const std::string&) { return true; });
+    return failure && failure->find("Permission denied") != std::string::npos ? 0 : 1;
+  };
+  // Root writes into any folder: the check runs as another user then.
+  EXPECT_EQ(geteuid() == 0 ? AsUser(1234, attempt) : attempt(), 0);
+  chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"a.png"});
 }
 
 }  // namespace

@@ -262,7 +262,7 @@ TEST_F(SettingsPaneTest, ChangesKeepWhatAnotherProgramWroteAndALockHeldElsewhere
   EXPECT_TRUE(f.messages.messages().empty());
 
   const std::vector<uint8_t> before = ReadBytes(path);
-  const int holder = open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+  const int holder = open(path.c_str(), O_RDONLY);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
   addNamed("d");
   close(holder);
