@@ -31,10 +31,14 @@ def main():
     if os.geteuid() != 0:
         print("skipped: planting other users' links needs root")
         return SKIP
-    quillon = sys.argv[1]
     tmp = tempfile.mkdtemp(prefix="quillon-links-")
     try:
         os.chmod(tmp, 0o755)
+        # A copy the other users can run, wherever the build lies (a clone in
+        # root's home is out of their reach).
+        quillon = os.path.join(tmp, "quillon")
+        shutil.copy2(sys.argv[1], quillon)
+        os.chmod(quillon, 0o755)
         home = os.path.join(tmp, "home")
         shared = os.path.join(tmp, "shared")
         os.mkdir(home)

@@ -194,9 +194,15 @@ class GnomeSession(DesktopSession):
                       or self.compositor.poll() is not None, "GNOME Shell on the bus", timeout=90)
 
     def _start_desktop_portal(self):
-        self.start([PORTAL_GNOME, "--verbose"], stderr=open(os.path.join(self.tmp, "portal-gnome.log"), "w"))
-        self.wait_for(lambda: self.has_bus_name("org.freedesktop.impl.portal.desktop.gnome"),
-                      "the GNOME portal", timeout=60)
+        log = os.path.join(self.tmp, "portal-gnome.log")
+        self.start([PORTAL_GNOME, "--verbose"], stderr=open(log, "w"))
+        try:
+            self.wait_for(lambda: self.has_bus_name("org.freedesktop.impl.portal.desktop.gnome"),
+                          "the GNOME portal", timeout=90)
+        except TimeoutError:
+            with open(log, errors="replace") as f:
+                print("the GNOME portal said:\n" + "".join(f.readlines()[-30:]))
+            raise
 
     def permission_store(self, method, *args):
         """A call to the portal's permission store (where GNOME keeps its answers)."""
