@@ -8,7 +8,7 @@
 //   codec_run png-encode IN.ppm OUT.png      PPM to 24-bit PNG
 //   codec_run png-decode IN.png OUT.ppm      PNG to PPM
 //   codec_run load IN.ppm -                  reading the PPM only (the harness's share)
-// QUILLON_THREADS=N sets the threads one picture is shared among (default: every core).
+// QUILLON_THREADS=N sets the threads one picture is shared among (default: the usable cores).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include "codecs/jpeg_codec.h"
 #include "codecs/parallel_bands.h"
 #include "codecs/png_codec.h"
+#include "platform/thread_count.h"
 #include "platform/thread_pool.h"
 
 namespace quillon {
@@ -56,8 +57,7 @@ int Fail(const std::string& what) {
 }
 
 int Run(int argc, char** argv) {
-  const char* threads = std::getenv("QUILLON_THREADS");
-  ThreadPool pool(threads ? static_cast<unsigned>(std::max(1, std::atoi(threads))) : CoreCount());
+  ThreadPool pool(ThreadCount());
   ScopedThreadPool usePool(&pool);
   if (argc >= 3 && std::string(argv[1]) == "picture") {
     const bool screenshot = argc >= 4 && std::string(argv[3]) == "screenshot";

@@ -5,6 +5,10 @@
 # on one thread and on every core, the ratio of times (ours / vips; below 1: ours is
 # faster) and of file sizes. vips writes through libpng at level 6 with every filter, as
 # this program's writer did before it had its own.
+# Then the PNG reader against libspng (spng_decode), whole-process, to 8-bit RGB: on the
+# files our writer made (strips inflated on every core) and on the files vips made (no
+# strips), ours on one thread and on every core, and the ratio ours / libspng; the
+# decoded pixels are checked to be the same.
 # usage: bench/codecs/compare_png.sh [BUILD_DIR] [RUNS]   (default: build, 10)
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -42,4 +46,33 @@ sv, so = os.path.getsize(sys.argv[3]), os.path.getsize(sys.argv[4])
 print(f"{sys.argv[2]:<11} {v:8.1f} {o:9.1f} {o / v:7.2f} {a:11.1f} {a / v:7.3f} "
       f"{sv / 1024:11.1f} {so / 1024:11.1f}   size ratio {so / sv:.4f}")
 PY
+done
+
+spng="$build/bench/codecs/spng_decode"
+[ -x "$spng" ] || { echo "compare_png.sh: build $spng first (libspng-dev)" >&2; exit 1; }
+echo
+printf '%-16s %8s %9s %7s %11s %7s\n' file spng_ms ours_1_ms ratio ours_all_ms ratio
+for kind in screenshot photo; do
+  "$run" picture "$kind.ppm" "$kind"
+  for maker in ours vips; do
+    file=$kind-$maker.png
+    if [ "$maker" = ours ]; then
+      "$run" png-encode "$kind.ppm" "$file"
+    else
+      vips pngsave "$kind.ppm" "$file" --compression 6 --filter all
+    fi
+    "$spng" "$file" s.ppm
+    "$run" png-decode "$file" o.ppm
+    cmp s.ppm o.ppm || { echo "compare_png.sh: $file decodes differently" >&2; exit 1; }
+    hyperfine -N --style none --warmup 2 --runs "$runs" --export-json d.json \
+      -n spng "$spng $file /dev/null" \
+      -n one "env QUILLON_THREADS=1 $run png-decode $file /dev/null" \
+      -n all "env QUILLON_THREADS=$cores $run png-decode $file /dev/null" >/dev/null 2>hyperfine.log
+    python3 - d.json "$file" <<'PY'
+import json, sys
+r = {x["command"]: x["mean"] * 1000 for x in json.load(open(sys.argv[1]))["results"]}
+s, o, a = r["spng"], r["one"], r["all"]
+print(f"{sys.argv[2]:<16} {s:8.1f} {o:9.1f} {o / s:7.2f} {a:11.1f} {a / s:7.2f}")
+PY
+  done
 done

@@ -54,7 +54,7 @@ _quillon() {
       fi ;;
     convert)
       if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--format --quality --help" -- "$cur"))
+        COMPREPLY=($(compgen -W "--format --quality -j --jobs --help" -- "$cur"))
       else
         COMPREPLY=($(compgen -f -- "$cur"))
       fi ;;

@@ -79,6 +79,7 @@ set -l convert "__fish_seen_subcommand_from convert"
 complete -c quillon -n $convert -F
 complete -c quillon -n $convert -l format -x -a "(__quillon_formats)" -d 'Export format'
 complete -c quillon -n $convert -l quality -x -d 'JPEG quality 0..100'
+complete -c quillon -n $convert -s j -l jobs -x -d 'Threads sharing the picture'
 
 # pin and history
 complete -c quillon -n "__fish_seen_subcommand_from pin" -F

@@ -8,7 +8,9 @@ inline constexpr const char* kProgramDescription = "Quillon: screen capture and 
 inline constexpr const char* kProgramFooter =
     "F (formats): jpg | png | png8 | bmp | bmp8 | bmp4 | gif\n"
     "KEY: Section/Value as in the profile, e.g. Settings/Shadow=1, Resize/Type=3, "
-    "Settings/DGamma=1.8";
+    "Settings/DGamma=1.8\n"
+    "QUILLON_THREADS=N: the threads of every subcommand and the window (default: the CPUs the "
+    "process may use); -j of process and convert wins over it";
 
 inline constexpr const char* kConvertDescription =
     "Convert a picture file (bmp, jpg, png, gif, tif, pcx) to any export format";

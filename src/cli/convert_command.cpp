@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "cli/cli_messages.h"
+#include "cli/parallel_batch.h"
 #include "cli/cli_texts.h"
 #include "codecs/codec_errors.h"
 #include "document/capture_settings.h"
@@ -15,6 +16,7 @@
 #include "exchange/picture_streams.h"
 #include "platform/option_number.h"
 #include "platform/profile.h"
+#include "platform/thread_count.h"
 
 namespace quillon {
 
@@ -27,6 +29,12 @@ void AddConvertCommand(CLI::App& app, ConvertOptions& options, const CommandLine
   cmd->add_option("--quality", options.quality, "JPEG quality 0..100 (default: the saved setting)")
       ->check(CLI::Validator(
           [](std::string& n) { return WholeNumberProblem(n, 0, 100).value_or(""); }, "0..100"));
+  cmd->add_option("-j,--jobs", options.jobs,
+                  "Threads sharing the picture's rows (default: QUILLON_THREADS, else the usable "
+                  "cores)")
+      ->check(CLI::Validator(
+          [](std::string& n) { return WholeNumberProblem(n, 1, kMaxThreads).value_or(""); },
+          "1..1024"));
   cmd->callback([&options, &services, &status] { status = RunConvert(options, services); });
 }
 
@@ -47,17 +55,21 @@ int RunConvert(const ConvertOptions& options, const CommandLineServices& service
     quality = services.openProfile()->GetProfileInt(jpg->section, jpg->value, jpg->defaultInt);
   }
 
-  ImageReadResult read = ReadImageInput(options.input, services.in);
-  if (read.picture.empty()) {
-    PrintError(services, options.input, read.error);
-    return kExitFailed;
-  }
-  CommandLineMessages messages(services, options.output);
-  const RgbBuffer& pic = read.picture;
-  if (ExportPictureOutput(options.output, services.out, *choice, pic.data(), pic.width, pic.height,
-                          quality, messages) != ExportOutcome::kWritten)
-    return kExitFailed;
-  return kExitOk;
+  int status = kExitOk;
+  RunParallel(1, options.jobs ? options.jobs : DefaultJobCount(), [&](size_t) {
+    ImageReadResult read = ReadImageInput(options.input, services.in);
+    if (read.picture.empty()) {
+      PrintError(services, options.input, read.error);
+      status = kExitFailed;
+      return;
+    }
+    CommandLineMessages messages(services, options.output);
+    const RgbBuffer& pic = read.picture;
+    if (ExportPictureOutput(options.output, services.out, *choice, pic.data(), pic.width,
+                            pic.height, quality, messages) != ExportOutcome::kWritten)
+      status = kExitFailed;
+  });
+  return status;
 }
 
 }  // namespace quillon

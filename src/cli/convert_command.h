@@ -16,9 +16,10 @@ struct ConvertOptions {
   std::string output;
   std::string format;  // empty: from the output's extension
   int quality = -1;    // JPEG quality; -1: the saved "Settings"/"JPG"
+  unsigned jobs = 0;   // threads; 0: QUILLON_THREADS, else the usable cores
 };
 
-// `quillon convert IN OUT [--format F] [--quality N]`.
+// `quillon convert IN OUT [--format F] [--quality N] [-j N]`.
 void AddConvertCommand(CLI::App& app, ConvertOptions& options, const CommandLineServices& services,
                        int& status);
 

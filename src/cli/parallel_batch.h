@@ -13,11 +13,12 @@ namespace quillon {
 // the calling thread.
 void RunParallel(size_t count, unsigned jobs, const std::function<void(size_t)>& work);
 
-// The number of cores, at least 1.
+// The threads when -j is not given: QUILLON_THREADS, else the usable cores.
 unsigned DefaultJobCount();
 
-// The most pictures processed at once: twice the cores. Each holds its
-// pictures in memory and the work is the processor's, so more only costs memory.
+// The most pictures processed at once: twice the usable cores (or QUILLON_THREADS
+// when larger). Each holds its pictures in memory and the work is the processor's,
+// so more only costs memory.
 unsigned MaxJobCount();
 
 }  // namespace quillon

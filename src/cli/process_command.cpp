@@ -309,7 +309,8 @@ void AddProcessCommand(CLI::App& app, ProcessOptions& o, const CommandLineServic
       ->allow_extra_args(false);
   cmd->add_option("-j,--jobs", o.jobs,
                   "The most threads at work: up to N pictures at once, a picture's row bands on "
-                  "threads left idle (default: the number of cores; at most twice that)")
+                  "threads left idle (default: QUILLON_THREADS, else the usable cores; at most twice "
+                  "the usable cores)")
       ->check(CLI::Validator(
           [](std::string& n) { return WholeNumberProblem(n, 1, INT_MAX).value_or(""); },
           "POSITIVE"));

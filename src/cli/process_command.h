@@ -26,7 +26,7 @@ struct ProcessOptions {
   std::vector<std::string> annotations;  // --annotate ANNOTATION
   std::optional<std::string> redactText;  // --redact-text KINDS
   std::vector<std::string> redactMatch;  // --redact-match REGEX
-  unsigned jobs = 0;                 // 0: the number of cores
+  unsigned jobs = 0;                 // 0: QUILLON_THREADS, else the usable cores
 };
 
 // `quillon process INPUT… [-o FILE | --outdir DIR] [--format F] [--preset NAME]

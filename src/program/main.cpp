@@ -10,6 +10,7 @@
 #include "library/presets_library.h"
 #include "platform/program_folder.h"
 #include "platform/text_rasterizer.h"
+#include "platform/thread_count.h"
 #include "platform/thread_pool.h"
 #include "shell/qt/pictures_folder.h"
 #include "shell/qt/qsettings_profile.h"
@@ -39,9 +40,10 @@ int main(int argc, char** argv) {
     const ToolkitEntry* entry = toolkit.Get();
     return entry ? entry->runWindow(argc, argv) : kExitFailed;
   }
-  // A subcommand's picture is shared among every core in row bands (`process -j`
-  // sets its own); the toolkit module runs on this core and so on this pool too.
-  ThreadPool pool(CoreCount());
+  // A subcommand's picture is shared among the usable cores in row bands
+  // (QUILLON_THREADS sets their number; `process -j` and `convert -j` set their own);
+  // the toolkit module runs on this core and so on this pool too.
+  ThreadPool pool(ThreadCount());
   ScopedThreadPool usePool(&pool);
   CommandLineServices services;
   services.openProfile = [] { return std::make_unique<QSettingsProfile>(); };

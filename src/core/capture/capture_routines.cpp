@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "capture/capture_routines.h"
 
+#include <algorithm>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -8,11 +10,62 @@
 #include "capture/desktop_geometry.h"
 #include "capture/monitor_layout.h"
 #include "capture/selection_geometry.h"
+#include "codecs/dib.h"
+#include "codecs/parallel_bands.h"
+#include "codecs/pixel_buffer.h"
 #include "document/capture_doc.h"
 #include "platform/screen.h"
 #include "platform/user_messages.h"
 
 namespace quillon {
+
+namespace {
+
+// The part of the desktop a stored rectangle selects, as RGB, converted from each band
+// the screen hands over: the desktop's own pixels are never copied whole.
+class RgbCutOut final : public GrabSink {
+ public:
+  explicit RgbCutOut(Rect preset) : m_preset(preset) {}
+
+  bool Start(int width, int height) override {
+    const SelectionResult s = FinishSelection({m_preset.left, m_preset.top},
+                                              {m_preset.right, m_preset.bottom}, width, height);
+    if (!s.ok()) return false;
+    started = true;
+    selection = s.selection;
+    m_part = s.clipped;
+    m_stride = static_cast<size_t>(width) * 4;
+    try {
+      picture = RgbBuffer::Allocate(m_part.Width(), m_part.Height());
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+
+  void Rows(int first, int count, const uint8_t* pixels) override {
+    const int top = std::max(first, m_part.top);
+    const int end = std::min(first + count, m_part.bottom);
+    if (end <= top) return;
+    ForEachRowBand(end - top, m_stride, [&](int from, int to) {
+      for (int y = top + from; y < top + to; ++y)
+        DibRowToRgb(pixels + static_cast<size_t>(y - first) * m_stride +
+                        static_cast<size_t>(m_part.left) * 4,
+                    picture.row(y - m_part.top), picture.width, 32, nullptr, 0);
+    });
+  }
+
+  bool started = false;  // the rectangle lies on the screen
+  Rect selection;
+  RgbBuffer picture;  // empty when there was no memory for it
+
+ private:
+  Rect m_preset;
+  Rect m_part;
+  size_t m_stride = 0;
+};
+
+}  // namespace
 
 CCaptureRoutines::CCaptureRoutines(CQuillonCaptureDoc& doc, Screen& screen,
                                    CaptureOverlayRunner& overlay, UserMessages& messages,
@@ -83,14 +136,36 @@ void CCaptureRoutines::CutPreset(const ScreenGrab& grab, const std::vector<Monit
     Accept(s.selection, cut);
 }
 
+void CCaptureRoutines::CutPresetInBands(Rect preset) {
+  if (m_settle) m_settle();
+  // The rectangle's pixels are converted band by band as the screen hands them over:
+  // the desktop's own pixels are never copied whole.
+  RgbCutOut part(preset);
+  const ScreenGrab grab = m_screen.GrabInto(part);
+  m_bGrabFailed = grab.failure != GrabFailure::kNone;
+  if (m_bGrabFailed) {
+    if (grab.failure != GrabFailure::kDeclined) m_messages.ShowMessage(GrabFailureMessage(grab));
+  } else if (part.started) {
+    m_doc.m_rcCapture = part.selection;
+    if (part.picture.empty())
+      m_doc.UpdateAllViews(nullptr);  // no memory for it, as SetSourceImage does
+    else
+      m_doc.ReplaceSource(std::move(part.picture));
+  }
+}
+
 void CCaptureRoutines::Run(const OverlayRequest& request) {
-  std::optional<ScreenGrab> grab = Freeze();
-  if (!grab) return;
   // A stored rectangle (right differs from left) is taken without asking.
   if (request.preset.right != request.preset.left) {
-    CutPreset(*grab, m_screen.Monitors(), request.preset);
+    if (m_screen.GrabsInBands()) {
+      CutPresetInBands(request.preset);
+    } else if (std::optional<ScreenGrab> grab = Freeze()) {
+      CutPreset(*grab, m_screen.Monitors(), request.preset);
+    }
     return;
   }
+  std::optional<ScreenGrab> grab = Freeze();
+  if (!grab) return;
   OverlayRequest interactive = request;
   interactive.preset = Rect{};
   interactive.monitors = m_screen.Monitors();

@@ -88,6 +88,8 @@ class CCaptureRoutines : public CaptureRoutines {
   std::optional<ScreenGrab> Freeze();
   // Cuts a stored rectangle out of the picture without asking.
   void CutPreset(const ScreenGrab& grab, const std::vector<MonitorInfo>& monitors, Rect preset);
+  // The same from a screen that hands its pixels over in bands.
+  void CutPresetInBands(Rect preset);
   void Accept(Rect result, const Bitmap& picture);
 
   CQuillonCaptureDoc& m_doc;

@@ -21,16 +21,6 @@ namespace {
 
 enum Filter : uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
 
-int Paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a);
-  const int pb = std::abs(p - b);
-  const int pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  if (pb <= pc) return b;
-  return c;
-}
-
 // The magnitude of a filtered byte read as signed.
 inline unsigned Magnitude(uint8_t v) { return v < 128 ? v : 256u - v; }
 
@@ -45,7 +35,7 @@ void PredictBytes(const uint8_t* row, const uint8_t* up, size_t from, size_t to,
     const int r = row[i];
     const uint8_t filtered[4] = {static_cast<uint8_t>(r - a), static_cast<uint8_t>(r - b),
                                  static_cast<uint8_t>(r - ((a + b) >> 1)),
-                                 static_cast<uint8_t>(r - Paeth(a, b, c))};
+                                 static_cast<uint8_t>(r - PaethPredictor(a, b, c))};
     for (int f = 0; f < 4; ++f) {
       out[f][i] = filtered[f];
       sums[f] += Magnitude(filtered[f]);
@@ -143,6 +133,21 @@ void PngRowFilter::Filter(const uint8_t* row, const uint8_t* previous, uint8_t* 
   std::memcpy(out + 1, best, n);
 }
 
+void FilterPngRowAlone(const uint8_t* row, size_t rowBytes, int bpp, uint8_t* out) {
+  uint64_t none = 0;
+  uint64_t sub = 0;
+  for (size_t i = 0; i < rowBytes; ++i) {
+    const uint8_t left = i >= static_cast<size_t>(bpp) ? row[i - bpp] : 0;
+    none += Magnitude(row[i]);
+    sub += Magnitude(static_cast<uint8_t>(row[i] - left));
+  }
+  out[0] = sub < none ? kSub : kNone;
+  for (size_t i = 0; i < rowBytes; ++i) {
+    const uint8_t left = i >= static_cast<size_t>(bpp) && out[0] == kSub ? row[i - bpp] : 0;
+    out[1 + i] = static_cast<uint8_t>(row[i] - left);
+  }
+}
+
 namespace reference {
 
 void FilterPngRow(const uint8_t* row, const uint8_t* previous, size_t rowBytes, int bpp,
@@ -162,7 +167,7 @@ void FilterPngRow(const uint8_t* row, const uint8_t* previous, size_t rowBytes, 
       if (f == kSub) prediction = a;
       if (f == kUp) prediction = b;
       if (f == kAverage) prediction = (a + b) / 2;
-      if (f == kPaeth) prediction = Paeth(a, b, c);
+      if (f == kPaeth) prediction = PaethPredictor(a, b, c);
       candidate[i] = static_cast<uint8_t>(row[i] - prediction);
       sum += Magnitude(candidate[i]);
     }

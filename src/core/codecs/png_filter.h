@@ -23,6 +23,21 @@ class PngRowFilter {
   std::vector<uint8_t> m_scratch;  // four candidates and a row of zeros
 };
 
+// The Paeth predictor of a byte from its left, upper and upper-left neighbours.
+inline int PaethPredictor(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = p > a ? p - a : a - p;
+  const int pb = p > b ? p - b : b - p;
+  const int pc = p > c ? p - c : c - p;
+  if (pa <= pb && pa <= pc) return a;
+  if (pb <= pc) return b;
+  return c;
+}
+
+// The same choice between the two filters that do not read the row above (none and
+// sub), for the first row of a strip that a reader unfilters apart from the rows above.
+void FilterPngRowAlone(const uint8_t* row, size_t rowBytes, int bpp, uint8_t* out);
+
 namespace reference {
 // The same choice as a plain loop per filter and byte.
 void FilterPngRow(const uint8_t* row, const uint8_t* previous, size_t rowBytes, int bpp,

@@ -72,7 +72,9 @@ PngImageDataResult WritePngImageData(const uint8_t* pixels, int height, size_t r
       for (int y = first; y < end; ++y) {
         const uint8_t* row = pixels + static_cast<size_t>(y) * rowBytes;
         uint8_t* out = filtered.data() + static_cast<size_t>(y - first) * filteredRow;
-        if (adaptive) {
+        if (adaptive && y == first && y > 0) {
+          FilterPngRowAlone(row, rowBytes, bpp, out);
+        } else if (adaptive) {
           tools->filter.Filter(row, y > 0 ? row - rowBytes : nullptr, out);
         } else {
           out[0] = 0;

@@ -28,7 +28,9 @@ enum class PngImageDataResult { kWritten, kStopped, kCompressorFailed };
 // with the checksum). The bytes depend only on the picture, never on the number of
 // threads. Rows of `rowBytes` bytes with `bpp` bytes per pixel; truecolour rows
 // (`adaptive`) get libpng's adaptive filter choice, palette rows are left unfiltered, as
-// libpng leaves them. Throws std::bad_alloc when memory is short.
+// libpng leaves them. The first row of each strip but the first is filtered without the
+// row above (none or sub), so a reader can unfilter every strip on its own. Throws
+// std::bad_alloc when memory is short.
 PngImageDataResult WritePngImageData(const uint8_t* pixels, int height, size_t rowBytes, int bpp,
                                      bool adaptive, const PngPieceSink& sink);
 

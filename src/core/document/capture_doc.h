@@ -48,9 +48,10 @@ struct DocumentServices {
   // Asks for RewriteSavedFiles a moment after the last change of the shown
   // picture (the window's debounce); none: the files are rewritten at once.
   std::function<void()> savedFilesStale;
-  // The pipeline runs once (the command line): the source is let go once the
-  // size stage has copied it, and no block is kept for a next run, so the
-  // run holds at most two pictures at a time.
+  // The pipeline runs once (the command line): the size stage takes the source's
+  // pixels when it keeps their size, else lets the source go once it has resized
+  // it, and no block is kept for a next run, so the run holds at most two
+  // pictures at a time.
   bool singleRun = false;
 };
 

@@ -78,12 +78,17 @@ void CQuillonCaptureDoc::ApplyEffects(CDocumentObserver* clipboardOwner) {
     }
     firstBytes = ImageBytes(m_nWidth, m_nHeight, 3);
     if (firstBytes == 0) throw std::bad_alloc();
-    m_pImage = TakeBlock(m_Spares, firstBytes);
-    if (m_nWidth == m_nSourceWidth && m_nHeight == m_nSourceHeight)
+    const bool sameSize = m_nWidth == m_nSourceWidth && m_nHeight == m_nSourceHeight;
+    if (sameSize && m_services.singleRun) {
+      m_pImage = std::move(m_pSource);  // not needed again: taken, not copied
+    } else if (sameSize) {
+      m_pImage = TakeBlock(m_Spares, firstBytes);
       CopyInBands(m_pSource.get(), m_pImage.get(), m_nHeight, static_cast<size_t>(m_nWidth) * 3);
-    else
+    } else {
+      m_pImage = TakeBlock(m_Spares, firstBytes);
       Resample(m_pSource.get(), m_nSourceWidth, m_nSourceHeight, m_pImage.get(), m_nWidth,
                m_nHeight, ResampleFilterFor(settings.Filter));
+    }
   } catch (const std::bad_alloc&) {
     m_pImage.reset();
     m_services.messages->ReportOutOfMemory();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -64,6 +65,16 @@ struct ScreenGrab {
   }
 };
 
+// Takes a frozen desktop in bands of rows from the top: Start(width, height) first,
+// which may decline (false: nothing more comes), then Rows(first, count, pixels) for
+// each band, B, G, R, X pixels with a stride of width x 4, valid during the call.
+class GrabSink {
+ public:
+  virtual ~GrabSink() = default;
+  virtual bool Start(int width, int height) = 0;
+  virtual void Rows(int first, int count, const uint8_t* pixels) = 0;
+};
+
 // The whole desktop (every monitor) as one picture in device pixels.
 class Screen {
  public:
@@ -72,6 +83,22 @@ class Screen {
   virtual int Height() const = 0;
   // A frozen copy of every pixel of the desktop.
   virtual ScreenGrab Grab() = 0;
+  // The same frozen desktop handed to `sink` band by band, so a caller that converts
+  // the pixels never holds a second full copy of them. The result carries no picture;
+  // its failure says whether the grab failed. By default Grab()'s picture is one band.
+  virtual ScreenGrab GrabInto(GrabSink& sink) {
+    ScreenGrab grab = Grab();
+    if (!grab.ok()) return grab.failure == GrabFailure::kNone
+                               ? ScreenGrab::Failed(GrabFailure::kRefused, "no picture")
+                               : ScreenGrab::Failed(grab.failure, std::move(grab.detail));
+    if (sink.Start(grab.picture.width, grab.picture.height))
+      sink.Rows(0, grab.picture.height, grab.picture.pixels.data());
+    return ScreenGrab{};
+  }
+  // Whether GrabInto hands over the desktop itself, band by band, in one space of
+  // device pixels with no monitor frames apart: then a stored rectangle can be cut
+  // from the bands as they come.
+  virtual bool GrabsInBands() const { return false; }
   // Where the monitors lie; one monitor covering the screen when unknown.
   virtual std::vector<MonitorInfo> Monitors() = 0;
   // Where the pointer is on the desktop; nothing when that cannot be known.

@@ -2,20 +2,27 @@
 #include "platform/thread_pool.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <system_error>
 
 namespace quillon {
 
+// Items are handed out under the batch's lock, in order of index: every item below
+// one handed out was handed out before it and runs to its end, so the lowest failing
+// index is the one a single thread would meet first.
 struct ThreadPool::Batch {
   size_t count = 0;
   const std::function<void(size_t)>* work = nullptr;
-  std::atomic<size_t> next{0};
   std::mutex mutex;
   std::condition_variable finished;
-  size_t done = 0;
+  size_t next = 0;  // items handed out
+  size_t done = 0;  // of those, ended
+  bool failed = false;
+  size_t errorIndex = 0;
   std::exception_ptr error;
+
+  bool HandingOut() const { return !failed && next < count; }
+  bool Ended() const { return done == next && !HandingOut(); }
 };
 
 ThreadPool::ThreadPool(unsigned threads) : m_threads(std::max(threads, 1u)) {}
@@ -30,21 +37,28 @@ ThreadPool::~ThreadPool() {
 }
 
 void ThreadPool::Drain(Batch& batch) {
-  size_t ran = 0;
-  std::exception_ptr error;
-  for (size_t i = batch.next++; i < batch.count; i = batch.next++) {
+  std::unique_lock lock(batch.mutex);
+  if (!batch.HandingOut()) return;
+  while (batch.HandingOut()) {
+    const size_t i = batch.next++;
+    lock.unlock();
+    std::exception_ptr error;
     try {
       (*batch.work)(i);
     } catch (...) {
-      if (!error) error = std::current_exception();
+      error = std::current_exception();
     }
-    ++ran;
+    lock.lock();
+    if (error) {
+      batch.failed = true;
+      if (!batch.error || i < batch.errorIndex) {
+        batch.error = error;
+        batch.errorIndex = i;
+      }
+    }
+    ++batch.done;
   }
-  if (ran == 0) return;
-  std::lock_guard lock(batch.mutex);
-  if (error && !batch.error) batch.error = error;
-  batch.done += ran;
-  if (batch.done == batch.count) batch.finished.notify_all();
+  if (batch.Ended()) batch.finished.notify_all();
 }
 
 void ThreadPool::WorkerLoop() {
@@ -93,10 +107,8 @@ void ThreadPool::ForEach(size_t count, const std::function<void(size_t)>& work) 
     m_wake.notify_all();
   Drain(*batch);
   std::unique_lock lock(batch->mutex);
-  batch->finished.wait(lock, [&] { return batch->done == batch->count; });
+  batch->finished.wait(lock, [&] { return batch->Ended(); });
   if (batch->error) std::rethrow_exception(batch->error);
 }
-
-unsigned CoreCount() { return std::max(std::thread::hardware_concurrency(), 1u); }
 
 }  // namespace quillon

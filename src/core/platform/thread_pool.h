@@ -28,9 +28,12 @@ class ThreadPool {
   // The threads that may work at once, the caller included.
   unsigned size() const { return m_threads; }
 
-  // Runs work(0) … work(count - 1), each exactly once, on the calling thread
-  // and on idle workers, and returns when all are done. The first exception an
-  // item throws is thrown again here, after every started item has ended.
+  // Runs work(0) … work(count - 1), each at most once, on the calling thread and
+  // on idle workers, in order of index as they are handed out, and returns when
+  // every started item has ended. After an item throws no further item starts,
+  // and the exception of the lowest index that threw is thrown again here: the
+  // one a single thread running the items in order would throw, whatever the
+  // number of threads.
   void ForEach(size_t count, const std::function<void(size_t)>& work);
 
  private:
@@ -46,8 +49,5 @@ class ThreadPool {
   bool m_stopping = false;
   std::vector<std::jthread> m_workers;
 };
-
-// The number of cores, at least 1.
-unsigned CoreCount();
 
 }  // namespace quillon

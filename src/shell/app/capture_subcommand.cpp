@@ -150,6 +150,7 @@ int RunCapture(const CaptureOptions& options) {
   services.captureFinished = [&history](CQuillonCaptureDoc& finished, const CaptureDelivery& d) {
     if (d.mode) history.KeepCapture(finished, d.mode, finished.m_rcCapture);
   };
+  services.singleRun = true;  // the picture is made once and written
   CQuillonCaptureDoc doc(services);
 
   const std::string target = options.output.empty() ? doc.Filename : options.output;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "codecs/parallel_bands.h"
+#include "platform/thread_count.h"
 #include "platform/thread_pool.h"
 #include "shell/qt/command_target.h"
 #include "shell/qt/qsettings_profile.h"
@@ -59,7 +60,7 @@ class CQuillonApp : public QObject, public CCommandTarget {
   void ShowHistory();
 
   // The pipeline's pictures are shared among every core in row bands.
-  ThreadPool m_threads{CoreCount()};
+  ThreadPool m_threads{ThreadCount()};
   ScopedThreadPool m_useThreads{&m_threads};
   QSettingsProfile m_profile;
   QtUserMessages m_messages;

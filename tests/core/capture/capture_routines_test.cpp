@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -29,8 +30,17 @@ class FakeScreen : public Screen {
     if (failure != GrabFailure::kNone) return ScreenGrab::Failed(failure, "test");
     return ScreenGrab{picture, GrabFailure::kNone, {}, {}};
   }
+  // In bands of `bandRows` rows when set, as a real screen may hand them over.
+  ScreenGrab GrabInto(GrabSink& sink) override {
+    if (bandRows == 0) return Screen::GrabInto(sink);
+    if (!sink.Start(kW, kH)) return ScreenGrab{};
+    for (int y = 0; y < kH; y += bandRows)
+      sink.Rows(y, std::min(bandRows, kH - y), picture.row(y));
+    return ScreenGrab{};
+  }
   std::vector<MonitorInfo> Monitors() override { return monitors; }
   std::optional<Point> Pointer() override { return pointer; }
+  int bandRows = 0;
   std::vector<MonitorInfo> monitors;
   std::optional<Point> pointer;
   Bitmap picture = test::RandomBitmap(kW, kH, 5);
@@ -77,6 +87,33 @@ TEST_F(RoutinesFixture, ARepeatCutsTheStoredRectangleSilentlyAndKeepsItUnclipped
   EXPECT_EQ(doc->m_pSource[0], want[2]);
   EXPECT_EQ(doc->m_pSource[1], want[1]);
   EXPECT_EQ(doc->m_pSource[2], want[0]);
+}
+
+// Every pixel of the stored rectangle (clipped to the screen), whether the screen hands
+// the picture over whole or in bands of rows.
+TEST_F(RoutinesFixture, AStoredRectangleTakesExactlyItsPixelsFromEveryBand) {
+  const Rect cases[] = {{0, 0, kW, kH},       {13, 5, 14, 6},        {150, 100, 200, 140},
+                        {-20, -3, 40, 33},    {kW - 9, 60, kW + 50, kH + 9}};
+  for (int bandRows : {0, 1, 7, kH}) {
+    for (const Rect& r : cases) {
+      screen.bandRows = bandRows;
+      doc->m_rcCapture = r;
+      routines.CaptureRepeat();
+      const Rect part{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, kW),
+                      std::min(r.bottom, kH)};
+      ASSERT_EQ(doc->m_nSourceWidth, part.Width());
+      ASSERT_EQ(doc->m_nSourceHeight, part.Height());
+      size_t differences = 0;
+      for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x) {
+          const uint8_t* want = test::PixelAt(screen.picture, part.left + x, part.top + y);
+          const uint8_t* got = doc->m_pSource.get() + (static_cast<size_t>(y) * part.Width() + x) * 3;
+          differences += got[0] != want[2] || got[1] != want[1] || got[2] != want[0];
+        }
+      EXPECT_EQ(differences, 0u) << "bands of " << bandRows << " rows, rectangle " << r.left
+                                 << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+  }
 }
 
 TEST_F(RoutinesFixture, RepeatingBeforeAnyCaptureChoosesARegion) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -42,17 +43,61 @@ TEST(ThreadPool, RunsEveryItemOnceAndNestedCallsNeverExceedItsThreads) {
   }
 }
 
-TEST(ThreadPool, ThrowsTheFirstFailureAfterEveryItemHasEnded) {
-  ThreadPool pool(4);
-  std::atomic<int> ended{0};
-  EXPECT_THROW(pool.ForEach(64,
-                            [&](size_t i) {
-                              std::this_thread::sleep_for(std::chrono::microseconds(100));
-                              ++ended;
-                              if (i % 16 == 3) throw std::runtime_error("item failed");
-                            }),
-               std::runtime_error);
-  EXPECT_EQ(ended.load(), 64);
+struct Failure : std::runtime_error {
+  explicit Failure(size_t index) : std::runtime_error("item failed"), index(index) {}
+  size_t index;
+};
+
+// The failure thrown is that of the lowest failing index, and every item below it ran,
+// on one thread as on many.
+TEST(ThreadPool, StopsAfterTheFirstFailureWithTheSameOutcomeOnAnyNumberOfThreads) {
+  struct Case {
+    std::vector<size_t> failing;
+    size_t thrown;
+  };
+  const Case cases[] = {{{0}, 0}, {{3}, 3}, {{7, 3}, 3}, {{99}, 99}, {{40, 41, 42, 43}, 40}};
+  for (const Case& c : cases) {
+    for (unsigned threads : {1u, 4u, 16u}) {
+      ThreadPool pool(threads);
+      std::vector<std::atomic<int>> runs(100);
+      size_t thrown = SIZE_MAX;
+      try {
+        pool.ForEach(runs.size(), [&](size_t i) {
+          ++runs[i];
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+          if (std::find(c.failing.begin(), c.failing.end(), i) != c.failing.end()) throw Failure(i);
+        });
+      } catch (const Failure& f) {
+        thrown = f.index;
+      }
+      EXPECT_EQ(thrown, c.thrown) << threads << " threads";
+      // Every item up to the failure ran once; of those after it, at most the ones
+      // already handed out, once.
+      for (size_t i = 0; i < runs.size(); ++i) {
+        if (i <= c.thrown)
+          EXPECT_EQ(runs[i], 1) << i;
+        else
+          EXPECT_LE(runs[i], threads == 1 ? 0 : 1) << i;
+      }
+    }
+  }
+}
+
+// Once an item has failed the others stop being handed out: of many slow items after
+// a failing first one, the workers run only those they took meanwhile.
+TEST(ThreadPool, HandsOutNoMoreWorkOnceAnItemHasFailed) {
+  for (unsigned threads : {4u, 16u}) {
+    ThreadPool pool(threads);
+    std::atomic<int> ran{0};
+    EXPECT_THROW(pool.ForEach(2000,
+                              [&](size_t i) {
+                                if (i == 0) throw std::runtime_error("item failed");
+                                ++ran;
+                                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                              }),
+                 std::runtime_error);
+    EXPECT_LT(ran.load(), 1000) << threads << " threads";
+  }
 }
 
 }  // namespace

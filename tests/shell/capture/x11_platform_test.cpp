@@ -19,6 +19,7 @@
 namespace quillon {
 namespace {
 
+// Larger than one band of a grab (about a MiB), with a last band of fewer rows.
 constexpr int kW = 641;
 constexpr int kH = 479;
 

@@ -6,9 +6,12 @@
 #include <xcb/randr.h>
 #include <xcb/xinerama.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "capture/monitor_layout.h"
 #include "codecs/pixel_buffer.h"
@@ -113,13 +116,61 @@ size_t X11Screen::BytesPerLine(int w) const {
   return (bits + pad - 1) / pad * pad / 8;
 }
 
+namespace {
+
+// Rows fetched per request: about a MiB, so the shared segment and a plain reply stay
+// small whatever the screen's size, and each band is still in the cache when it is
+// converted.
+constexpr size_t kBandBytes = size_t{1} << 20;
+
+// Collects the bands into one device picture.
+class BitmapSink final : public GrabSink {
+ public:
+  explicit BitmapSink(Bitmap& out) : m_out(out) {}
+  bool Start(int width, int height) override {
+    m_out.width = width;
+    m_out.height = height;
+    m_out.pixels.resize(m_out.stride() * static_cast<size_t>(height));
+    return true;
+  }
+  void Rows(int first, int count, const uint8_t* pixels) override {
+    std::memcpy(m_out.row(first), pixels, m_out.stride() * static_cast<size_t>(count));
+  }
+
+ private:
+  Bitmap& m_out;
+};
+
+// Whether any of `count` B G R X pixels has a colour.
+bool AnyColour(const uint8_t* p, size_t count) {
+  uint32_t any = 0;
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t v;
+    std::memcpy(&v, p + i * 4, 4);
+    any |= v;
+    if ((i & 0xFFF) == 0xFFF && (any & 0x00FFFFFFu)) return true;
+  }
+  return (any & 0x00FFFFFFu) != 0;
+}
+
+}  // namespace
+
 ScreenGrab X11Screen::Grab() {
+  ScreenGrab grab;
+  BitmapSink sink(grab.picture);
+  ScreenGrab outcome = GrabInto(sink);
+  if (outcome.failure != GrabFailure::kNone) return outcome;
+  return grab;
+}
+
+ScreenGrab X11Screen::GrabInto(GrabSink& sink) {
   m_usedShm = false;
   if (!m_connection.ok()) return ScreenGrab::Failed(GrabFailure::kNoDisplay, m_connection.error());
   if (!m_formatKnown) return Refused("the screen's pixel format is not supported");
+  xcb_connection_t* c = m_connection.get();
   // The root may have been resized (RandR) since the connection was made.
-  XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
-      m_connection.get(), xcb_get_geometry(m_connection.get(), m_connection.root()), nullptr));
+  XcbReply<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, m_connection.root()), nullptr));
   if (!geometry) return Refused("the X server did not report the screen size");
   const int w = geometry->width;
   const int h = geometry->height;
@@ -128,15 +179,32 @@ ScreenGrab X11Screen::Grab() {
   // unless asked for on purpose, and then only a readable picture counts.
   if (m_xwayland && !m_xwaylandOnPurpose)
     return ScreenGrab::Failed(GrabFailure::kXwayland, "the X server is Xwayland");
-  ScreenGrab grab = m_shmAvailable ? GrabWithShm(w, h) : ScreenGrab{};
-  m_usedShm = grab.ok();
-  if (!m_usedShm) grab = GrabWithGetImage(w, h);
+  if (!sink.Start(w, h)) return ScreenGrab{};
+  const int bandRows =
+      static_cast<int>(std::clamp<size_t>(kBandBytes / BytesPerLine(w), 1, static_cast<size_t>(h)));
+  // While the server is grabbed it draws for no other client, so the bands make one
+  // frozen picture as a single request would.
+  xcb_grab_server(c);
+  ScreenGrab outcome;
+  bool colour = false;
+  std::vector<uint8_t> converted;
+  for (int y = 0; y < h && outcome.failure == GrabFailure::kNone; y += bandRows) {
+    const int rows = std::min(bandRows, h - y);
+    outcome = FetchRows(y, w, rows, [&](const uint8_t* data) {
+      const uint8_t* bgrx = ToBgrx(data, w, rows, converted);
+      if (m_xwayland && !colour) colour = AnyColour(bgrx, static_cast<size_t>(w) * rows);
+      sink.Rows(y, rows, bgrx);
+    });
+  }
+  xcb_ungrab_server(c);
+  xcb_flush(c);
+  if (outcome.failure != GrabFailure::kNone) return outcome;
   // Xwayland hands out black for everything but its own X programs instead
   // of refusing: that is no picture of the screen. On other servers a black
   // screen is what is there.
-  if (grab.ok() && m_xwayland && IsAllBlack(grab.picture))
+  if (m_xwayland && !colour)
     return ScreenGrab::Failed(GrabFailure::kXwayland, "the server sent only black");
-  return grab;
+  return ScreenGrab{};
 }
 
 void X11Screen::SetWaylandDesktop(bool waylandDesktop, bool onPurpose) {
@@ -152,9 +220,36 @@ bool X11Screen::ServerIsXwayland() {
   return false;
 }
 
-ScreenGrab X11Screen::GrabWithShm(int w, int h) {
+ScreenGrab X11Screen::FetchRows(int y, int w, int rows,
+                                const std::function<void(const uint8_t*)>& take) {
+  if (m_usedShm || (y == 0 && m_shmAvailable)) {
+    if (ScreenGrab shm = FetchRowsWithShm(y, w, rows, take); shm.failure == GrabFailure::kNone) {
+      m_usedShm = true;
+      return shm;
+    }
+    // The rest of this grab asks plainly.
+    m_usedShm = false;
+  }
   xcb_connection_t* c = m_connection.get();
-  const size_t size = BytesPerLine(w) * static_cast<size_t>(h);
+  XcbReply<xcb_get_image_reply_t> reply(
+      xcb_get_image_reply(c,
+                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_connection.root(), 0,
+                                        static_cast<int16_t>(y), static_cast<uint16_t>(w),
+                                        static_cast<uint16_t>(rows),
+                                        std::numeric_limits<uint32_t>::max()),
+                          nullptr));
+  if (!reply) return Refused("the X server refused to copy the screen");
+  if (static_cast<size_t>(xcb_get_image_data_length(reply.get())) <
+      BytesPerLine(w) * static_cast<size_t>(rows))
+    return Refused("the X server sent too few pixels");
+  take(xcb_get_image_data(reply.get()));
+  return ScreenGrab{};
+}
+
+ScreenGrab X11Screen::FetchRowsWithShm(int y, int w, int rows,
+                                       const std::function<void(const uint8_t*)>& take) {
+  xcb_connection_t* c = m_connection.get();
+  const size_t size = BytesPerLine(w) * static_cast<size_t>(rows);
   if (!m_segment || m_segment->size < size) {
     m_segment.reset();
     auto segment = std::make_unique<Segment>();
@@ -180,48 +275,30 @@ ScreenGrab X11Screen::GrabWithShm(int w, int h) {
   }
   XcbReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
       c,
-      xcb_shm_get_image(c, m_connection.root(), 0, 0, static_cast<uint16_t>(w),
-                        static_cast<uint16_t>(h), std::numeric_limits<uint32_t>::max(),
-                        XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment->seg, 0),
+      xcb_shm_get_image(c, m_connection.root(), 0, static_cast<int16_t>(y),
+                        static_cast<uint16_t>(w), static_cast<uint16_t>(rows),
+                        std::numeric_limits<uint32_t>::max(), XCB_IMAGE_FORMAT_Z_PIXMAP,
+                        m_segment->seg, 0),
       nullptr));
   if (!reply) return Refused("the X server refused to copy the screen");
-  return Convert(m_segment->data, size, w, h);
+  take(m_segment->data);
+  return ScreenGrab{};
 }
 
-ScreenGrab X11Screen::GrabWithGetImage(int w, int h) {
-  xcb_connection_t* c = m_connection.get();
-  XcbReply<xcb_get_image_reply_t> reply(
-      xcb_get_image_reply(c,
-                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_connection.root(), 0, 0,
-                                        static_cast<uint16_t>(w), static_cast<uint16_t>(h),
-                                        std::numeric_limits<uint32_t>::max()),
-                          nullptr));
-  if (!reply) return Refused("the X server refused to copy the screen");
-  return Convert(xcb_get_image_data(reply.get()),
-                 static_cast<size_t>(xcb_get_image_data_length(reply.get())), w, h);
-}
-
-ScreenGrab X11Screen::Convert(const uint8_t* data, size_t length, int w, int h) const {
-  const size_t line = BytesPerLine(w);
-  if (length < line * static_cast<size_t>(h)) return Refused("the X server sent too few pixels");
-  ScreenGrab grab;
-  Bitmap& out = grab.picture;
-  out.width = w;
-  out.height = h;
-  out.pixels.resize(out.stride() * static_cast<size_t>(h));
+const uint8_t* X11Screen::ToBgrx(const uint8_t* data, int w, int rows,
+                                 std::vector<uint8_t>& converted) const {
   const Format& f = m_format;
+  // The usual format is already B G R X with no padding: handed on as it is.
   if (f.bitsPerPixel == 32 && f.lsbFirst && f.red == 0xff0000 && f.green == 0xff00 &&
-      f.blue == 0xff) {
-    // Already B G R X.
-    for (int y = 0; y < h; ++y)
-      std::memcpy(out.row(y), data + line * static_cast<size_t>(y), out.stride());
-    return grab;
-  }
+      f.blue == 0xff)
+    return data;
+  const size_t line = BytesPerLine(w);
+  converted.resize(static_cast<size_t>(w) * 4 * static_cast<size_t>(rows));
   const Channel red(f.red), green(f.green), blue(f.blue);
   const int bytes = f.bitsPerPixel / 8;
-  for (int y = 0; y < h; ++y) {
+  for (int y = 0; y < rows; ++y) {
     const uint8_t* src = data + line * static_cast<size_t>(y);
-    uint8_t* dst = out.row(y);
+    uint8_t* dst = converted.data() + static_cast<size_t>(y) * w * 4;
     for (int x = 0; x < w; ++x, src += bytes, dst += 4) {
       uint32_t pixel = 0;
       for (int i = 0; i < bytes; ++i)
@@ -232,7 +309,7 @@ ScreenGrab X11Screen::Convert(const uint8_t* data, size_t length, int w, int h) 
       dst[3] = 0;
     }
   }
-  return grab;
+  return converted.data();
 }
 
 std::vector<MonitorInfo> X11Screen::RandrMonitors() {
@@ -297,16 +374,7 @@ std::optional<Point> X11Screen::Pointer() {
 }
 
 bool IsAllBlack(const Bitmap& picture) {
-  const uint8_t* p = picture.pixels.data();
-  const size_t n = picture.pixels.size() / 4;
-  uint32_t any = 0;
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t v;
-    std::memcpy(&v, p + i * 4, 4);
-    any |= v;
-    if ((i & 0xFFF) == 0xFFF && (any & 0x00FFFFFFu)) return false;
-  }
-  return (any & 0x00FFFFFFu) == 0;
+  return !AnyColour(picture.pixels.data(), picture.pixels.size() / 4);
 }
 
 }  // namespace quillon

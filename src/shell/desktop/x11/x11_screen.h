@@ -4,7 +4,10 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -25,6 +28,9 @@ class X11Screen : public Screen {
   int Width() const override;
   int Height() const override;
   ScreenGrab Grab() override;
+  // In bands of about a MiB, with the server grabbed meanwhile.
+  ScreenGrab GrabInto(GrabSink& sink) override;
+  bool GrabsInBands() const override { return true; }
   // RandR's monitors, or the Xinerama heads where those are more.
   std::vector<MonitorInfo> Monitors() override;
   std::optional<Point> Pointer() override;
@@ -47,9 +53,14 @@ class X11Screen : public Screen {
     uint32_t red = 0, green = 0, blue = 0;
   };
   bool FindFormat();
-  ScreenGrab GrabWithShm(int w, int h);
-  ScreenGrab GrabWithGetImage(int w, int h);
-  ScreenGrab Convert(const uint8_t* data, size_t length, int w, int h) const;
+  // Rows y .. y + rows - 1 as the server sends them, handed to `take`: through shared
+  // memory when the grab's first band could use it, else with a plain GetImage.
+  ScreenGrab FetchRows(int y, int w, int rows, const std::function<void(const uint8_t*)>& take);
+  ScreenGrab FetchRowsWithShm(int y, int w, int rows,
+                              const std::function<void(const uint8_t*)>& take);
+  // The server's rows as B G R X: `data` itself when it is, else converted.
+  const uint8_t* ToBgrx(const uint8_t* data, int w, int rows,
+                        std::vector<uint8_t>& converted) const;
   size_t BytesPerLine(int w) const;
   bool ServerIsXwayland();
   std::vector<MonitorInfo> RandrMonitors();
