@@ -15,8 +15,7 @@ import subprocess
 import time
 
 from capture_support import pixel_difference, size_of
-from wayland_session import (_BUS_CONFIG, PERMISSION_STORE, PORTAL, WaylandSession,
-                             missing_programs, skip)
+from wayland_session import _BUS_CONFIG, PERMISSION_STORE, PORTAL, WaylandSession
 
 KWIN = "/usr/bin/kwin_wayland"
 PORTAL_KDE = (glob.glob("/usr/lib/*/libexec/xdg-desktop-portal-kde") or
@@ -38,17 +37,9 @@ class DesktopSession(WaylandSession):
         super().__init__(outputs=((width, height),), portal=portal)
         self.before_start = before_start
 
-    def __enter__(self):
-        missing = missing_programs(["dbus-run-session", "dbus-daemon", "setpriv", "gdbus", PORTAL,
-                                    PERMISSION_STORE, *self.PROGRAMS])
-        if missing:
-            skip("not installed: " + " ".join(missing))
-        try:
-            self._start()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
-        return self
+    def required_programs(self):
+        return ["dbus-run-session", "dbus-daemon", "setpriv", "gdbus", PORTAL, PERMISSION_STORE,
+                *self.PROGRAMS]
 
     def _start_sway(self):  # the compositor in place of sway
         self.env["XDG_CURRENT_DESKTOP"] = self.DESKTOP

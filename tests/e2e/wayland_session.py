@@ -120,11 +120,15 @@ class WaylandSession:
 
     # -- set-up ---------------------------------------------------------------
 
-    def __enter__(self):
+    def required_programs(self):
+        """What the session starts: without any of them the test is skipped."""
         needed = ["sway", "swaymsg", "grim", "wtype", "dbus-run-session", "setpriv"]
         if self.portal:
             needed += ["pipewire", PORTAL, PORTAL_WLR, PORTAL_GTK, PERMISSION_STORE]
-        missing = missing_programs(needed)
+        return needed
+
+    def __enter__(self):
+        missing = missing_programs(self.required_programs())
         if missing:
             skip("not installed: " + " ".join(missing))
         try:

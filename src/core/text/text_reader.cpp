@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "codecs/parallel_bands.h"
+#include "platform/thread_count.h"
 #include "platform/thread_pool.h"
 #include "text/text_strips.h"
 
@@ -248,7 +249,7 @@ std::vector<TextLine> TextReader::Read(const uint8_t* rgb, int width, int height
   // line or two, so there are only as many as the strips keep busy.
   std::vector<std::vector<TextLine>> found(strips.size());
   std::atomic<size_t> next{0};
-  const size_t workers = std::clamp<size_t>(strips.size() / kStripsPerEngine, 1, CoreCount());
+  const size_t workers = std::clamp<size_t>(strips.size() / kStripsPerEngine, 1, ThreadCount());
   ForEachBand(workers, [&](size_t) {
     KeepEngineOnThisThread();
     std::optional<Lease> leases[kLanguageCount];
