@@ -65,6 +65,11 @@ class RgbCutOut final : public GrabSink {
   size_t m_stride = 0;
 };
 
+// Tells why a grab failed, unless the user has been told already and chose not to go on.
+void TellGrabFailure(UserMessages& messages, const ScreenGrab& grab) {
+  if (grab.failure != GrabFailure::kDeclined) messages.ShowMessage(GrabFailureMessage(grab));
+}
+
 }  // namespace
 
 CCaptureRoutines::CCaptureRoutines(CQuillonCaptureDoc& doc, Screen& screen,
@@ -118,7 +123,7 @@ std::optional<ScreenGrab> CCaptureRoutines::Freeze() {
   ScreenGrab grab = m_screen.Grab();
   m_bGrabFailed = !grab.ok();
   if (m_bGrabFailed) {
-    if (grab.failure != GrabFailure::kDeclined) m_messages.ShowMessage(GrabFailureMessage(grab));
+    TellGrabFailure(m_messages, grab);
     return std::nullopt;
   }
   return grab;
@@ -144,7 +149,7 @@ void CCaptureRoutines::CutPresetInBands(Rect preset) {
   const ScreenGrab grab = m_screen.GrabInto(part);
   m_bGrabFailed = grab.failure != GrabFailure::kNone;
   if (m_bGrabFailed) {
-    if (grab.failure != GrabFailure::kDeclined) m_messages.ShowMessage(GrabFailureMessage(grab));
+    TellGrabFailure(m_messages, grab);
   } else if (part.started) {
     m_doc.m_rcCapture = part.selection;
     if (part.picture.empty())

@@ -342,17 +342,29 @@ int WritePngHeader(PngWriteJob& job, const CodecThreadState& state) {
   return kCodecOk;
 }
 
+// What goes around a chunk's data: its length and type before it, the CRC of type
+// and data after it.
+struct ChunkFrame {
+  uint8_t head[8];
+  uint8_t tail[4];
+};
+
+ChunkFrame FrameChunk(const char* type, const uint8_t* data, size_t size) {
+  ChunkFrame frame;
+  png_save_uint_32(frame.head, static_cast<png_uint_32>(size));
+  std::memcpy(frame.head + 4, type, 4);
+  uLong crc = crc32(0, frame.head + 4, 4);
+  if (size > 0) crc = crc32_z(crc, data, size);
+  png_save_uint_32(frame.tail, static_cast<png_uint_32>(crc));
+  return frame;
+}
+
 // One chunk: length, type, data and the CRC of type and data.
 bool WriteChunk(std::FILE* file, const char* type, const uint8_t* data, size_t size) {
-  uint8_t head[8];
-  for (int i = 0; i < 4; ++i) head[i] = static_cast<uint8_t>(size >> (24 - 8 * i));
-  std::memcpy(head + 4, type, 4);
-  uLong crc = crc32(0, head + 4, 4);
-  if (size > 0) crc = crc32_z(crc, data, size);
-  uint8_t tail[4];
-  for (int i = 0; i < 4; ++i) tail[i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
-  return std::fwrite(head, 1, 8, file) == 8 && (size == 0 || std::fwrite(data, 1, size, file) == size) &&
-         std::fwrite(tail, 1, 4, file) == 4;
+  const ChunkFrame frame = FrameChunk(type, data, size);
+  return std::fwrite(frame.head, 1, sizeof frame.head, file) == sizeof frame.head &&
+         (size == 0 || std::fwrite(data, 1, size, file) == size) &&
+         std::fwrite(frame.tail, 1, sizeof frame.tail, file) == sizeof frame.tail;
 }
 
 // The image data of our own writer as IDAT chunks, one per strip, as the strips are
@@ -493,18 +505,12 @@ int ReadWithLibpng(PngSource& source, uint64_t length, RgbBuffer& out) {
   return kCodecOk;
 }
 
-// One chunk appended to `out`: length, type, data and the CRC of type and data.
+// One chunk appended to `out`, as WriteChunk writes it.
 void AppendChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size) {
-  uint8_t head[8];
-  png_save_uint_32(head, static_cast<png_uint_32>(size));
-  std::memcpy(head + 4, type, 4);
-  out.insert(out.end(), head, head + 8);
+  const ChunkFrame frame = FrameChunk(type, data, size);
+  out.insert(out.end(), std::begin(frame.head), std::end(frame.head));
   if (size > 0) out.insert(out.end(), data, data + size);
-  uLong crc = crc32(0, head + 4, 4);
-  if (size > 0) crc = crc32_z(crc, data, size);
-  uint8_t tail[4];
-  png_save_uint_32(tail, static_cast<png_uint_32>(crc));
-  out.insert(out.end(), tail, tail + 4);
+  out.insert(out.end(), std::begin(frame.tail), std::end(frame.tail));
 }
 
 // Where a chunk lies in the file.

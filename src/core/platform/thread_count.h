@@ -28,7 +28,7 @@ std::optional<unsigned> CpusOfQuota(long long quota, long long period);
 // A cgroup v2 cpu.max line ("150000 100000", "max 100000") as CpusOfQuota reads it.
 std::optional<unsigned> CpusOfCpuMax(std::string_view line);
 
-// A count of threads as QUILLON_THREADS or `-j` gives it: digits only, 1 to kMaxThreads.
+// A count of threads as QUILLON_THREADS gives it: digits only, 1 to kMaxThreads.
 std::optional<unsigned> ParseThreadCount(std::string_view text);
 
 }  // namespace quillon

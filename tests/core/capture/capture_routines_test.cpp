@@ -30,9 +30,10 @@ class FakeScreen : public Screen {
     if (failure != GrabFailure::kNone) return ScreenGrab::Failed(failure, "test");
     return ScreenGrab{picture, GrabFailure::kNone, {}, {}};
   }
-  // In bands of `bandRows` rows when set, as a real screen may hand them over.
+  // In bands of `bandRows` rows when set, as a real screen may hand them over; the
+  // routines then cut a stored rectangle from the bands.
+  bool GrabsInBands() const override { return bandRows != 0; }
   ScreenGrab GrabInto(GrabSink& sink) override {
-    if (bandRows == 0) return Screen::GrabInto(sink);
     if (!sink.Start(kW, kH)) return ScreenGrab{};
     for (int y = 0; y < kH; y += bandRows)
       sink.Rows(y, std::min(bandRows, kH - y), picture.row(y));

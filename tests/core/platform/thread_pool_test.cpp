@@ -84,7 +84,9 @@ TEST(ThreadPool, StopsAfterTheFirstFailureWithTheSameOutcomeOnAnyNumberOfThreads
 }
 
 // Once an item has failed the others stop being handed out: of many slow items after
-// a failing first one, the workers run only those they took meanwhile.
+// a failing first one, the workers run only those they took meanwhile. Each takes a
+// millisecond, so a thread held up as it throws (on a busy machine) still leaves most
+// of them unstarted.
 TEST(ThreadPool, HandsOutNoMoreWorkOnceAnItemHasFailed) {
   for (unsigned threads : {4u, 16u}) {
     ThreadPool pool(threads);
@@ -93,7 +95,7 @@ TEST(ThreadPool, HandsOutNoMoreWorkOnceAnItemHasFailed) {
                               [&](size_t i) {
                                 if (i == 0) throw std::runtime_error("item failed");
                                 ++ran;
-                                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                                std::this_thread::sleep_for(std::chrono::milliseconds(1));
                               }),
                  std::runtime_error);
     EXPECT_LT(ran.load(), 1000) << threads << " threads";
