@@ -8,6 +8,9 @@
 
 namespace quillon {
 
+namespace {
+
+// The document's finished picture, copied; empty without one.
 RgbBuffer CopyShownPicture(const CQuillonCaptureDoc& doc) {
   if (!doc.m_pImage || doc.m_nWidth <= 0 || doc.m_nHeight <= 0) return {};
   RgbBuffer copy = RgbBuffer::AllocateForOverwrite(doc.m_nWidth, doc.m_nHeight);
@@ -15,11 +18,18 @@ RgbBuffer CopyShownPicture(const CQuillonCaptureDoc& doc) {
   return copy;
 }
 
+}  // namespace
+
 HistoryKeeper::HistoryKeeper(std::string folder, Profile& profile,
                              std::function<void(const std::string&)> failed)
     : m_folder(std::move(folder)), m_profile(profile), m_failed(std::move(failed)) {}
 
 HistoryKeeper::~HistoryKeeper() = default;
+
+HistoryWriter& HistoryKeeper::Writer() {
+  if (!m_writer) m_writer = std::make_unique<HistoryWriter>(m_folder, m_failed);
+  return *m_writer;
+}
 
 void HistoryKeeper::KeepCapture(const CQuillonCaptureDoc& doc, std::string mode, Rect rect,
                                 std::string title) {
@@ -35,14 +45,12 @@ void HistoryKeeper::KeepCapture(const CQuillonCaptureDoc& doc, std::string mode,
   record.mode = std::move(mode);
   record.rect = rect;
   record.title = std::move(title);
-  if (!m_writer) m_writer = std::make_unique<HistoryWriter>(m_folder, m_failed);
-  m_ticket = m_writer->Add(std::move(picture), std::move(record), limits);
+  m_ticket = Writer().Add(std::move(picture), std::move(record), limits);
   m_source = doc.m_nSourceCount;
 }
 
 void HistoryKeeper::FollowEntry(const CQuillonCaptureDoc& doc, uint64_t id) {
-  if (!m_writer) m_writer = std::make_unique<HistoryWriter>(m_folder, m_failed);
-  m_ticket = m_writer->Follow(id);
+  m_ticket = Writer().Follow(id);
   m_source = doc.m_nSourceCount;
 }
 

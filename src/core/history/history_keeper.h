@@ -40,6 +40,8 @@ class HistoryKeeper {
   const std::string& folder() const { return m_folder; }
 
  private:
+  HistoryWriter& Writer();
+
   std::string m_folder;
   Profile& m_profile;
   std::function<void(const std::string&)> m_failed;
@@ -47,8 +49,5 @@ class HistoryKeeper {
   uint64_t m_ticket = 0;                    // the capture followed, 0 for none
   uint64_t m_source = 0;                    // its m_nSourceCount
 };
-
-// The document's finished picture, copied; empty without one.
-RgbBuffer CopyShownPicture(const CQuillonCaptureDoc& doc);
 
 }  // namespace quillon

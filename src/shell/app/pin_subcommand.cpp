@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shell/app/pin_subcommand.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -13,9 +11,8 @@
 #include <cstdlib>
 
 #include "codecs/bmp_writer.h"
-#include "exchange/image_reader.h"
+#include "exchange/picture_streams.h"
 #include "platform/handed_file.h"
-#include "platform/scratch_file.h"
 #include "shell/app/single_instance.h"
 #include "shell/pin/pin_board.h"
 
@@ -57,25 +54,14 @@ bool HandedToRunningProgram(const RgbBuffer& picture) {
 std::optional<QImage> TakeHandedPin(const QByteArray& name) {
   const QString folder = CSingleInstance::PrivateRuntimeFolder();
   if (folder.isEmpty() || !IsHandedPinName(name)) return std::nullopt;
-  const HandedFile handed = TakeHandedFile(
-      QDir(folder).filePath(QString::fromLatin1(name)).toStdString(), kMaxHandedBytes);
-  if (!handed.ok()) return std::nullopt;
-  // The reader takes a file name: the bytes go to a file of this process alone.
-  ScratchFile scratch;
-  if (scratch.path().empty()) return std::nullopt;
-  {
-    const int fd = ::open(scratch.path().c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    size_t done = 0;
-    while (done < handed.bytes.size()) {
-      const ssize_t n = ::write(fd, handed.bytes.data() + done, handed.bytes.size() - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    if (done != handed.bytes.size()) return std::nullopt;
-  }
-  ImageReadResult read = ReadImageFileAs(scratch.path(), ".bmp");
+  HandedFile handed = TakeHandedFile(QDir(folder).filePath(QString::fromLatin1(name)).toStdString(),
+                                     kMaxHandedBytes);
+  if (!handed.ok() || handed.bytes.empty()) return std::nullopt;
+  // Read as a picture on standard input is (the readers take files, not bytes).
+  std::FILE* stream = ::fmemopen(handed.bytes.data(), handed.bytes.size(), "rb");
+  if (!stream) return std::nullopt;
+  ImageReadResult read = ReadImageStream(stream);
+  std::fclose(stream);
   if (read.picture.empty()) return std::nullopt;
   return PictureImage(read.picture);
 }

@@ -4,16 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "codecs/png_codec.h"
+#include "document_fixture.h"
 #include "support/test_support.h"
 
 namespace quillon::test {
 namespace {
-
-RgbBuffer Copy(const RgbBuffer& picture) {
-  RgbBuffer copy = RgbBuffer::AllocateForOverwrite(picture.width, picture.height);
-  std::copy(picture.data(), picture.data() + picture.size(), copy.data());
-  return copy;
-}
 
 TEST(HistoryWriterTest, WritesCapturesAndTheirNewestMarkUpInOrder) {
   TempDir dir;
@@ -25,14 +20,14 @@ TEST(HistoryWriterTest, WritesCapturesAndTheirNewestMarkUpInOrder) {
   uint64_t one = 0;
   {
     HistoryWriter writer(dir.File("history"), [&](const std::string& e) { failures.push_back(e); });
-    one = writer.Add(Copy(first), HistoryRecord{1, "full", {}, 0, 0, "a"}, HistoryLimits{});
-    writer.Replace(one, Copy(marked));
-    writer.Replace(one, Copy(markedAgain));
-    const uint64_t two = writer.Add(Copy(second), HistoryRecord{2, "region", {}, 0, 0, "b"}, {});
+    one = writer.Add(CopyOf(first), HistoryRecord{1, "full", {}, 0, 0, "a"}, HistoryLimits{});
+    writer.Replace(one, CopyOf(marked));
+    writer.Replace(one, CopyOf(markedAgain));
+    const uint64_t two = writer.Add(CopyOf(second), HistoryRecord{2, "region", {}, 0, 0, "b"}, {});
     writer.Flush();
     EXPECT_TRUE(writer.EntryOf(one));
     EXPECT_NE(writer.EntryOf(one), writer.EntryOf(two));
-    writer.Replace(one, Copy(marked));
+    writer.Replace(one, CopyOf(marked));
   }  // the writer's end writes what is still queued
   EXPECT_TRUE(failures.empty());
   const std::vector<HistoryEntry> entries = CaptureHistory(dir.File("history")).List();
