@@ -256,9 +256,8 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
   // redactions go on top of them all.
   std::vector<Annotation> annotations = plan.annotations;
   if (plan.redaction) {
-    const std::vector<SensitiveFind> hidden = plan.redaction->Find(
-        reader->Read(doc.m_pImage.get(), doc.m_nWidth, doc.m_nHeight,
-                     Rect{0, 0, doc.m_nWidth, doc.m_nHeight}));
+    const std::vector<SensitiveFind> hidden =
+        plan.redaction->Find(reader->Read(doc.m_pImage.get(), doc.m_nWidth, doc.m_nHeight));
     PrintError(services, input, HiddenSummary(hidden));
     for (Annotation& a : RedactionsFor(hidden, doc.m_nWidth, doc.m_nHeight))
       annotations.push_back(std::move(a));

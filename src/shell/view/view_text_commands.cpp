@@ -131,10 +131,10 @@ void CViewTextCommands::CopyText(bool region) {
     if (!part || part->empty()) return;
     const RgbBuffer rgb = BitmapToRgb(*part);
     ScopedWaitCursor wait(doc.services().waitCursor);
-    lines = reader->Read(rgb.data(), rgb.width, rgb.height, Rect{0, 0, rgb.width, rgb.height});
+    lines = reader->Read(rgb.data(), rgb.width, rgb.height);
   } else {
     ScopedWaitCursor wait(doc.services().waitCursor);
-    lines = reader->Read(shown.pixels, shown.width, shown.height, Rect{0, 0, shown.width, shown.height});
+    lines = reader->Read(shown.pixels, shown.width, shown.height);
   }
   if (lines.empty()) {
     if (UserMessages* messages = doc.services().messages) messages->ShowMessage(kNoTextFound);
@@ -153,8 +153,7 @@ void CViewTextCommands::FindAndHide() {
     const PictureRef shown = doc.ShownPicture();
     const SensitiveFinder finder({std::begin(kNamedSensitiveKinds), std::end(kNamedSensitiveKinds)},
                                  {});
-    found = finder.Find(
-        reader->Read(shown.pixels, shown.width, shown.height, Rect{0, 0, shown.width, shown.height}));
+    found = finder.Find(reader->Read(shown.pixels, shown.width, shown.height));
   }
   if (found.empty()) {
     if (UserMessages* messages = doc.services().messages) messages->ShowMessage(kNothingSensitive);
