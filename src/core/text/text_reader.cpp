@@ -14,7 +14,6 @@
 
 #include "codecs/parallel_bands.h"
 #include "platform/thread_count.h"
-#include "platform/thread_pool.h"
 #include "text/text_strips.h"
 
 namespace quillon {
