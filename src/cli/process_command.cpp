@@ -254,21 +254,18 @@ bool ProcessOne(const std::string& input, const std::string& output, const Proce
   if (!doc.HasImage()) return false;
   // The text is read in the finished picture, below every annotation; its
   // redactions go on top of them all.
-  std::vector<SensitiveFind> hidden;
-  if (plan.redaction)
-    hidden = plan.redaction->Find(
-        reader->Read(doc.m_pImage.get(), doc.m_nWidth, doc.m_nHeight,
-                     Rect{0, 0, doc.m_nWidth, doc.m_nHeight}));
-  if (plan.redaction) PrintError(services, input, HiddenSummary(hidden));
-  std::vector<Annotation> given = plan.annotations;
-  for (Annotation& a : RedactionsFor(hidden, doc.m_nWidth, doc.m_nHeight))
-    given.push_back(std::move(a));
-  std::vector<Annotation> annotations;
-  annotations.reserve(given.size());
-  for (Annotation a : given) {
+  std::vector<Annotation> annotations = plan.annotations;
+  if (plan.redaction) {
+    const std::vector<SensitiveFind> hidden =
+        plan.redaction->Find(reader->Read(doc.m_pImage.get(), doc.m_nWidth, doc.m_nHeight));
+    PrintError(services, input, HiddenSummary(hidden));
+    for (Annotation& a : RedactionsFor(hidden, doc.m_nWidth, doc.m_nHeight))
+      annotations.push_back(std::move(a));
+  }
+  for (Annotation& a : annotations) {
     if (a.kind == AnnotationKind::kText && a.font.faceName.empty())
       a.font.faceName = doc.m_lfCaption.lfFaceName;
-    annotations.push_back(InSourceCoordinates(std::move(a), doc.m_Annotations.placement()));
+    a = InSourceCoordinates(std::move(a), doc.m_Annotations.placement());
   }
   doc.m_Annotations.InsertAll(std::move(annotations), doc.ShownPicture());
 

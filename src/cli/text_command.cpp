@@ -35,8 +35,7 @@ int RunText(const TextOptions& options, const CommandLineServices& services) {
   TextReader reader;
   if (!OpenTextReader(reader, services)) return kExitFailed;
   const RgbBuffer& picture = read.picture;
-  for (const TextLine& line : reader.Read(picture.data(), picture.width, picture.height,
-                                                 Rect{0, 0, picture.width, picture.height})) {
+  for (const TextLine& line : reader.Read(picture.data(), picture.width, picture.height)) {
     if (!options.boxes) {
       std::fprintf(services.out, "%s\n", line.text.c_str());
       continue;

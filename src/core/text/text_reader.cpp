@@ -14,7 +14,6 @@
 
 #include "codecs/parallel_bands.h"
 #include "platform/thread_count.h"
-#include "platform/thread_pool.h"
 #include "text/text_strips.h"
 
 namespace quillon {
@@ -183,8 +182,7 @@ struct StripReading {
   bool Sure() const { return confidence >= kSureConfidence && leastConfident >= kSureWordConfidence; }
 };
 
-StripReading ReadStrip(tesseract::TessBaseAPI& api, Pix* pix, const TextStrip& strip, int scale,
-                       const Rect& area) {
+StripReading ReadStrip(tesseract::TessBaseAPI& api, Pix* pix, const TextStrip& strip, int scale) {
   StripReading reading;
   api.SetPageSegMode(strip.box.Height() <= kMaxLineHeight ? tesseract::PSM_SINGLE_LINE
                                                           : tesseract::PSM_SINGLE_BLOCK);
@@ -196,10 +194,13 @@ StripReading ReadStrip(tesseract::TessBaseAPI& api, Pix* pix, const TextStrip& s
   std::vector<TextLine>& lines = reading.lines;
   // Back from the enlarged, bordered strip to picture pixels.
   const int offset = kBorder * scale;
-  const int x0 = area.left + strip.box.left, y0 = area.top + strip.box.top;
-  const Rect bounds{x0, y0, x0 + strip.box.Width(), y0 + strip.box.Height()};
-  auto backX = [&](int v) { return std::clamp(x0 + (v - offset) / scale, bounds.left, bounds.right); };
-  auto backY = [&](int v) { return std::clamp(y0 + (v - offset) / scale, bounds.top, bounds.bottom); };
+  const Rect& bounds = strip.box;
+  auto backX = [&](int v) {
+    return std::clamp(bounds.left + (v - offset) / scale, bounds.left, bounds.right);
+  };
+  auto backY = [&](int v) {
+    return std::clamp(bounds.top + (v - offset) / scale, bounds.top, bounds.bottom);
+  };
   if (it && !it->Empty(tesseract::RIL_WORD)) {
     do {
       if (lines.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) lines.emplace_back();
@@ -230,11 +231,9 @@ StripReading ReadStrip(tesseract::TessBaseAPI& api, Pix* pix, const TextStrip& s
 
 }  // namespace
 
-std::vector<TextLine> TextReader::Read(const uint8_t* rgb, int width, int height,
-                                       const Rect& wanted) {
-  const Rect area = IntersectRect(wanted, Rect{0, 0, width, height});
-  if (!rgb || area.IsEmpty()) return {};
-  const GreyPlane plane = GreyOf(rgb, width, area);
+std::vector<TextLine> TextReader::Read(const uint8_t* rgb, int width, int height) {
+  if (!rgb || width <= 0 || height <= 0) return {};
+  const GreyPlane plane = GreyOf(rgb, width, height);
   const std::vector<TextStrip> strips = FindTextStrips(plane);
 
   // The biggest strips start first, so no core is left with a long one at the end.
@@ -260,7 +259,7 @@ std::vector<TextLine> TextReader::Read(const uint8_t* rgb, int width, int height
       StripReading best;
       for (size_t language = 0; language < kLanguageCount && !best.Sure(); ++language) {
         if (!leases[language]) leases[language].emplace(*this, language);
-        StripReading reading = ReadStrip(leases[language]->engine(), pix.get(), strip, scale, area);
+        StripReading reading = ReadStrip(leases[language]->engine(), pix.get(), strip, scale);
         if (reading.confidence > best.confidence) best = std::move(reading);
       }
       found[order[i]] = std::move(best.lines);

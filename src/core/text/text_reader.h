@@ -55,10 +55,9 @@ class TextReader {
   // read, naming the languages whose data is missing.
   std::optional<std::string> Open();
 
-  // The lines of text in `area` (clipped to the picture) of a width x height
-  // picture (R, G, B rows without padding), in reading order. Open must have
-  // succeeded.
-  std::vector<TextLine> Read(const uint8_t* rgb, int width, int height, const Rect& area);
+  // The lines of text in a width x height picture (R, G, B rows without
+  // padding), in reading order. Open must have succeeded.
+  std::vector<TextLine> Read(const uint8_t* rgb, int width, int height);
 
  private:
   class Lease;

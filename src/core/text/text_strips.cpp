@@ -181,15 +181,11 @@ class StripCutter {
 
 }  // namespace
 
-GreyPlane GreyOf(const uint8_t* rgb, int width, const Rect& area) {
-  GreyPlane plane{area.Width(), area.Height(), {}};
-  plane.levels.resize(static_cast<size_t>(plane.width) * plane.height);
-  for (int y = 0; y < plane.height; ++y) {
-    const uint8_t* p = rgb + (static_cast<size_t>(area.top + y) * width + area.left) * 3;
-    for (int x = 0; x < plane.width; ++x, p += 3)
-      plane.levels[static_cast<size_t>(y) * plane.width + x] =
-          static_cast<uint8_t>((299 * p[0] + 587 * p[1] + 114 * p[2] + 500) / 1000);
-  }
+GreyPlane GreyOf(const uint8_t* rgb, int width, int height) {
+  GreyPlane plane{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
+  for (size_t i = 0; i < plane.levels.size(); ++i, rgb += 3)
+    plane.levels[i] =
+        static_cast<uint8_t>((299 * rgb[0] + 587 * rgb[1] + 114 * rgb[2] + 500) / 1000);
   return plane;
 }
 

@@ -17,14 +17,14 @@ struct TextStrip {
   uint8_t ground = 0;  // the ground's grey level (after any inversion: light)
 };
 
-// The grey levels of `area` of the picture, rows top-down (0.299 R + 0.587 G + 0.114 B).
+// The grey levels of a width x height picture, rows top-down (0.299 R + 0.587 G + 0.114 B).
 struct GreyPlane {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> levels;
   uint8_t at(int x, int y) const { return levels[static_cast<size_t>(y) * width + x]; }
 };
-GreyPlane GreyOf(const uint8_t* rgb, int width, const Rect& area);
+GreyPlane GreyOf(const uint8_t* rgb, int width, int height);
 
 // Two neighbouring pixels this far apart in grey are an edge: anti-aliased text
 // on a flat ground always has some, a gradient or a photograph's noise seldom.

@@ -7,10 +7,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include "annotations/annotation_geometry.h"
+#include "codecs/dib.h"
 #include "document/capture_doc.h"
 #include "document/image_exchange.h"
 #include "platform/user_messages.h"
@@ -28,22 +28,6 @@ constexpr const char* kNoTextFound = "图中没有读到文字。";
 constexpr const char* kNothingSensitive = "图中没有找到敏感的文字。";
 constexpr const char* kChooseTitle = "查找并隐藏";
 constexpr const char* kChooseHelp = "找到以下敏感文字。勾选的每一处都将被涂黑（可撤消）：";
-
-// Shows the wait cursor while the text is read.
-class WaitingFor {
- public:
-  explicit WaitingFor(WaitCursor* cursor) : m_cursor(cursor) {
-    if (m_cursor) m_cursor->BeginWaitCursor();
-  }
-  ~WaitingFor() {
-    if (m_cursor) m_cursor->EndWaitCursor();
-  }
-  WaitingFor(const WaitingFor&) = delete;
-  WaitingFor& operator=(const WaitingFor&) = delete;
-
- private:
-  WaitCursor* m_cursor;
-};
 
 std::string LinesOf(const std::vector<TextLine>& lines) {
   std::string text;
@@ -144,20 +128,12 @@ void CViewTextCommands::CopyText(bool region) {
     // The dragged rectangle comes back as its own picture (B, G, R, X).
     const std::optional<Bitmap> part = m_pCrop->RunCrop(shown.pixels, shown.width, shown.height);
     if (!part || part->empty()) return;
-    std::vector<uint8_t> rgb(static_cast<size_t>(part->width) * part->height * 3);
-    for (int y = 0; y < part->height; ++y)
-      for (int x = 0; x < part->width; ++x) {
-        const uint8_t* p = part->row(y) + static_cast<size_t>(x) * 4;
-        uint8_t* q = rgb.data() + (static_cast<size_t>(y) * part->width + x) * 3;
-        q[0] = p[2];
-        q[1] = p[1];
-        q[2] = p[0];
-      }
-    WaitingFor wait(doc.services().waitCursor);
-    lines = reader->Read(rgb.data(), part->width, part->height, Rect{0, 0, part->width, part->height});
+    const RgbBuffer rgb = BitmapToRgb(*part);
+    ScopedWaitCursor wait(doc.services().waitCursor);
+    lines = reader->Read(rgb.data(), rgb.width, rgb.height);
   } else {
-    WaitingFor wait(doc.services().waitCursor);
-    lines = reader->Read(shown.pixels, shown.width, shown.height, Rect{0, 0, shown.width, shown.height});
+    ScopedWaitCursor wait(doc.services().waitCursor);
+    lines = reader->Read(shown.pixels, shown.width, shown.height);
   }
   if (lines.empty()) {
     if (UserMessages* messages = doc.services().messages) messages->ShowMessage(kNoTextFound);
@@ -172,12 +148,11 @@ void CViewTextCommands::FindAndHide() {
   if (!reader) return;
   std::vector<SensitiveFind> found;
   {
-    WaitingFor wait(doc.services().waitCursor);
+    ScopedWaitCursor wait(doc.services().waitCursor);
     const PictureRef shown = doc.ShownPicture();
     const SensitiveFinder finder({std::begin(kNamedSensitiveKinds), std::end(kNamedSensitiveKinds)},
                                  {});
-    found = finder.Find(
-        reader->Read(shown.pixels, shown.width, shown.height, Rect{0, 0, shown.width, shown.height}));
+    found = finder.Find(reader->Read(shown.pixels, shown.width, shown.height));
   }
   if (found.empty()) {
     if (UserMessages* messages = doc.services().messages) messages->ShowMessage(kNothingSensitive);
@@ -188,9 +163,10 @@ void CViewTextCommands::FindAndHide() {
   // The shown picture is the finished one: its pixels are where the text was read.
   const PictureRef shown = doc.ShownPicture();
   AnnotationLayer& layer = doc.m_Annotations;
+  std::vector<Annotation> redactions = RedactionsFor(chosen, shown.width, shown.height);
+  for (Annotation& a : redactions) a = InSourceCoordinates(std::move(a), layer.placement());
   layer.BeginChange();
-  for (Annotation& a : RedactionsFor(chosen, shown.width, shown.height))
-    layer.Insert(InSourceCoordinates(std::move(a), layer.placement()), doc.ShownPicture());
+  layer.InsertAll(std::move(redactions), shown);
   layer.EndChange();
   doc.AnnotationsChanged(&m_view);
   doc.UpdateAllViews(nullptr);

@@ -63,11 +63,9 @@ TEST(TextStripsTest, DarkGroundsAreMarkedForInversion) {
   EXPECT_EQ(strips[0].ground, 255 - 30);
 }
 
-TEST(TextStripsTest, GreyIsTheLumaOfTheArea) {
+TEST(TextStripsTest, GreyIsTheLuma) {
   const uint8_t rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
-  const GreyPlane plane = GreyOf(rgb, 2, Rect{0, 0, 2, 2});
-  EXPECT_EQ(plane.levels, (std::vector<uint8_t>{76, 150, 29, 18}));
-  EXPECT_EQ(GreyOf(rgb, 2, Rect{1, 1, 2, 2}).levels, (std::vector<uint8_t>{18}));
+  EXPECT_EQ(GreyOf(rgb, 2, 2).levels, (std::vector<uint8_t>{76, 150, 29, 18}));
 }
 
 }  // namespace
