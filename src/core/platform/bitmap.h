@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace quillon {
@@ -19,5 +20,21 @@ struct Bitmap {
   uint8_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * stride(); }
   const uint8_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * stride(); }
 };
+
+// A Bitmap of rows of premultiplied B G R A pixels (`stride` bytes apart):
+// premultiplied colours are the picture over black, so only the alpha goes.
+inline Bitmap BitmapFromPremultipliedBgra(const uint8_t* data, size_t stride, int width,
+                                          int height) {
+  Bitmap out;
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(out.stride() * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = out.row(y);
+    std::memcpy(row, data + static_cast<size_t>(y) * stride, out.stride());
+    for (size_t x = 3; x < out.stride(); x += 4) row[x] = 0;
+  }
+  return out;
+}
 
 }  // namespace quillon

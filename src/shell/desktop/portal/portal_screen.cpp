@@ -7,7 +7,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 
 #include "capture/capture_strings.h"
@@ -37,16 +36,9 @@ ScreenGrab GrabFromImage(const QImage& decoded) {
   // copy gives it.
   const QImage image = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   ScreenGrab grab;
-  Bitmap& out = grab.picture;
-  out.width = image.width();
-  out.height = image.height();
-  out.pixels.resize(out.stride() * static_cast<size_t>(out.height));
-  for (int y = 0; y < out.height; ++y) {
-    // Format_ARGB32_Premultiplied rows are B G R A in memory: the layout of Bitmap.
-    std::memcpy(out.row(y), image.constScanLine(y), out.stride());
-    uint8_t* row = out.row(y);
-    for (size_t x = 3; x < out.stride(); x += 4) row[x] = 0;
-  }
+  // Format_ARGB32_Premultiplied rows are B G R A in memory: the layout of Bitmap.
+  grab.picture = BitmapFromPremultipliedBgra(
+      image.constBits(), static_cast<size_t>(image.bytesPerLine()), image.width(), image.height());
   return grab;
 }
 

@@ -87,10 +87,9 @@ using Image = std::unique_ptr<pixman_image_t, ImageDeleter>;
 Bitmap Render(const std::vector<Output>& outputs, Rect area, double scale) {
   const int width = static_cast<int>(area.Width() * scale);
   const int height = static_cast<int>(area.Height() * scale);
-  Bitmap out;
-  if (width <= 0 || height <= 0) return out;
+  if (width <= 0 || height <= 0) return Bitmap{};
   Image common(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0));
-  if (!common) return out;
+  if (!common) return Bitmap{};
   for (const Output& o : outputs) {
     if (!o.ready || IntersectRect(o.logical, area).IsEmpty()) continue;
     Image frame(pixman_image_create_bits(PixmanFormat(o.format), o.width, o.height,
@@ -144,19 +143,10 @@ Bitmap Render(const std::vector<Output>& outputs, Rect area, double scale) {
     pixman_image_composite32(aligned && !overlapping ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, frame.get(),
                              nullptr, common.get(), 0, 0, 0, 0, x1, y1, x2 - x1, y2 - y1);
   }
-  out.width = width;
-  out.height = height;
-  out.pixels.resize(out.stride() * static_cast<size_t>(height));
-  const auto* data = reinterpret_cast<const uint8_t*>(pixman_image_get_data(common.get()));
-  const size_t stride = static_cast<size_t>(pixman_image_get_stride(common.get()));
-  for (int y = 0; y < height; ++y) {
-    // a8r8g8b8 in memory is B G R A, the layout of Bitmap; the colours are
-    // premultiplied, which is the picture over black.
-    std::memcpy(out.row(y), data + static_cast<size_t>(y) * stride, out.stride());
-    uint8_t* row = out.row(y);
-    for (size_t x = 3; x < out.stride(); x += 4) row[x] = 0;
-  }
-  return out;
+  // a8r8g8b8 in memory is B G R A, premultiplied.
+  return BitmapFromPremultipliedBgra(
+      reinterpret_cast<const uint8_t*>(pixman_image_get_data(common.get())),
+      static_cast<size_t>(pixman_image_get_stride(common.get())), width, height);
 }
 
 Rect Bounds(const std::vector<Output>& outputs) {
