@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -48,6 +49,11 @@ class LazyToolkit {
   void Start() {
     if (QApplication::instance()) return;
     const ToolkitStartGuard starting(ToolkitMessages::kOnStandardError);
+    // This process shows frameless overlays only. Qt's Wayland platform asks
+    // whether it could draw frames before it shows a first window, and starts
+    // the EGL driver to answer: tens of milliseconds for nothing.
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
+      qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
     m_app = std::make_unique<QApplication>(m_argc, m_argv);
   }
 
@@ -121,7 +127,7 @@ int RunCapture(const CaptureOptions& options) {
     return 1;
   }
   LazyToolkit toolkit;
-  if (options.clipboard || portal) toolkit.Start();
+  if (options.clipboard) toolkit.Start();
   // A Wayland compositor takes the clipboard only from a window that has the
   // keyboard focus: from here the picture would never arrive, and the
   // command would wait for ever for another program to take it over.
@@ -180,12 +186,19 @@ int RunCapture(const CaptureOptions& options) {
   prompts.tell = [](const std::string& text) {
     std::fprintf(stderr, "quillon: capture: %s\n", text.c_str());
   };
-  CapturePlatform platform = MakeCapturePlatform(*backend.backend, *connection, prompts);
-  LazyOverlayRunner overlay(toolkit, platform.windows.get());
-  CCaptureRoutines routines(doc, *platform.screen, overlay, messages);
-
   const int delay = options.delay >= 0 ? options.delay : CaptureDelayMs(doc.Wait);
   std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+  // Every kind grabs first: a desktop that makes the picture in another
+  // process starts on it before the toolkit comes up.
+  CapturePlatform platform =
+      MakeCapturePlatform(*backend.backend, *connection, prompts, /*grabAhead=*/true);
+  if (portal) toolkit.Start();
+  // The overlay measures its texts before it shows: the fonts are found now,
+  // while the desktop is still handing the picture over.
+  if (portal && options.kind != "full" && options.kind != "monitor")
+    static_cast<void>(QFontMetrics(QApplication::font()).height());
+  LazyOverlayRunner overlay(toolkit, platform.windows.get());
+  CCaptureRoutines routines(doc, *platform.screen, overlay, messages);
   if (options.kind == "full") {
     doc.m_rcCapture = routines.ScreenRect();
     routines.CaptureRepeat();

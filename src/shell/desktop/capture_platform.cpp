@@ -32,15 +32,22 @@ class NoHotKeys : public GlobalHotKeys {
 // (and its monitors and sizes) otherwise, and from the first refusal on.
 class KWinOrPortalScreen : public PortalScreen {
  public:
-  explicit KWinOrPortalScreen(QDBusConnection bus) : PortalScreen(bus), m_bus(std::move(bus)) {}
+  KWinOrPortalScreen(QDBusConnection bus, bool grabAhead)
+      : PortalScreen(bus), m_bus(std::move(bus)) {
+    if (grabAhead) m_ahead = std::make_unique<KWinWorkspaceRequest>(m_bus);
+  }
 
   ScreenGrab Grab() override {
     if (!m_usePortal) {
-      KWinShot shot = GrabKWinWorkspace(m_bus);
+      std::unique_ptr<KWinWorkspaceRequest> request = std::move(m_ahead);
+      if (!request) request = std::make_unique<KWinWorkspaceRequest>(m_bus);
+      KWinShot shot = request->Take();
       if (!shot.notAuthorized) {
         // KWin is the display server here.
-        if (shot.image.isNull()) return ScreenGrab::Failed(GrabFailure::kRefused, shot.error);
-        return Keep(GrabFromImage(shot.image));
+        if (shot.picture.empty()) return ScreenGrab::Failed(GrabFailure::kRefused, shot.error);
+        ScreenGrab grab;
+        grab.picture = std::move(shot.picture);
+        return Keep(std::move(grab));
       }
       DebugOutput("KWin refuses its screenshots to this program (no installed desktop entry "
                   "names org.kde.KWin.ScreenShot2): using the portal");
@@ -51,13 +58,15 @@ class KWinOrPortalScreen : public PortalScreen {
 
  private:
   QDBusConnection m_bus;
+  // The first picture, asked for when the screen was made.
+  std::unique_ptr<KWinWorkspaceRequest> m_ahead;
   bool m_usePortal = false;
 };
 
 }  // namespace
 
 CapturePlatform MakeCapturePlatform(CaptureBackend backend, X11Connection& connection,
-                                    CapturePrompts prompts) {
+                                    CapturePrompts prompts, bool grabAhead) {
   const SessionEnvironment session = CurrentSessionEnvironment();
   // X11 needs no session bus.
   const QDBusConnection bus = backend == CaptureBackend::kX11
@@ -70,7 +79,7 @@ CapturePlatform MakeCapturePlatform(CaptureBackend backend, X11Connection& conne
   platform.backend = backend;
   switch (backend) {
     case CaptureBackend::kKWin:
-      platform.screen = std::make_unique<KWinOrPortalScreen>(bus);
+      platform.screen = std::make_unique<KWinOrPortalScreen>(bus, grabAhead);
       break;
     case CaptureBackend::kPortal:
       if (DesktopOf(session) == DesktopKind::kGnome) {

@@ -28,8 +28,11 @@ struct CapturePlatform {
 // X11 works over `connection`, which must outlive the result. The portal
 // becomes KWin's own interface where KWin offers it (unless the portal was
 // asked for), and on GNOME handles its screenshot permission with `prompts`.
+// With `grabAhead` the first grab follows at once: a back end whose picture
+// comes from another process asks for it now, and the caller's start-up
+// (the toolkit, its Wayland connection) runs while that process works.
 CapturePlatform MakeCapturePlatform(CaptureBackend backend, X11Connection& connection,
-                                    CapturePrompts prompts = {});
+                                    CapturePrompts prompts = {}, bool grabAhead = false);
 
 // The accessibility tree the window picker looks into program windows with
 // (the AT-SPI2 bus).

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QImage>
+#include <memory>
 #include <string>
+
+#include "platform/bitmap.h"
 
 namespace quillon {
 
@@ -18,11 +20,27 @@ bool KWinScreenshotAvailable(const QDBusConnection& bus);
 
 // One picture of the whole desktop in device pixels, the pointer left out.
 struct KWinShot {
-  QImage image;                // null when there is none
+  Bitmap picture;              // empty when there is none
   bool notAuthorized = false;  // KWin refuses this program
   std::string error;           // what went wrong otherwise
 };
-KWinShot GrabKWinWorkspace(const QDBusConnection& bus);
+
+// One picture asked for when this is made: KWin works on it (and its pixels
+// are read on a thread) while the caller does other things, until Take.
+class KWinWorkspaceRequest {
+ public:
+  explicit KWinWorkspaceRequest(const QDBusConnection& bus);
+  ~KWinWorkspaceRequest();
+  KWinWorkspaceRequest(const KWinWorkspaceRequest&) = delete;
+  KWinWorkspaceRequest& operator=(const KWinWorkspaceRequest&) = delete;
+
+  // Waits for KWin's answer and its pixels; once.
+  KWinShot Take();
+
+ private:
+  struct Pending;
+  std::unique_ptr<Pending> m_pending;
+};
 
 // How long a grab waits for KWin's answer and its pixels.
 inline constexpr int kKWinTimeoutMs = 10000;
