@@ -163,6 +163,7 @@ class KWinSession(DesktopSession):
 class GnomeSession(DesktopSession):
     DESKTOP = "GNOME"
     PROGRAMS = ("gnome-shell", PORTAL_GNOME, "gnome-screenshot")
+    EXTRA = ()  # more of GNOME Shell's options
 
     def _start_compositor(self):
         system_dir = self._folder("system-bus", 0o700)
@@ -179,7 +180,7 @@ class GnomeSession(DesktopSession):
         self.compositor = self.start(
             ["gnome-shell", "--headless", "--wayland", "--no-x11", "--wayland-display",
              self.env["WAYLAND_DISPLAY"], "--virtual-monitor",
-             f"{self.outputs[0][0]}x{self.outputs[0][1]}"],
+             f"{self.outputs[0][0]}x{self.outputs[0][1]}", *self.EXTRA],
             stderr=open(os.path.join(self.tmp, "compositor.log"), "w"))
         self.wait_for(lambda: self.has_bus_name("org.gnome.Shell.Screenshot")
                       or self.compositor.poll() is not None, "GNOME Shell on the bus", timeout=90)
@@ -207,6 +208,15 @@ class GnomeSession(DesktopSession):
                                        f"['{answer}']")
         if result.returncode != 0:
             raise RuntimeError("cannot store the permission: " + result.stderr.decode())
+
+    def shell_eval(self, script):
+        """Runs JavaScript in GNOME Shell (only with --unsafe-mode among EXTRA)."""
+        result = self.gdbus("--dest", "org.gnome.Shell", "--object-path", "/org/gnome/Shell",
+                            "--method", "org.gnome.Shell.Eval", script)
+        if result.returncode != 0 or not result.stdout.decode().startswith("(true,"):
+            raise RuntimeError("GNOME Shell did not run the script: " +
+                               (result.stdout + result.stderr).decode())
+        return result.stdout.decode()
 
     def own_grab(self, path):
         """GNOME's own picture of the whole desktop (the pointer is not drawn)."""

@@ -523,13 +523,22 @@ def start_pattern_window(session, fixture, name, output=None):
     if output:
         session.swaymsg("focus", "output", output)
     before = len(session.windows())
+    # The desktop as it was: the window is shown once grim's picture differs.
+    was, now = session.path(f"before-{name}.png"), session.path(f"after-{name}.png")
+    session.grim(was)
     proc = session.start([session.reachable(fixture), f"{name}:0,0,100,100"],
                          env={"QT_QPA_PLATFORM": "wayland"}, stdout=subprocess.PIPE)
     if not proc.stdout.readline().decode().startswith("ready"):
         raise RuntimeError("the pattern window did not start")
     session.wait_for(lambda: len(session.windows()) > before, "the pattern window")
-    # The compositor shows the first frame after the client's commit.
-    time.sleep(0.1)
+
+    def shown():
+        # grim writes the same picture as the same bytes.
+        session.grim(now)
+        with open(was, "rb") as a, open(now, "rb") as b:
+            return a.read() != b.read()
+
+    session.wait_for(shown, "the pattern window's first frame on the desktop")
     return proc
 
 

@@ -11,6 +11,7 @@
 
 #include "capture/capture_strings.h"
 #include "platform/capture_backend.h"
+#include "platform/debug_output.h"
 #include "platform/handed_file.h"
 #include "shell/desktop/portal/portal_request.h"
 #include "shell/qt/pictures_folder.h"
@@ -88,6 +89,9 @@ std::vector<MonitorInfo> PortalScreen::Monitors() {
 ScreenGrab PortalScreen::Grab() { return Request(false); }
 
 ScreenGrab PortalScreen::Request(bool interactive) {
+  // Tests read here which kind of picture the desktop was asked for.
+  DebugOutput(interactive ? "quillon: portal: interactive screenshot"
+                          : "quillon: portal: screenshot");
   const PortalResponse answer = CPortalRequest::Call(
       m_bus, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"),
       {QString()}, {{QStringLiteral("interactive"), interactive}, {QStringLiteral("modal"), false}},
