@@ -12,7 +12,6 @@
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QImage>
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -71,11 +70,11 @@ class PipeReader {
       m_wanted.store(wanted);
       m_deadline.store(std::chrono::steady_clock::now() + patience);
       m_stopping.store(true);
-      // Wakes the reader from its wait on the pipe at once.
+      // Wakes the reader from its wait on the pipe at once (without the
+      // eventfd, it looks at the flag every 10 ms).
       const uint64_t one = 1;
-      if (m_wake.get() >= 0 && ::write(m_wake.get(), &one, sizeof one) < 0) {
-        // The reader then sees the flag within its short wait.
-      }
+      [[maybe_unused]] const bool woken =
+          m_wake.get() >= 0 && ::write(m_wake.get(), &one, sizeof one) == sizeof one;
       m_thread.join();
     }
     return m_bytes;
@@ -191,7 +190,9 @@ KWinShot KWinWorkspaceRequest::Take() {
   if (results.value(QStringLiteral("type")).toString() != QLatin1String("raw") || width <= 0 ||
       height <= 0 || format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
     return Failed("KWin answered with no picture");
-  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  // A row's own bytes at the format's depth; KWin may pad rows beyond them.
+  const size_t rowBytes =
+      (static_cast<size_t>(width) * QImage::toPixelFormat(format).bitsPerPixel() + 7) / 8;
   if (stride < 0 || static_cast<unsigned long long>(stride) < rowBytes ||
       static_cast<size_t>(stride) > kMaxBytes / static_cast<size_t>(height))
     return Failed("KWin answered with rows of " + std::to_string(stride) + " bytes");
