@@ -19,38 +19,51 @@ namespace {
 // line at 15 px, light on dark (drawn with DejaVu Sans and WenQuanYi Micro Hei).
 const char* const kTwoLines = QUILLON_TEXT_FIXTURES "/two_lines.png";
 
-// Reads the picture on a pool of `threads` with the engines the system has.
-std::vector<TextLine> ReadTwoLines(TextReader& reader, unsigned threads) {
+constexpr int kWidth = 300, kHeight = 64;
+
+// The picture `copies` times over, one below the other: with more lines the
+// reader shares them among workers, each with an engine of its own.
+std::vector<uint8_t> TwoLinesTimes(int copies) {
   const ImageReadResult read = ReadImageFile(kTwoLines);
-  EXPECT_FALSE(read.picture.empty()) << read.error;
-  ThreadPool pool(threads);
-  ScopedThreadPool use(&pool);
-  return reader.Read(read.picture.data(), read.picture.width, read.picture.height);
+  EXPECT_EQ(read.picture.width, kWidth) << read.error;
+  EXPECT_EQ(read.picture.height, kHeight);
+  const size_t bytes = size_t{kWidth} * kHeight * 3;
+  std::vector<uint8_t> rgb;
+  if (read.picture.empty()) return rgb;
+  for (int i = 0; i < copies; ++i) rgb.insert(rgb.end(), read.picture.data(), read.picture.data() + bytes);
+  return rgb;
 }
 
 TEST(TextReaderTest, ReadsLightAndDarkLinesInBothLanguages) {
   TextReader reader;
   ASSERT_EQ(reader.Open(), std::nullopt);
-  for (unsigned threads : {1u, 4u}) {
-    SCOPED_TRACE(testing::Message() << threads << " threads");
-    const std::vector<TextLine> lines = ReadTwoLines(reader, threads);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].text, "Saved 42 files to /tmp/out");
-    EXPECT_EQ(lines[1].text, "文件已保存");
-    const Rect halves[] = {{0, 0, 300, 32}, {0, 32, 300, 64}};
-    for (size_t i = 0; i < lines.size(); ++i) {
-      ASSERT_FALSE(lines[i].words.empty());
-      for (const TextWord& w : lines[i].words) {
-        EXPECT_FALSE(w.box.IsEmpty()) << w.text;
-        EXPECT_TRUE(w.box.left >= halves[i].left && w.box.top >= halves[i].top &&
-                    w.box.right <= halves[i].right && w.box.bottom <= halves[i].bottom)
-            << w.text;
-        EXPECT_EQ(lines[i].text.compare(w.offset, w.text.size(), w.text), 0) << w.text;
+  for (int copies : {1, 6}) {
+    const std::vector<uint8_t> rgb = TwoLinesTimes(copies);
+    ASSERT_FALSE(rgb.empty());
+    for (unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE(testing::Message() << copies << " copies, " << threads << " threads");
+      ThreadPool pool(threads);
+      ScopedThreadPool use(&pool);
+      const std::vector<TextLine> lines = reader.Read(rgb.data(), kWidth, kHeight * copies);
+      ASSERT_EQ(lines.size(), 2u * copies);
+      for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].text, i % 2 ? "文件已保存" : "Saved 42 files to /tmp/out") << "line " << i;
+        // Each line's words lie in its own half of its copy.
+        const int top = static_cast<int>(i) * kHeight / 2;
+        ASSERT_FALSE(lines[i].words.empty());
+        for (const TextWord& w : lines[i].words) {
+          EXPECT_FALSE(w.box.IsEmpty()) << w.text;
+          EXPECT_TRUE(w.box.left >= 0 && w.box.top >= top && w.box.right <= kWidth &&
+                      w.box.bottom <= top + kHeight / 2)
+              << w.text << " in line " << i;
+          EXPECT_EQ(lines[i].text.compare(w.offset, w.text.size(), w.text), 0) << w.text;
+        }
       }
+      ASSERT_GE(lines[0].words.size(), 2u);
+      EXPECT_EQ(lines[0].words[1].text, "42");
+      EXPECT_GE(lines[0].words[1].box.left, 50);
+      EXPECT_LE(lines[0].words[1].box.right, 80);
     }
-    EXPECT_EQ(lines[0].words[1].text, "42");
-    EXPECT_GE(lines[0].words[1].box.left, 50);
-    EXPECT_LE(lines[0].words[1].box.right, 80);
   }
 }
 
