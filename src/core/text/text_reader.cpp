@@ -151,6 +151,9 @@ std::unique_ptr<tesseract::TessBaseAPI> TextReader::MakeEngine(const char* langu
   // the caller says what is wrong.
   engine->SetVariable("debug_file", "/dev/null");
   if (engine->Init(nullptr, language, tesseract::OEM_LSTM_ONLY) != 0) return nullptr;
+  // Lines come dark on light already (PrepareStrip): the engine's second try
+  // of an unsure line inverted only doubles the time such a line takes.
+  engine->SetVariable("tessedit_do_invert", "0");
   return engine;
 }
 
