@@ -1,36 +1,31 @@
 # SPDX-License-Identifier: MIT
 """Monitors of different sizes side by side (Xephyr with Xinerama heads of
 2560 x 1440 and 1280 x 1024) under openbox: a region across the seam, chosen
-from the larger head to the smaller with clicks and with a drag, is saved
-exactly as the root window shows it; below the smaller head lies no monitor,
-and a corner there stays where it was put.
+from either head to the other with clicks and with a drag, is saved exactly
+as the root window shows it; below the smaller head lies no monitor, and a
+corner there stays where it was put.
 
-The other direction cannot be driven here: once a button has gone down on
-the smaller head while the overlay holds the pointer, Xephyr puts every
-xdotool move at most at x 1279 (`xdotool getmouselocation` says so) until the
-grab ends, whatever the program does."""
+Each overlay opens with the pointer on the larger head: when the cursor's hot
+spot changes (the desktop's cursor giving way to the overlay's) while the
+pointer is on the smaller head, Xephyr keeps it within x 1279 afterwards."""
 import os
-import subprocess
 
-from capture_support import QUILLON, expect_corners_cut, settle, start_fixture, wait_for_overlay
+from capture_support import (expect_corners_cut, start_fixture, start_region_capture,
+                             steady_screenshot, wait_for_overlay)
 from xsession import XSession
-
-
-def capture_region(s, out):
-    return s.start([QUILLON, "capture", "region", "--delay", "0", "-o", out],
-                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 
 with XSession(heads=[(2560, 1440), (1280, 1024)], window_manager=True) as s:
     across = start_fixture(s, "across:0,0,700,500")["across"][0]
     s.xdotool("windowmove", "--sync", across, 2200, 300)  # over the seam at x 2560
     s.xdotool("mousemove", 10, 1430)
-    settle()
     root = os.path.join(s.tmp, "root.png")
-    s.screenshot(root)
+    steady_screenshot(s, root)
     cases = [
         ("from the larger head to the smaller", (2499, 553), (2701, 351)),
         ("from the larger head to below the smaller", (2401, 1201), (2651, 1301)),
+        ("from the smaller head to the larger", (2701, 351), (2499, 553)),
+        ("from the smaller head to low on the larger", (2651, 1001), (2401, 1201)),
     ]
     for what, first, second in cases:
         for how in ("clicks", "drag"):
@@ -38,7 +33,7 @@ with XSession(heads=[(2560, 1440), (1280, 1024)], window_manager=True) as s:
             if os.path.exists(out):
                 os.remove(out)
             s.xdotool("mousemove", 10, 1430)  # where the root was shot
-            proc = capture_region(s, out)
+            proc = start_region_capture(s, out)
             wait_for_overlay(s)
             if how == "clicks":
                 s.xdotool("mousemove", *first, "click", 1)

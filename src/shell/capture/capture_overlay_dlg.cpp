@@ -39,13 +39,19 @@ QCursor MakeCursor(CursorShape shape) {
   QPixmap pixmap(32, 32);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
-  const QPoint hot = shape == CursorShape::kEnd ? QPoint(22, 22) : QPoint(10, 10);
+  // One hot spot for all three: an X server with Xinerama over several
+  // screens re-checks the pointer's limits whenever the hot spot changes, and
+  // Xephyr then keeps a pointer on a later head within the first head's width.
+  const QPoint hot(16, 16);
   const int arm = shape == CursorShape::kZoom ? 9 : 6;
+  const int tail = 9;
   auto lines = [&](QPainter& painter) {
     painter.drawLine(hot.x() - arm, hot.y(), hot.x() + arm, hot.y());
     painter.drawLine(hot.x(), hot.y() - arm, hot.x(), hot.y() + arm);
-    if (shape == CursorShape::kStart) painter.drawLine(hot.x() + 3, hot.y() + 3, 28, 28);
-    if (shape == CursorShape::kEnd) painter.drawLine(3, 3, hot.x() - 3, hot.y() - 3);
+    if (shape == CursorShape::kStart)
+      painter.drawLine(hot.x() + 3, hot.y() + 3, hot.x() + 3 + tail, hot.y() + 3 + tail);
+    if (shape == CursorShape::kEnd)
+      painter.drawLine(hot.x() - 3 - tail, hot.y() - 3 - tail, hot.x() - 3, hot.y() - 3);
   };
   // A white edge keeps the black lines visible on dark pictures.
   p.setPen(QPen(Qt::white, 3));
