@@ -41,7 +41,8 @@ QCursor MakeCursor(CursorShape shape) {
   QPainter p(&pixmap);
   // One hot spot for all three: an X server with Xinerama over several
   // screens re-checks the pointer's limits whenever the hot spot changes, and
-  // Xephyr then keeps a pointer on a later head within the first head's width.
+  // with the pointer on a later screen then holds absolute positions (XTEST,
+  // a tablet) left of that screen's own width.
   const QPoint hot(16, 16);
   const int arm = shape == CursorShape::kZoom ? 9 : 6;
   const int tail = 9;
