@@ -97,6 +97,7 @@ PinWindow* PinBoard::Pin(QImage picture, std::optional<QPoint> topLeft) {
                                 QString::fromUtf8(pin_text::kNoStayingAbove));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+    DebugOutput("quillon: told pins cannot stay above other windows here");
   }
   const QPoint place = topLeft ? LogicalPoint(*topLeft) : QCursor::pos();
   auto* pin = new PinWindow(std::move(picture), place, above);  // deletes itself on close
