@@ -63,7 +63,7 @@ def watch(s, colours):
 
 
 def shown(proc):
-    """Waits for the watcher; the time (ms) from its start to the colours shown."""
+    """Waits for the watcher; the moment (ms of time.monotonic) the colours were seen."""
     line = proc.stdout.readline().split()
     if proc.wait() != 0 or not line or line[0] != b"shown":
         raise RuntimeError("the picture did not appear")
@@ -71,12 +71,12 @@ def shown(proc):
 
 
 def timed(s, colours, action):
-    """From just before `action` to `colours` on the screen, in ms."""
+    """From just before `action` to `colours` on the screen, in ms (as the watcher saw
+    it, not when a slow action, such as xdotool, ended)."""
     proc = watch(s, colours)
-    start = time.monotonic()
+    start = time.monotonic() * 1000
     action()
-    shown(proc)
-    return (time.monotonic() - start) * 1000
+    return shown(proc) - start
 
 
 with XSession(width=WIDTH, height=HEIGHT, window_manager=True) as s:

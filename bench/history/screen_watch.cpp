@@ -3,8 +3,8 @@
 // server for those pixels alone (a root grab of a few pixels, so polling costs
 // little even on a 4K screen):  screen_watch X,Y,RRGGBB ...
 // Prints "watching" once connected, then, when every point shows its colour,
-// "shown MS" (milliseconds since "watching" was printed) and exits 0; exits 1
-// after 30 s.
+// "shown MS" (the moment seen, in milliseconds of CLOCK_MONOTONIC, the clock of
+// Python's time.monotonic) and exits 0; exits 1 after 30 s.
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -56,13 +56,14 @@ int main(int argc, char** argv) {
       uint32_t rgb = 0;
       all = ColourAt(c, root, p, rgb) && rgb == p.rgb && all;
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const auto now = std::chrono::steady_clock::now();
     if (all) {
-      std::printf("shown %.1f\n", std::chrono::duration<double, std::milli>(elapsed).count());
+      std::printf("shown %.3f\n",
+                  std::chrono::duration<double, std::milli>(now.time_since_epoch()).count());
       xcb_disconnect(c);
       return 0;
     }
-    if (elapsed > std::chrono::seconds(30)) break;
+    if (now - start > std::chrono::seconds(30)) break;
   }
   xcb_disconnect(c);
   return 1;
