@@ -11,11 +11,11 @@ from history_support import history_list, portable_copy, read, run, start_window
 from xsession import XSession
 
 WIDE_TITLE = "终端 — notes.txt"  # _NET_WM_NAME, UTF-8
-PLAIN_TITLE = "Plain Editor"  # WM_NAME alone
+PLAIN_TITLE = "Plain café Editor"  # WM_NAME alone, in Latin-1
 
 
 def set_property(s, window, *args):
-    # xprop reads its argument in the locale's encoding.
+    # xprop stores the argument's bytes as they are.
     subprocess.run(["xprop", "-id", str(window), *args], env=dict(s.env, LC_ALL="C.UTF-8"),
                    check=True, timeout=30)
 
@@ -37,7 +37,8 @@ with XSession(width=800, height=600, window_manager=True, tray=True) as s:
     wide, plain = ids["framedwide"][0], ids["plain"][0]
     set_property(s, wide, "-f", "_NET_WM_NAME", "8u", "-set", "_NET_WM_NAME", WIDE_TITLE)
     set_property(s, plain, "-remove", "_NET_WM_NAME")
-    set_property(s, plain, "-f", "WM_NAME", "8s", "-set", "WM_NAME", PLAIN_TITLE)
+    # WM_NAME of type STRING is Latin-1.
+    set_property(s, plain, "-f", "WM_NAME", "8s", "-set", "WM_NAME", PLAIN_TITLE.encode("latin-1"))
 
     # The command line, before the window runs (else it would take the capture).
     out = os.path.join(s.tmp, "wide.png")
