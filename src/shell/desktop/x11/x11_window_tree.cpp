@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/desktop/x11/x11_window_tree.h"
 
+#include <QString>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -23,21 +24,6 @@ constexpr int kFrameDepth = 3;
 // A title longer than this many 32-bit words (4 KiB) is cut; the history keeps
 // less anyway.
 constexpr uint32_t kMaxTitleWords = 1024;
-
-std::string Latin1ToUtf8(const std::string& latin1) {
-  std::string out;
-  out.reserve(latin1.size() * 2);
-  for (const char ch : latin1) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x80) {
-      out += ch;
-    } else {
-      out += static_cast<char>(0xc0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3f));
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -217,7 +203,7 @@ std::string X11WindowTree::TitleOf(uint64_t id) {
   xcb_connection_t* c = m_connection.get();
   const xcb_window_t window = Inside(id);
   const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
-  // Both asked at once: one round trip.
+  // The two properties asked for together.
   const xcb_get_property_cookie_t wide =
       xcb_get_property(c, 0, window, Atom(c, "_NET_WM_NAME"), utf8, 0, kMaxTitleWords);
   const xcb_get_property_cookie_t plain =
@@ -234,7 +220,10 @@ std::string X11WindowTree::TitleOf(uint64_t id) {
   const std::string title = text(plainReply);
   if (!plainReply || title.empty()) return {};
   if (plainReply->type == utf8) return title;
-  if (plainReply->type == XCB_ATOM_STRING) return Latin1ToUtf8(title);
+  if (plainReply->type == XCB_ATOM_STRING)
+    return QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size()))
+        .toUtf8()
+        .toStdString();
   // Compound text is ASCII until it switches character sets.
   const bool ascii = std::all_of(title.begin(), title.end(),
                                  [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
