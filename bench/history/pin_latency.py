@@ -23,6 +23,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
+from capture_support import read_ppm  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
@@ -37,19 +38,7 @@ POINTS = [(7, 5), (WIDTH // 2, HEIGHT // 2), (WIDTH - 9, HEIGHT - 3), (WIDTH - 3
 
 def ppm_pixels(path):
     """{(x, y): "RRGGBB"} of the watched points of a binary PPM."""
-    with open(path, "rb") as f:
-        data = f.read()
-    fields, at = [], 2
-    while len(fields) < 3:
-        while data[at:at + 1].isspace():
-            at += 1
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(int(data[at:end]))
-        at = end
-    pixels = data[at + 1:]
-    w = fields[0]
+    w, _, pixels = read_ppm(path)
     return {(x, y): pixels[(y * w + x) * 3:(y * w + x) * 3 + 3].hex() for x, y in POINTS}
 
 
