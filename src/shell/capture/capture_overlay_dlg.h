@@ -80,6 +80,8 @@ class CCaptureOverlayDlg : public QDialog {
   // Whether each monitor gets its own overlay window (see the class comment).
   static bool WindowPerMonitor();
   Bitmap m_bmpResult;
+  // In window mode, after kIdOk: the title of the window taken, where known.
+  std::string m_strTitle;
   // The selection could not be cut exactly (see CutRegion), so it was cancelled.
   bool m_bNotExact = false;
 
@@ -119,6 +121,11 @@ class CCaptureOverlayDlg : public QDialog {
   // drag that leaves the window it started in (which keeps the pointer) is
   // still placed on the monitor it reaches.
   Point PicturePoint(QPointF local, const Part& part) const;
+  // Where a corner is taken (a press, a release, Enter): `device` made exact
+  // where a scaled toolkit rounded it.
+  Point ExactPoint(Point device) const;
+  // The corner that follows the pointer.
+  Point PointerCorner() const;
   void Pressed(Qt::MouseButton button, bool doubleClick, Point device);
   void Released(Qt::MouseButton button, Point device);
   void OpenPerMonitor();
