@@ -87,5 +87,67 @@ def click_tray(session, button, repeat=1):
     session.xdotool(*args, button)
 
 
-def wait_until(predicate, what, timeout=10.0):
-    XSession.wait_for(predicate, what, timeout=timeout)
+def wait_until(predicate, what, timeout=20.0):
+    """Polls until predicate() gives a true value, and returns that value. The
+    deadline is generous: it only matters when the test fails."""
+    values = []
+    XSession.wait_for(lambda: values.append(predicate()) or values[-1], what, timeout=timeout)
+    return values[-1]
+
+
+def has_focus(session, wid):
+    """Whether the X keyboard focus is on the window (an id in any base)."""
+    focus = session.output(["xdotool", "getwindowfocus"]).strip()
+    return bool(focus) and int(focus, 0) == int(wid, 0)
+
+
+def painted(session, wid):
+    """Whether the window shows more than one colour: the toolkit paints a
+    window in one go, so a window with its controls drawn is painted."""
+    colours = session.output(["import", "-window", str(wid), "-format", "%k", "info:"]).strip()
+    return colours.isdigit() and int(colours) > 1
+
+
+def wait_for_window(session, wid, what):
+    """Waits until the window has the keyboard focus and is painted, so keys
+    reach it and a screenshot shows it."""
+    wait_until(lambda: has_focus(session, wid) and painted(session, wid), f"{what} focused and painted")
+
+
+def open_menu(session):
+    """The program's open menu, or None: a viewable window of the program
+    straight on the root (the window manager frames every other one)."""
+    tree = session.output(["xwininfo", "-root", "-children"])
+    for wid in re.findall(r'^\s+(0x[0-9a-f]+) .*\("quillon" "Quillon"\)', tree, re.M):
+        if "IsViewable" in session.output(["xwininfo", "-id", wid]):
+            return wid
+    return None
+
+
+def open_tray_menu(session):
+    """Right-clicks the tray icon until its menu shows: a press on the icon
+    soon after one of the program's menus has closed can go unanswered (seen
+    with trayer), so one more click follows when no menu has come within a few
+    seconds. The menu showing also proves that the program has handled all the
+    input sent before."""
+
+    def clicked_open():
+        click_tray(session, 3)
+        try:
+            return wait_until(lambda: open_menu(session), "the tray menu", timeout=3)
+        except TimeoutError:
+            return None
+
+    wait_until(clicked_open, "the tray menu", timeout=30)
+
+
+def close_tray_menu(session):
+    session.xdotool("key", "Escape")
+    wait_until(lambda: open_menu(session) is None, "the tray menu to close")
+
+
+def exit_through_tray(session, program):
+    """The tray menu's last item ends the program."""
+    open_tray_menu(session)
+    session.xdotool("key", "Up", "Return")
+    assert program.wait() == 0
