@@ -114,6 +114,13 @@ def wait_for_window(session, wid, what):
     wait_until(lambda: has_focus(session, wid) and painted(session, wid), f"{what} focused and painted")
 
 
+def window_geometry(session, wid):
+    """(x, y, width, height) of a window on the screen."""
+    shell = dict(line.split("=", 1) for line in session.output(
+        ["xdotool", "getwindowgeometry", "--shell", str(wid)]).split())
+    return int(shell["X"]), int(shell["Y"]), int(shell["WIDTH"]), int(shell["HEIGHT"])
+
+
 def open_menu(session):
     """The program's open menu, or None: a viewable window of the program
     straight on the root (the window manager frames every other one)."""
