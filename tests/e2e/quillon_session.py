@@ -77,11 +77,12 @@ def tray_icon(session):
     return small[0] if small else None
 
 
-def click_tray(session, button, repeat=1):
+def click_tray(session, button, repeat=1, aside=0):
+    """Clicks the tray icon in its middle, or `aside` pixels right of it."""
     icon = tray_icon(session)
     assert icon, "no tray icon"
     _, w, h, x, y = icon
-    args = ["mousemove", x + w // 2, y + h // 2, "click"]
+    args = ["mousemove", x + w // 2 + aside, y + h // 2, "click"]
     if repeat > 1:
         args += ["--repeat", repeat, "--delay", 80]
     session.xdotool(*args, button)
@@ -132,20 +133,15 @@ def open_menu(session):
 
 
 def open_tray_menu(session):
-    """Right-clicks the tray icon until its menu shows: a press on the icon
-    soon after one of the program's menus has closed can go unanswered (seen
-    with trayer), so one more click follows when no menu has come within a few
-    seconds. The menu showing also proves that the program has handled all the
-    input sent before."""
-
-    def clicked_open():
-        click_tray(session, 3)
-        try:
-            return wait_until(lambda: open_menu(session), "the tray menu", timeout=3)
-        except TimeoutError:
-            return None
-
-    wait_until(clicked_open, "the tray menu", timeout=30)
+    """Right-clicks the tray icon and waits for its menu. The click lands away
+    from the pointer: a press where the last one was, soon after it, is the
+    second click of a double click, which opens no menu. The menu showing also
+    proves that the program has handled all the input sent before."""
+    _, w, _, x, _ = tray_icon(session)
+    pointer = dict(line.split("=", 1) for line in session.output(
+        ["xdotool", "getmouselocation", "--shell"]).split())
+    click_tray(session, 3, aside=-6 if int(pointer["X"]) >= x + w // 2 else 6)
+    wait_until(lambda: open_menu(session), "the tray menu")
 
 
 def close_tray_menu(session):

@@ -35,8 +35,7 @@ def main():
         # A second start hands over and ends at once with status 0.
         second = subprocess.run([BIN], env=x.env, timeout=20, capture_output=True)
         assert second.returncode == 0, second
-        wid = wait_until(lambda: main_window(x), "the window to come back")[0]
-        wait_for_window(x, wid, "the window come back")
+        wait_until(lambda: main_window(x), "the window to come back")
         assert first.proc.poll() is None
 
         # The tray menu's last item ends the program and takes the icon.
