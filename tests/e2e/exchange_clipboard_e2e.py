@@ -33,7 +33,8 @@ def main():
         # Something else owns the clipboard now; Ctrl+C takes it back.
         x.run(["xclip", "-selection", "clipboard", "-i"], input=b"text", timeout=10)
         copy_back(x, program)
-        check(same_pixels(copied_picture(x), picture), "the clipboard's PNG is not the shown picture")
+        check(same_pixels(copied_picture(x), picture),
+              "the clipboard's PNG is not the shown picture")
 
         # A clipboard without a picture pastes nothing: the picture stays. The
         # copy after it is handled after the paste, so once it is on the

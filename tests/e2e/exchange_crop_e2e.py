@@ -59,8 +59,9 @@ def main():
                                               "^打印$"]).split(), "the print dialog")[0]
         wait_until(lambda: has_focus(x, dialog), "the print dialog's focus")
         x.xdotool("key", "Return")
-        wait_until(lambda: os.path.exists(pdf) and open(pdf, "rb").read().rstrip().endswith(b"%%EOF"),
-                   "the whole PDF file")
+        # A PDF file ends with its end-of-file mark.
+        wait_until(lambda: os.path.exists(pdf) and open(pdf, "rb").read().rstrip()
+                   .endswith(b"%%EOF"), "the whole PDF file")
         check(program.quit() == 0, "the program did not end cleanly")
 
         pages = os.path.join(x.tmp, "page")

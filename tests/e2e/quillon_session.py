@@ -103,8 +103,9 @@ def has_focus(session, wid):
 
 
 def painted(session, wid):
-    """Whether the window shows more than one colour: the toolkit paints a
-    window in one go, so a window with its controls drawn is painted."""
+    """Whether the window shows more than one colour. A window the window
+    manager has just framed shows the frame's plain background until the
+    toolkit paints it, and the toolkit paints it in one go."""
     colours = session.output(["import", "-window", str(wid), "-format", "%k", "info:"]).strip()
     return colours.isdigit() and int(colours) > 1
 
@@ -112,7 +113,8 @@ def painted(session, wid):
 def wait_for_window(session, wid, what):
     """Waits until the window has the keyboard focus and is painted, so keys
     reach it and a screenshot shows it."""
-    wait_until(lambda: has_focus(session, wid) and painted(session, wid), f"{what} focused and painted")
+    wait_until(lambda: has_focus(session, wid) and painted(session, wid),
+               f"{what} focused and painted")
 
 
 def window_geometry(session, wid):
@@ -135,8 +137,7 @@ def open_menu(session):
 def open_tray_menu(session):
     """Right-clicks the tray icon and waits for its menu. The click lands away
     from the pointer: a press where the last one was, soon after it, is the
-    second click of a double click, which opens no menu. The menu showing also
-    proves that the program has handled all the input sent before."""
+    second click of a double click, which opens no menu."""
     _, w, _, x, _ = tray_icon(session)
     pointer = dict(line.split("=", 1) for line in session.output(
         ["xdotool", "getmouselocation", "--shell"]).split())
@@ -144,7 +145,10 @@ def open_tray_menu(session):
     wait_until(lambda: open_menu(session), "the tray menu")
 
 
-def close_tray_menu(session):
+def input_handled(session):
+    """Opens the tray menu and closes it with Escape: once it has shown, the
+    program has handled all the input sent before."""
+    open_tray_menu(session)
     session.xdotool("key", "Escape")
     wait_until(lambda: open_menu(session) is None, "the tray menu to close")
 

@@ -4,9 +4,8 @@ after SIGTERM; "StartTray" = 1 shows only the tray icon."""
 import signal
 import sys
 
-from quillon_session import (Program, click_tray, close_tray_menu, exit_through_tray, main_window,
-                             open_tray_menu, read_profile, tray_icon, wait_for_window, wait_until,
-                             write_profile)
+from quillon_session import (Program, click_tray, exit_through_tray, input_handled, main_window,
+                             read_profile, tray_icon, wait_for_window, wait_until, write_profile)
 from xsession import XSession
 
 
@@ -34,24 +33,23 @@ def main():
         assert read_profile(x)["Settings/Border"] == "1", read_profile(x)
 
         # Asked to quit, the program still writes every setting. The signal
-        # does not queue behind the keys: the tray menu shows once they are
-        # handled (and its Escape sets the delayed write going again).
+        # does not queue behind the keys, so it waits until they are handled;
+        # the Escape that closes the tray menu restarts the delayed write, so
+        # the signal normally still finds the change unwritten.
         program = start_and_toggle_border(x)
-        open_tray_menu(x)
-        close_tray_menu(x)
+        input_handled(x)
         program.proc.send_signal(signal.SIGTERM)
         assert program.wait() == 0
         assert read_profile(x)["Settings/Border"] == "0", read_profile(x)
 
         # Started into the tray: no window until the icon is double-clicked.
-        # The tray menu shows once the start has been handled to its end, so a
-        # window shown at the start would be there by then.
+        # A window shown at the start would be there once the program has
+        # handled the tray menu.
         write_profile(x, "[Settings]\nStartTray=1\n")
         program = Program(x)
         assert "window=hidden" in program.ready, program.ready
         wait_until(lambda: tray_icon(x), "the tray icon")
-        open_tray_menu(x)
-        close_tray_menu(x)
+        input_handled(x)
         assert main_window(x) is None, "a window was shown at start"
         click_tray(x, 1, repeat=2)
         wait_until(lambda: main_window(x), "the window after a double click")

@@ -7,8 +7,8 @@ import signal
 import subprocess
 import sys
 
-from quillon_session import (BIN, OUT, Program, close_tray_menu, exit_through_tray, main_window,
-                             open_tray_menu, tray_icon, wait_for_window, wait_until)
+from quillon_session import (BIN, OUT, Program, exit_through_tray, input_handled, main_window,
+                             tray_icon, wait_for_window, wait_until)
 from xsession import XSession
 
 
@@ -28,8 +28,7 @@ def main():
         # icon's menu still opens once the close has been handled.
         x.xdotool("key", "alt+F4")
         wait_until(lambda: main_window(x) is None, "the window to hide")
-        open_tray_menu(x)
-        close_tray_menu(x)
+        input_handled(x)
         assert first.proc.poll() is None, "closing the window ended the program"
 
         # A second start hands over and ends at once with status 0.
