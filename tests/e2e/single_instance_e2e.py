@@ -7,7 +7,7 @@ import signal
 import subprocess
 import sys
 
-from quillon_session import (BIN, OUT, Program, exit_through_tray, input_handled, main_window,
+from quillon_session import (BIN, OUT, Program, act_until, exit_through_tray, input_handled, main_window,
                              tray_icon, wait_for_window, wait_until)
 from xsession import XSession
 
@@ -26,8 +26,8 @@ def main():
 
         # Closing the window hides it; the process and the icon stay: the
         # icon's menu still opens once the close has been handled.
-        x.xdotool("key", "alt+F4")
-        wait_until(lambda: main_window(x) is None, "the window to hide")
+        act_until(lambda: x.xdotool("key", "alt+F4"), lambda: main_window(x) is None,
+                  "the window to hide")
         input_handled(x)
         assert first.proc.poll() is None, "closing the window ended the program"
 
