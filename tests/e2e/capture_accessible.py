@@ -9,8 +9,8 @@ import subprocess
 import sys
 import time
 
-from capture_support import (FIXTURE, QUILLON, crop, fail, finish, pixel_difference, settle,
-                             size_of, wait_for_overlay)
+from capture_support import (FIXTURE, QUILLON, crop, fail, finish, pixel_difference,
+                             size_of, steady_screenshot, wait_for_overlay)
 from xsession import XSession
 
 # GTK's Python bindings come with Debian's own interpreter.
@@ -57,9 +57,8 @@ with XSession(width=1280, height=800, accessibility=True) as s:
     gtk = s.start([PYTHON, GTK_FIXTURE, "700", "300"], stdout=subprocess.PIPE)
     gtk_button = rect_of(ready_line(gtk, "GTK program")[2])
     s.xdotool("mousemove", 1270, 790)
-    settle()
     root = os.path.join(s.tmp, "root.png")
-    s.screenshot(root)
+    steady_screenshot(s, root)
     s.env["QUILLON_DEBUG"] = "1"
     for name, button in (("Qt", qt_button), ("GTK", gtk_button)):
         out = os.path.join(s.tmp, name + ".png")

@@ -5,7 +5,7 @@ the selection's size standing beside the band while it is dragged; a release
 within 3 pixels of the press keeps the two clicks."""
 import os
 
-from capture_support import (crop, fail, finish, pixel_difference, settle, start_fixture,
+from capture_support import (crop, fail, finish, pixel_difference, size_of, start_fixture,
                              start_region_capture, wait_for_overlay)
 from xsession import XSession
 
@@ -25,17 +25,19 @@ with XSession(width=1024, height=768) as s:
     s.xdotool("mousedown", 1)
     for i in range(1, 11):
         s.xdotool("mousemove", 40 + 30 * i, 60 + 20 * i)
-    settle()
     # The size stands above the band's top-left corner: the frozen screen
     # there is covered by the label.
-    during = os.path.join(s.tmp, "during.png")
-    s.screenshot(during)
-    above = os.path.join(s.tmp, "above.png")
-    crop(s, during, (40, 30, 110, 56), above)
     frozen_above = os.path.join(s.tmp, "frozen-above.png")
     crop(s, root, (40, 30, 110, 56), frozen_above)
-    if pixel_difference(s, above, frozen_above) in (0, None):
-        fail("no size shown beside the band while dragging")
+
+    def size_shown():
+        during = os.path.join(s.tmp, "during.png")
+        s.screenshot(during)
+        above = os.path.join(s.tmp, "above.png")
+        crop(s, during, (40, 30, 110, 56), above)
+        return pixel_difference(s, above, frozen_above) not in (0, None)
+
+    s.wait_for(size_shown, "the size beside the band while dragging")
     s.xdotool("mouseup", 1)
     if finish(proc) != 0:
         fail("the dragged capture failed: " + proc.stderr.read().decode())
@@ -50,13 +52,12 @@ with XSession(width=1024, height=768) as s:
     s.xdotool("mousedown", 1)
     s.xdotool("mousemove", 602, 402)
     s.xdotool("mouseup", 1)
-    settle()
-    if os.path.exists(out):
-        fail("a release next to the press ended the selection")
     s.xdotool("mousemove", 800, 550)
     s.xdotool("click", 1)
     if finish(proc) != 0:
         fail("the click after a short press failed: " + proc.stderr.read().decode())
+    if size_of(s, out) == (2, 2):
+        fail("a release next to the press ended the selection")
     expected = os.path.join(s.tmp, "b.png")
     crop(s, root, (600, 400, 800, 550), expected)
     if pixel_difference(s, out, expected) != 0:

@@ -5,7 +5,7 @@ magnifier; Esc cancels without writing anything."""
 import os
 
 from capture_support import (crop, fail, finish, pixel_difference, screen_is_black,
-                             settle, start_fixture, start_region_capture, wait_for_overlay)
+                             start_fixture, start_region_capture, wait_for_overlay)
 from xsession import XSession
 
 
@@ -51,14 +51,12 @@ with XSession(width=1024, height=768) as s:
     proc = start_region_capture(s, out)
     overlay = wait_for_overlay(s)
     s.xdotool("mousemove", 200, 130)
+    frame_edge = (140, 70, 260, 71)
     s.xdotool("key", "z")
-    settle()
-    if not screen_is_black(s, (140, 70, 260, 71)):
-        fail("no magnifier frame after Z")
+    s.wait_for(lambda: screen_is_black(s, frame_edge), "the magnifier frame after Z")
     s.xdotool("key", "z")
-    settle()
-    if screen_is_black(s, (140, 70, 260, 71)):
-        fail("the magnifier did not go away after a second Z")
+    s.wait_for(lambda: not screen_is_black(s, frame_edge),
+               "the magnifier to go away after a second Z")
 
     # Esc cancels: nothing is written and the status says so.
     s.xdotool("key", "Escape")

@@ -6,16 +6,15 @@ the root window shows them, with two clicks, with Enter and with a drag."""
 import os
 import subprocess
 
-from capture_support import (QUILLON, LineReader, expect_corners_cut, fail, settle, start_fixture,
-                             wait_for_overlay)
+from capture_support import (QUILLON, LineReader, expect_corners_cut, fail, start_fixture,
+                             steady_screenshot, wait_for_overlay)
 from xsession import XSession
 
 with XSession(width=1920, height=1080) as s:
     start_fixture(s, "pattern:0,0,1920,1080")
     s.xdotool("mousemove", 1919, 1079)
-    settle()
     root = os.path.join(s.tmp, "root.png")
-    s.screenshot(root)
+    steady_screenshot(s, root)
     corners = [((301, 201), (1001, 603)), ((1777, 999), (3, 5)), ((11, 1073), (1917, 7))]
     for factor in ("1.25", "1.5", "2"):
         env = dict(s.env, QT_SCALE_FACTOR=factor, QUILLON_DEBUG="1")

@@ -5,8 +5,8 @@ Esc with the dispatch still running; each capture is saved automatically."""
 import os
 import subprocess
 
-from capture_support import (HARNESS, crop, fail, pixel_difference, read_lines_until, settle, size_of,
-                             start_fixture, wait_for_file, wait_for_overlay, write_profile)
+from capture_support import (HARNESS, crop, fail, pixel_difference, read_lines_until, size_of,
+                             start_fixture, steady_screenshot, wait_for_file, wait_for_overlay, write_profile)
 from xsession import XSession
 
 with XSession(width=1024, height=768, tray=True) as s:
@@ -63,8 +63,7 @@ with XSession(width=1024, height=768, tray=True) as s:
     # Full screen and repeat: no overlay, the whole screen (with the pointer
     # away from the button again).
     s.xdotool("mousemove", 700, 100)
-    settle()
-    s.screenshot(root)
+    steady_screenshot(s, root)
     s.xdotool("key", "ctrl+alt+s")
     wait_for_file(s, shot(3))
     s.xdotool("key", "ctrl+alt+l")

@@ -8,7 +8,8 @@ import os
 import subprocess
 
 from capture_support import (QUILLON, crop, fail, finish, frame_of, pixel_difference,
-                             screen_is_black, settle, size_of, start_fixture, wait_for_overlay)
+                             screen_is_black, size_of, start_fixture, steady_screenshot,
+                             wait_for_overlay)
 from xsession import XSession
 
 
@@ -34,9 +35,8 @@ with XSession(heads=[(1920, 1080), (1920, 1080)], window_manager=True) as s:
     across = start_fixture(s, "across:0,0,500,400")["across"][0]
     s.xdotool("windowmove", "--sync", across, 1500, 400)  # over the edge between the monitors
     s.xdotool("mousemove", 10, 1070)
-    settle()
     root = os.path.join(s.tmp, "root.png")
-    s.screenshot(root)
+    steady_screenshot(s, root)
 
     # One overlay over both monitors: two clicks, the rectangle between them.
     for first, second, rect, what in (
@@ -89,9 +89,14 @@ with XSession(heads=[(1920, 1080), (1920, 1080)], window_manager=True) as s:
         if finish(proc) == 0 or os.path.exists(out):
             fail(f"Esc at x {x} did not cancel the {kind} capture")
     s.xdotool("mousemove", 10, 1070)
-    settle()
     after = os.path.join(s.tmp, "after.png")
-    s.screenshot(after)
-    if pixel_difference(s, after, root) != 0:
+
+    def as_before():
+        s.screenshot(after)
+        return pixel_difference(s, after, root) == 0
+
+    try:
+        s.wait_for(as_before, "the screen as it was")
+    except TimeoutError:
         fail("something of the overlay is left on the screen after Esc")
 print("ok")

@@ -41,9 +41,10 @@ def start_region_capture(session, out):
 
 
 def wait_for_file(session, path, timeout=15.0):
+    # The program writes a temporary file and renames it: once the name is
+    # there, the picture is whole.
     session.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, path,
                      timeout=timeout)
-    time.sleep(0.2)  # written to a temporary name and renamed, but be safe
 
 
 def read_lines_until(proc, last):
@@ -80,6 +81,29 @@ def screen_is_black(session, rect):
     session.run(["convert", "-size", f"{rect[2] - rect[0]}x{rect[3] - rect[1]}", "xc:black",
                  black])
     return pixel_difference(session, part, black) == 0
+
+
+def steady_screenshot(session, path, timeout=15.0):
+    """Shoots the root window into `path` once two shots in a row agree, so
+    that what the programs were still painting after the last move is on it."""
+    shots = [os.path.join(session.tmp, f"steady-{i}.ppm") for i in (0, 1)]
+    previous = None
+
+    def steady():
+        nonlocal previous
+        shot = shots[0]
+        shots.reverse()
+        session.run(["import", "-window", "root", "-depth", "8", shot])
+        with open(shot, "rb") as f:
+            pixels = f.read()
+        same, previous = pixels == previous, pixels
+        return same
+
+    session.wait_for(steady, "the screen to stop changing", timeout=timeout)
+    if path.endswith(".ppm"):
+        os.replace(shots[1], path)
+    else:
+        session.run(["convert", shots[1], path])
 
 
 def size_of(session, path):
@@ -156,10 +180,6 @@ def read_profile(session):
     """The profile's text as written."""
     with open(profile_path(session), encoding="utf-8") as f:
         return f.read()
-
-
-def settle():
-    time.sleep(0.1)
 
 
 class LineReader:

@@ -6,7 +6,7 @@ import os
 import subprocess
 
 from capture_support import (HARNESS, LineReader, cut, fail, frame_of, read_bmp24, read_lines_until,
-                             read_ppm, settle, start_fixture, write_profile)
+                             read_ppm, start_fixture, steady_screenshot, write_profile)
 from xsession import XSession
 
 CAPTURES = 50
@@ -28,9 +28,8 @@ with XSession(heads=[(1920, 1080), (1920, 1080)], window_manager=True, tray=True
     read_lines_until(harness, "ready")
     debug = LineReader(harness.stderr)
     s.xdotool("mousemove", 10, 1070)
-    settle()
     root_file = os.path.join(s.tmp, "root.ppm")
-    s.run(["import", "-window", "root", "-depth", "8", root_file])
+    steady_screenshot(s, root_file)
     root = read_ppm(root_file)
 
     load = s.start(["stress-ng", "--cpu", str(len(os.sched_getaffinity(0))), "--timeout", "300s",

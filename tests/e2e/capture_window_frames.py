@@ -4,22 +4,28 @@ the whole framed window, pointing into it the program window's control."""
 import os
 import subprocess
 
-from capture_support import (QUILLON, crop, fail, finish, frame_of, pixel_difference, settle,
-                             size_of, start_fixture, wait_for_overlay)
+from capture_support import (QUILLON, crop, fail, finish, frame_of, pixel_difference,
+                             size_of, start_fixture, steady_screenshot, wait_for_overlay)
 from xsession import XSession
 
 with XSession(width=1024, height=768, window_manager=True) as s:
     ids = start_fixture(s, "framed:0,0,360,240:30,150,120,40")
     window, button = ids["framed"]
     s.xdotool("windowmove", "--sync", window, 200, 150)
-    settle()
-    frame, title = frame_of(s, window)
+    # The window manager puts the frame around the moved window on its own time.
+    seen = []
+
+    def frame_stays():
+        seen.append(frame_of(s, window))
+        return len(seen) > 1 and seen[-1] == seen[-2] and seen[-1][1] > 0
+
+    s.wait_for(frame_stays, "the window manager's frame")
+    frame, title = seen[-1]
     if title <= 0:
         fail("the window manager drew no title bar")
     root = os.path.join(s.tmp, "root.png")
     s.xdotool("mousemove", 900, 700)
-    settle()
-    s.screenshot(root)
+    steady_screenshot(s, root)
     expected = os.path.join(s.tmp, "frame.png")
     crop(s, root, frame, expected)
     button_expected = os.path.join(s.tmp, "button.png")

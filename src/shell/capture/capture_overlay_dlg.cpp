@@ -39,13 +39,20 @@ QCursor MakeCursor(CursorShape shape) {
   QPixmap pixmap(32, 32);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
-  const QPoint hot = shape == CursorShape::kEnd ? QPoint(22, 22) : QPoint(10, 10);
+  // One hot spot for all three: an X server with Xinerama over several
+  // screens re-checks the pointer's limits whenever the hot spot changes, and
+  // with the pointer on a later screen then holds absolute positions (XTEST,
+  // a tablet) left of that screen's own width.
+  const QPoint hot(16, 16);
   const int arm = shape == CursorShape::kZoom ? 9 : 6;
+  const int tail = 9;
   auto lines = [&](QPainter& painter) {
     painter.drawLine(hot.x() - arm, hot.y(), hot.x() + arm, hot.y());
     painter.drawLine(hot.x(), hot.y() - arm, hot.x(), hot.y() + arm);
-    if (shape == CursorShape::kStart) painter.drawLine(hot.x() + 3, hot.y() + 3, 28, 28);
-    if (shape == CursorShape::kEnd) painter.drawLine(3, 3, hot.x() - 3, hot.y() - 3);
+    if (shape == CursorShape::kStart)
+      painter.drawLine(hot.x() + 3, hot.y() + 3, hot.x() + 3 + tail, hot.y() + 3 + tail);
+    if (shape == CursorShape::kEnd)
+      painter.drawLine(hot.x() - 3 - tail, hot.y() - 3 - tail, hot.x() - 3, hot.y() - 3);
   };
   // A white edge keeps the black lines visible on dark pictures.
   p.setPen(QPen(Qt::white, 3));
@@ -188,23 +195,24 @@ std::optional<Point> ServerPointer() {
 }
 
 Point CCaptureOverlayDlg::PicturePoint(QPointF local, const Part& part) const {
-  if (!WindowPerMonitor()) {
-    const double ratio = devicePixelRatioF();
-    const Point fromEvent = ToDevice(local, ratio, part.origin);
-    if (ratio == 1) return fromEvent;
-    // A scaled toolkit hands over positions rounded to its logical pixels, a
-    // device pixel off where a logical pixel is more than one; the server's
-    // pointer is exact (taken when it is where the event says, within that
-    // rounding).
-    const std::optional<Point> server = ServerPointer();
-    const int slack = static_cast<int>(std::ceil(ratio));
-    if (server && std::abs(server->x - fromEvent.x) <= slack &&
-        std::abs(server->y - fromEvent.y) <= slack)
-      return *server;
-    return fromEvent;
-  }
+  if (!WindowPerMonitor()) return ToDevice(local, devicePixelRatioF(), part.origin);
   return PictureFromDesktop(m_monitors, DesktopPoint{part.logicalOrigin.x() + local.x(),
                                                      part.logicalOrigin.y() + local.y()});
+}
+
+Point CCaptureOverlayDlg::ExactPoint(Point device) const {
+  // A scaled toolkit hands over positions rounded to its logical pixels, a
+  // device pixel off where a logical pixel is more than one; the server's
+  // pointer is exact (taken when it is where the event says, within that
+  // rounding). One round trip per corner, none per move: the band may trail
+  // the pointer by that pixel while it moves.
+  const double ratio = devicePixelRatioF();
+  if (WindowPerMonitor() || ratio == 1) return device;
+  const std::optional<Point> server = ServerPointer();
+  const int slack = static_cast<int>(std::ceil(ratio));
+  if (server && std::abs(server->x - device.x) <= slack && std::abs(server->y - device.y) <= slack)
+    return *server;
+  return device;
 }
 
 Point CCaptureOverlayDlg::PointerPosition() const {
@@ -553,6 +561,7 @@ void CCaptureOverlayDlg::Pressed(Qt::MouseButton button, bool doubleClick, Point
   if (button == Qt::RightButton) {
     ToggleMagnifier();
   } else if (button == Qt::LeftButton) {
+    device = ExactPoint(device);
     PointerMoved(device, true);
     if (doubleClick)
       ConfirmSelection(&CRegionSelection::ConfirmDoubleClick);
@@ -569,7 +578,8 @@ void CCaptureOverlayDlg::Released(Qt::MouseButton button, Point device) {
   // Letting go after a drag ends the selection there; a release near the
   // press leaves the two clicks.
   if (m_bWindowMode || !m_selection || button != Qt::LeftButton) return;
-  ConfirmSelection([device](CRegionSelection& s) { return s.Release(device); });
+  const Point exact = ExactPoint(device);
+  ConfirmSelection([exact](CRegionSelection& s) { return s.Release(exact); });
 }
 
 void CCaptureOverlayDlg::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -601,6 +611,10 @@ void CCaptureOverlayDlg::ConfirmSelection(const std::function<bool(CRegionSelect
   UpdateCursor();
 }
 
+Point CCaptureOverlayDlg::PointerCorner() const {
+  return m_selection->m_bAnchored ? m_selection->m_ptCurrent : m_selection->m_ptAnchor;
+}
+
 void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     reject();
@@ -623,6 +637,7 @@ void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      PointerMoved(ExactPoint(PointerCorner()));
       ConfirmSelection(&CRegionSelection::Confirm);
       return;
     case Qt::Key_Z:
@@ -632,9 +647,7 @@ void CCaptureOverlayDlg::keyPressEvent(QKeyEvent* event) {
       return;
   }
   // The pointer itself moves one pixel, and the selection follows it.
-  const Point corner =
-      m_selection->m_bAnchored ? m_selection->m_ptCurrent : m_selection->m_ptAnchor;
-  const Point moved = NudgePointer(corner, *arrow, ScreenWidth(), ScreenHeight());
+  const Point moved = NudgePointer(PointerCorner(), *arrow, ScreenWidth(), ScreenHeight());
   if (xcb_connection_t* c = X11Connection::ToolkitConnection()) {
     // In device pixels: the toolkit would round to its logical ones.
     X11Connection x11(c);

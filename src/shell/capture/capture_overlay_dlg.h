@@ -119,6 +119,11 @@ class CCaptureOverlayDlg : public QDialog {
   // drag that leaves the window it started in (which keeps the pointer) is
   // still placed on the monitor it reaches.
   Point PicturePoint(QPointF local, const Part& part) const;
+  // Where a corner is taken (a press, a release, Enter): `device` made exact
+  // where a scaled toolkit rounded it.
+  Point ExactPoint(Point device) const;
+  // The corner that follows the pointer.
+  Point PointerCorner() const;
   void Pressed(Qt::MouseButton button, bool doubleClick, Point device);
   void Released(Qt::MouseButton button, Point device);
   void OpenPerMonitor();
