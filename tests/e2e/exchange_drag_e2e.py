@@ -4,11 +4,10 @@ URL whose file holds the picture in the "DragType" format (PNG here); a
 cancelled drag leaves no file; a PNG dragged onto the view from another
 program opens there."""
 import os
-import queue
 import subprocess
 import sys
-import threading
 
+from capture_support import LineReader
 from exchange_support import Program, check, read_picture, test_picture
 from quillon_session import wait_until, window_geometry
 from xsession import XSession
@@ -20,26 +19,20 @@ class Peer:
     """The other program: its window's centre, and the lines it prints."""
 
     def __init__(self, x, mode, path):
-        self.proc = x.start([PEER, mode, path], stdout=subprocess.PIPE)
-        self.lines = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
+        self.lines = LineReader(x.start([PEER, mode, path], stdout=subprocess.PIPE).stdout)
         title = "drop-target" if mode == "target" else "drag-source"
         wid = x.output(["xdotool", "search", "--sync", "--onlyvisible", "--name",
                         f"^{title}$"]).split()[0]
         left, top, w, h = window_geometry(x, wid)
         self.centre = (left + w // 2, top + h // 2)
 
-    def _read(self):
-        for line in self.proc.stdout:
-            self.lines.put(line.decode().split())
-
     def said(self, word):
-        """The next line printed that starts with `word`, or None for now."""
-        while not self.lines.empty():
-            line = self.lines.get()
-            if line[:1] == [word]:
-                return line
-        return None
+        """Whether the peer has printed a line that starts with `word`."""
+        return any(line.split()[:1] == [word] for line in self.lines.lines_so_far())
+
+    def wait_for(self, word):
+        """The words of the next line that starts with `word`."""
+        return self.lines.wait_for(lambda line: line.split()[:1] == [word], f"{word!r}").split()
 
 
 def drag(x, start, end, arrived, what):
@@ -74,7 +67,7 @@ def main():
         copy = os.path.join(x.tmp, "received.png")
         target = Peer(x, "target", copy)
         drag(x, inside, target.centre, lambda: target.said("over"), "the drag over the drop target")
-        line = wait_until(lambda: target.said("dropped"), "the drop")
+        line = target.wait_for("dropped")
         dragged = os.path.join(program.folder, "ddimage0.png")
         check(line[:2] == ["dropped", dragged], f"the drop target got {line}")
         check(read_picture(copy) == picture, "the dropped file is not the picture as PNG")
