@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Times reading the text of 1366 x 768 screenshots (the drawn ones the tests
-# use, light and dark) with `quillon text` on every core and on one, and what
+# use, light and dark) with `quillon text` on every core, on four and on one, and what
 # `process --redact-text all` adds to `process`. Prints the machine's load
 # beside the figures, as other work on it slows them.
 # Usage: bench/cli/text_reading.sh BUILD_DIR [RUNS]
@@ -26,6 +26,7 @@ echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 for theme in light dark; do
   hyperfine --warmup 1 --runs "$runs" --export-json "$theme.json" -N \
     -n "text $theme, all cores" "$quillon text $theme.png" \
+    -n "text $theme, four cores" "taskset -c 0-3 $quillon text $theme.png" \
     -n "text $theme, one core" "taskset -c 0 $quillon text $theme.png" \
     -n "process $theme" "$quillon process $theme.png -o out.png" \
     -n "process $theme --redact-text all" "$quillon process $theme.png -o out.png --redact-text all"

@@ -4,10 +4,16 @@
 Xvfb (with a tray, the window starting in it): hot key (Ctrl+Alt+S) to the
 whole screen on the clipboard, and hot key (Ctrl+Alt+R) to the region
 overlay's first paint right after it, while the history's writer still encodes
-the capture before. Each is run with the history off (History/Keep=0) and on;
-prints the medians and their difference in ms.
+the capture before.
 
-Usage: history_latency.py BUILD_DIR [runs] [WIDTHxHEIGHT]
+Sessions with the history off (History/Keep=0) and on alternate, so a load
+that drifts on a shared machine falls on both alike. In the sessions with the
+history on, each overlay opened right after a capture is paired with one
+opened once that capture's entry is written (the writer idle): their
+difference is what a write running at the same time costs the overlay.
+Prints medians in ms.
+
+Usage: history_latency.py BUILD_DIR [runs per session] [WIDTHxHEIGHT] [sessions of each]
 """
 import os
 import queue
@@ -24,6 +30,7 @@ from xsession import XSession  # noqa: E402
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
 width, height = (int(v) for v in (sys.argv[3] if len(sys.argv) > 3 else "1920x1080").split("x"))
+rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 2
 codec_run = os.path.join(build, "bench", "codecs", "codec_run")
 
 
@@ -72,26 +79,47 @@ def measure(keep):
         s.procs.append(proc)
         err = lines_of(proc.stderr)
         wait_line(err, "quillon: ready")
-        clipboard, overlay = [], []
-        for _ in range(runs):
+        history = os.path.join(folder, "history")
+
+        def kept():
+            return len([n for n in os.listdir(history) if n.endswith(".rec")]) \
+                if os.path.isdir(history) else 0
+
+        clipboard, overlay, idle = [], [], []
+        for run in range(runs):
             # Someone else's text on the clipboard first.
             s.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"])
+            before = kept()
             start = time.monotonic()
             s.xdotool("key", "ctrl+alt+s")
             while not clipboard_has_picture(s):
                 pass
             clipboard.append((time.monotonic() - start) * 1000)
+            # Every other overlay waits until the capture before is in the history.
+            waited = keep and run % 2 == 1
+            while waited and kept() == before:
+                time.sleep(0.005)
             start = time.monotonic()
             s.xdotool("key", "ctrl+alt+r")
-            overlay.append((wait_line(err, "overlay painted") - start) * 1000)
+            (idle if waited else overlay).append((wait_line(err, "overlay painted") - start) * 1000)
             s.xdotool("key", "Escape")
+            while keep and kept() == before:
+                time.sleep(0.005)
             time.sleep(0.3)
-        return statistics.median(clipboard), statistics.median(overlay)
+        return clipboard, overlay, idle
 
 
-off = measure(0)
-on = measure(1)
-for i, what in enumerate(("hot key to the whole screen on the clipboard",
-                          "hot key to the region overlay painted, just after a capture")):
-    print(f"{width}x{height}: {what}: history off {off[i]:.1f} ms, on {on[i]:.1f} ms, "
-          f"added {on[i] - off[i]:+.1f} ms")
+results = {0: ([], [], []), 1: ([], [], [])}
+for _ in range(rounds):
+    for keep in (0, 1):
+        for mine, got in zip(results[keep], measure(keep)):
+            mine.extend(got)
+med = statistics.median
+off, on = results[0], results[1]
+print(f"{width}x{height}, {rounds} sessions of each, {runs} captures a session")
+print(f"hot key to the whole screen on the clipboard: history off {med(off[0]):.1f} ms, "
+      f"on {med(on[0]):.1f} ms, added {med(on[0]) - med(off[0]):+.1f} ms")
+print(f"hot key to the region overlay painted, just after a capture: history off "
+      f"{med(off[1]):.1f} ms, on {med(on[1]):.1f} ms, added {med(on[1]) - med(off[1]):+.1f} ms")
+print(f"  history on, paired: overlay while the capture before is written {med(on[1]):.1f} ms, "
+      f"once it is written {med(on[2]):.1f} ms, added {med(on[1]) - med(on[2]):+.1f} ms")

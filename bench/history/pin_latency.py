@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """How fast a 3840 x 2160 picture is pinned on the screen, on a private Xvfb
-of that size: the window's own picture pinned (key to the pin's first
-paint), `quillon pin FILE` handed to the running window (command start to the
-pin's first paint; the PNG is read first), `quillon pin FILE` by itself (a cold start), and
-ImageMagick's `display FILE` (start to its window on the screen), the viewer a
-user would otherwise open. Prints medians in ms.
+of that size with openbox, measured to its pixels on the screen: a watcher
+(screen_watch) asks the server for a few pixels of the root window until they
+show the pinned picture. The root shows one picture (A), the pin the other
+(B, its negative), so every watched pixel changes. Timed: the window's own
+picture pinned (Ctrl+Shift+P; its picture is a whole-screen capture of B),
+`quillon pin FILE` handed to the running window (the PNG is read first),
+`quillon pin FILE` by itself (a cold start), and ImageMagick's `display FILE`,
+the viewer a user would otherwise open (to its window mapped: openbox frames
+it, so its pixels are not where the watcher looks). Also the program's own
+"pin painted" figure (pin made to the end of its first paint). Prints medians
+in ms.
 
 Usage: pin_latency.py BUILD_DIR [runs]
 """
@@ -17,42 +23,90 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
+from capture_support import read_ppm  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
 codec_run = os.path.join(build, "bench", "codecs", "codec_run")
+watcher = os.path.join(build, "bench", "history", "screen_watch")
+WIDTH, HEIGHT = 3840, 2160
+# Watched points: corners, middle, and beyond where the program's window lies.
+POINTS = [(7, 5), (WIDTH // 2, HEIGHT // 2), (WIDTH - 9, HEIGHT - 3), (WIDTH - 300, 200),
+          (150, HEIGHT - 150)]  # the program's window is moved to 2400, 600
 
 
-def log_lines(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        return f.read().count("quillon: pin painted")
+def ppm_pixels(path):
+    """{(x, y): "RRGGBB"} of the watched points of a binary PPM."""
+    w, _, pixels = read_ppm(path)
+    return {(x, y): pixels[(y * w + x) * 3:(y * w + x) * 3 + 3].hex() for x, y in POINTS}
 
 
-with XSession(width=3840, height=2160, window_manager=True) as s:
+def watch(s, colours):
+    """Starts a watcher for `colours`; returns it once it watches."""
+    proc = subprocess.Popen([watcher] + [f"{x},{y},{c}" for (x, y), c in colours.items()],
+                            env=s.env, stdout=subprocess.PIPE)
+    if proc.stdout.readline().strip() != b"watching":
+        raise RuntimeError("the watcher did not start")
+    return proc
+
+
+def shown(proc):
+    """Waits for the watcher; the moment (ms of time.monotonic) the colours were seen."""
+    line = proc.stdout.readline().split()
+    if proc.wait() != 0 or not line or line[0] != b"shown":
+        raise RuntimeError("the picture did not appear")
+    return float(line[1])
+
+
+def timed(s, colours, action):
+    """From just before `action` to `colours` on the screen, in ms (as the watcher saw
+    it, not when a slow action, such as xdotool, ended)."""
+    proc = watch(s, colours)
+    start = time.monotonic() * 1000
+    action()
+    return shown(proc) - start
+
+
+with XSession(width=WIDTH, height=HEIGHT, window_manager=True) as s:
     folder = os.path.join(s.tmp, "program")
     os.makedirs(folder)
     for name in ("quillon", "quillon-toolkit.so"):
         shutil.copy2(os.path.join(build, "bin", name), folder)
     open(os.path.join(folder, "portable"), "w").close()
     binary = os.path.join(folder, "quillon")
-    ppm = os.path.join(s.tmp, "desktop.ppm")
-    s.run([codec_run, "picture", ppm, "screenshot"])
-    picture = os.path.join(s.tmp, "desktop.png")
-    s.run(["convert", ppm, "-resize", "3840x2160!", picture])
+    shot = os.path.join(s.tmp, "shot.ppm")
+    s.run([codec_run, "picture", shot, "screenshot"])
+    desktop, pinned = os.path.join(s.tmp, "a.ppm"), os.path.join(s.tmp, "b.ppm")
+    s.run(["convert", shot, "-resize", f"{WIDTH}x{HEIGHT}!", desktop])
+    s.run(["convert", desktop, "-negate", pinned])
+    # Written by the program itself: ImageMagick's PNGs carry a gamma the reader applies.
+    plain, picture = os.path.join(s.tmp, "b.bmp"), os.path.join(s.tmp, "b.png")
+    s.run(["convert", pinned, "BMP3:" + plain])
+    s.run([binary, "convert", plain, picture], capture_output=True)
+    a, b = ppm_pixels(desktop), ppm_pixels(pinned)
+
+    def show_root(path, colours):
+        s.run(["display", "-window", "root", path], check=False)  # says 1 when it worked
+        shown(watch(s, colours))
+
+    show_root(desktop, a)
     env = dict(s.env, QUILLON_DEBUG="1")
 
-    # By itself: start to first paint, then Esc.
+    def close_pin():
+        # A double click closes it (whether or not it has the focus), and the desktop shows again.
+        proc = watch(s, a)
+        s.xdotool("mousemove", 100, 100, "click", "--repeat", 2, "--delay", 50, 1)
+        shown(proc)
+
+    # By itself: start to the pin on the screen.
     alone = []
     for _ in range(runs):
-        start = time.monotonic()
-        proc = subprocess.Popen([binary, "pin", picture], env=env, stderr=subprocess.PIPE)
-        for line in proc.stderr:
-            if b"pin painted" in line:
-                break
-        alone.append((time.monotonic() - start) * 1000)
-        proc.terminate()
-        proc.wait()
+        started = []
+        alone.append(timed(s, b, lambda: started.append(
+            subprocess.Popen([binary, "pin", picture], env=env, stderr=subprocess.DEVNULL))))
+        close_pin()
+        started[0].wait(timeout=30)
 
     # ImageMagick's viewer: start to its window on the screen.
     viewer = []
@@ -60,7 +114,7 @@ with XSession(width=3840, height=2160, window_manager=True) as s:
         start = time.monotonic()
         proc = subprocess.Popen(["display", "-geometry", "+0+0", picture], env=s.env)
         s.wait_for(lambda: s.output(["xdotool", "search", "--onlyvisible", "--name",
-                                     "^ImageMagick: desktop.png$"]).strip(), "display", 60, 0.001)
+                                     "^ImageMagick: b.png$"]).strip(), "display", 60, 0.001)
         viewer.append((time.monotonic() - start) * 1000)
         proc.terminate()
         proc.wait()
@@ -69,35 +123,34 @@ with XSession(width=3840, height=2160, window_manager=True) as s:
     log = os.path.join(s.tmp, "program.log")
     program = subprocess.Popen([binary], env=env, stderr=open(log, "w"), stdout=subprocess.DEVNULL)
     s.wait_for(lambda: "quillon: ready" in open(log).read(), "the program", timeout=30)
-    handed = []
-    for n in range(1, runs + 1):
-        start = time.monotonic()
-        s.run([binary, "pin", picture], capture_output=True)
-        while log_lines(log) < n:
-            time.sleep(0.001)
-        handed.append((time.monotonic() - start) * 1000)
-
-    # From the window: its picture (a whole-screen capture) pinned by Ctrl+Shift+P.
-    s.run([binary, "capture", "full"], capture_output=True)
     window = s.output(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quillon$"]).split()[0]
-    time.sleep(1)  # the capture's pipeline and view
+    # Out of the watched points' way.
+    s.xdotool("windowmove", "--sync", window, 2400, 600)
+    handed = []
+    for _ in range(runs):
+        handed.append(timed(s, b, lambda: s.run([binary, "pin", picture], capture_output=True)))
+        close_pin()
+
+    # From the window: its picture, a whole-screen capture of B, pinned over A.
+    show_root(pinned, b)
+    s.run([binary, "capture", "full"], capture_output=True)
+    s.wait_for(lambda: s.output([binary, "history", "list"]).strip(), "the capture", timeout=30)
+    show_root(desktop, a)
     from_window = []
-    for n in range(runs + 1, 2 * runs + 1):
+    for _ in range(runs):
         s.run(["xdotool", "windowactivate", "--sync", window])
-        start = time.monotonic()
-        s.run(["xdotool", "key", "ctrl+shift+p"])
-        while log_lines(log) < n:
-            time.sleep(0.001)
-        from_window.append((time.monotonic() - start) * 1000)
+        from_window.append(timed(s, b, lambda: s.xdotool("key", "ctrl+shift+p")))
+        close_pin()
     program.terminate()
     program.wait()
     inside = [int(line.split()[3]) for line in open(log) if "pin painted" in line]
 
     for what, times in (("the window's picture pinned (Ctrl+Shift+P)", from_window),
                         ("quillon pin, handed to the running window", handed),
-                        ("quillon pin, by itself", alone), ("display (ImageMagick)", viewer)):
-        print(f"3840x2160 PNG: {what}: start to shown: median {statistics.median(times):.1f} ms"
+                        ("quillon pin, by itself", alone),
+                        ("display (ImageMagick), to its window mapped", viewer)):
+        print(f"3840x2160: {what}: to the screen: median {statistics.median(times):.1f} ms"
               f" (min {min(times):.1f})")
-    print(f"inside the program, pin made to first paint: median {statistics.median(inside)} ms"
-          f" (max {max(inside)})")
+    print(f"inside the program, pin made to the end of its first paint: median "
+          f"{statistics.median(inside)} ms (max {max(inside)})")
     print(f"ratio display / handed pin: {statistics.median(viewer) / statistics.median(handed):.2f}")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/test_support.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -119,6 +120,22 @@ Pnm ReadPnm(const std::string& path) {
     }
   }
   return p;
+}
+
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+std::string TemporaryOf(const std::string& name, pid_t pid, std::string host) {
+  if (host.empty()) {
+    char here[256] = {};
+    gethostname(here, sizeof here - 1);
+    host = here;
+  }
+  return "." + name + ".quillon-" + host + "-" + std::to_string(pid) + "-a1b2c3";
 }
 
 }  // namespace quillon::test

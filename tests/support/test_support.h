@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -54,6 +56,12 @@ RgbBuffer SolidPicture(int w, int h, uint8_t r, uint8_t g, uint8_t b);
 // A copy of the pixels as a vector, for comparing.
 std::vector<uint8_t> PixelsOf(const RgbBuffer& picture);
 std::vector<uint8_t> PixelsOf(const uint8_t* data, size_t bytes);
+
+// A process id no process has now.
+pid_t EndedProcess();
+// The name a named temporary of the atomic writer for `name` has when a run
+// with process `pid` on the machine `host` (this one when empty) writes it.
+std::string TemporaryOf(const std::string& name, pid_t pid, std::string host = {});
 
 // A binary PPM, PGM or PBM file as R, G, B bytes (PBM 1 is black); an empty
 // picture when the file cannot be read.

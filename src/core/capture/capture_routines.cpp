@@ -176,11 +176,12 @@ void CCaptureRoutines::Run(const OverlayRequest& request) {
   interactive.monitors = m_screen.Monitors();
   interactive.frames = std::move(grab->frames);
   OverlayOutcome outcome = m_overlay.RunOverlay(interactive, std::move(grab->picture));
-  if (outcome.ok) Accept(outcome.result, outcome.picture);
+  if (outcome.ok) Accept(outcome.result, outcome.picture, std::move(outcome.title));
   if (outcome.notExact) m_messages.ShowMessage(capture_text::kRegionNotExact);
 }
 
-void CCaptureRoutines::Accept(Rect result, const Bitmap& picture) {
+void CCaptureRoutines::Accept(Rect result, const Bitmap& picture, std::string title) {
+  m_strTitle = std::move(title);
   m_doc.m_rcCapture = result;
   m_doc.SetSourceImage(picture);
 }

@@ -29,6 +29,9 @@ class CaptureRoutines {
   // Whether the last capture found no picture of the screen to choose from
   // (reported already): then there is nothing new to save.
   virtual bool LastGrabFailed() const { return false; }
+  // The title of the window the last capture took; empty for other captures
+  // and where unknown.
+  virtual std::string LastWindowTitle() const { return {}; }
 };
 
 // The overlay's inputs and outcome, as the routines use them.
@@ -46,6 +49,7 @@ struct OverlayOutcome {
   Bitmap picture;  // the selected part of the frozen picture
   // The selection could not be cut exactly (see CutRegion): nothing was taken.
   bool notExact = false;
+  std::string title{};  // of the window picked, where known
 };
 
 // Shows the interactive overlay over a frozen picture of the screen.
@@ -81,6 +85,7 @@ class CCaptureRoutines : public CaptureRoutines {
   // The screen is frozen first, then the pointer is looked for.
   void CaptureMonitor() override;
   bool LastGrabFailed() const override { return m_bGrabFailed; }
+  std::string LastWindowTitle() const override { return m_strTitle; }
 
  private:
   void Run(const OverlayRequest& request);
@@ -90,7 +95,7 @@ class CCaptureRoutines : public CaptureRoutines {
   void CutPreset(const ScreenGrab& grab, const std::vector<MonitorInfo>& monitors, Rect preset);
   // The same from a screen that hands its pixels over in bands.
   void CutPresetInBands(Rect preset);
-  void Accept(Rect result, const Bitmap& picture);
+  void Accept(Rect result, const Bitmap& picture, std::string title = {});
 
   CQuillonCaptureDoc& m_doc;
   Screen& m_screen;
@@ -98,6 +103,7 @@ class CCaptureRoutines : public CaptureRoutines {
   UserMessages& m_messages;
   std::function<void()> m_settle;
   bool m_bGrabFailed = false;
+  std::string m_strTitle;
 };
 
 // The user's message for a grab that gave no picture.

@@ -45,6 +45,8 @@ class CWindowPicker {
 
   // The highlighted rectangle; nothing before the pointer was over a window.
   const std::optional<Rect>& Highlight() const { return m_highlight; }
+  // The top-level window under the pointer last; 0 before it was over one.
+  uint64_t TopLevelWindow() const { return m_hit ? m_hit->topLevel.id : 0; }
 
  private:
   // The rectangle to show for a hit and what the tree says about its point.

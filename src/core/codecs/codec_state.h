@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ struct CodecThreadState {
   UserMessages* messages = nullptr;
   // The threads this thread's pictures are shared among in row bands; none: this one only.
   ThreadPool* pool = nullptr;
+  // Called before each band of work this thread runs by itself (without a pool):
+  // a writer in the background waits there while the program needs the machine.
+  std::function<void()> beforeBand;
 };
 
 // The calling thread's state.

@@ -18,7 +18,10 @@ void ForEachBand(size_t count, const std::function<void(size_t)>& work) {
   const CodecThreadState& state = GetCodecThreadState();
   ThreadPool* pool = state.pool;
   if (!pool || pool->size() <= 1 || state.progress) {
-    for (size_t i = 0; i < count; ++i) work(i);
+    for (size_t i = 0; i < count; ++i) {
+      if (state.beforeBand) state.beforeBand();
+      work(i);
+    }
     return;
   }
   pool->ForEach(count, [&](size_t i) {

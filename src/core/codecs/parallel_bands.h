@@ -28,7 +28,8 @@ class ScopedThreadPool {
 
 // Runs work(0) … work(count - 1) on the calling thread's pool, each item seeing the
 // same pool for work of its own. Without a pool, or while a progress callback is
-// installed (its calls keep their order), the items run in order on the calling thread.
+// installed (its calls keep their order), the items run in order on the calling thread,
+// each after the thread's beforeBand.
 void ForEachBand(size_t count, const std::function<void(size_t)>& work);
 
 // About this many bytes of picture per band: enough work to outweigh handing it

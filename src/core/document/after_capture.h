@@ -33,6 +33,8 @@ struct CaptureDelivery {
   // document's captureFinished; null when the source is the one finished before (a
   // cancelled capture or crop runs the pipeline again on it).
   const char* mode = nullptr;
+  // The title of the window a window capture took, where known.
+  std::string title;
 };
 
 // Runs the pipeline on the document's source (effects, accents, caption, annotations),

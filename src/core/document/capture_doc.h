@@ -42,6 +42,10 @@ struct DocumentServices {
   // Told after each finished change of the annotations (the capture history
   // rewrites its copy); may be empty.
   std::function<void()> markUpChanged;
+  // Told true when a capture of the window starts (before the screen is frozen)
+  // and false once it has ended, taken, cancelled or failed: the history writes
+  // nothing meanwhile. May be empty.
+  std::function<void(bool running)> capturing;
   // Told at the end of each FinishCapture that succeeded, after the file and the
   // clipboard (the history keeps the finished picture); may be empty.
   std::function<void(CQuillonCaptureDoc& doc, const CaptureDelivery& delivery)> captureFinished;

@@ -3,14 +3,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -43,12 +41,12 @@ std::optional<uint64_t> IdOfName(std::string_view name, std::string_view ending)
   return id;
 }
 
-constexpr const char* kIncomingPrefix = ".incoming-";
+// Pictures read only by this user.
+constexpr mode_t kPrivateFile = 0600;
 
 struct FolderIds {
   std::vector<uint64_t> records;
   std::vector<uint64_t> pictures;
-  std::vector<std::string> incoming;  // pictures being written, by name
 };
 
 FolderIds ScanFolder(const std::string& folder) {
@@ -59,7 +57,6 @@ FolderIds ScanFolder(const std::string& folder) {
     const std::string_view name = e->d_name;
     if (auto id = IdOfName(name, ".rec")) ids.records.push_back(*id);
     if (auto id = IdOfName(name, ".png")) ids.pictures.push_back(*id);
-    if (name.starts_with(kIncomingPrefix)) ids.incoming.emplace_back(name);
   }
   std::sort(ids.records.begin(), ids.records.end());
   std::sort(ids.pictures.begin(), ids.pictures.end());
@@ -123,28 +120,6 @@ std::optional<FileLock> LockFolder(const std::string& folder, std::string& error
   return lock;
 }
 
-std::optional<std::string> WritePrivately(const std::string& path,
-                                          const std::function<bool(const std::string&)>& write) {
-  return ReplaceFileWith(path, [&](const std::string& temporary) {
-    ::chmod(temporary.c_str(), 0600);
-    return write(temporary);
-  });
-}
-
-// Writes the whole text to the (temporary) file `path`.
-bool WriteText(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return ::close(fd) == 0 && done == text.size();
-}
-
 bool RemoveFile(const std::string& path, std::string& error) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   error = path + ": " + Reason(errno);
@@ -201,18 +176,20 @@ std::string CaptureHistory::PathOf(uint64_t id, const char* ending) const {
 }
 
 std::string CaptureHistory::IncomingPath() const {
-  // The encoder runs outside the lock, into a name no entry has: this process's
-  // own, unique among its threads and calls.
-  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  return m_folder + "/" + kIncomingPrefix + std::to_string(::getpid()) + "-" +
-         std::to_string(::gettid()) + "-" + std::to_string(now) + ".png";
+  // The encoder runs outside the lock, into a name no entry has, which tells
+  // the run and machine writing it, so only a picture whose writer is gone is
+  // ever swept away.
+  return TemporaryNameBeside(m_folder + "/incoming.png");
 }
 
 bool CaptureHistory::WritePicture(const std::string& path, const RgbBuffer& picture,
                                   std::string& error) {
-  std::optional<std::string> failed = WritePrivately(path, [&](const std::string& temporary) {
-    return RgbToPngFile(temporary, picture.pixels.get(), picture.width, picture.height, 0.0);
-  });
+  std::optional<std::string> failed = ReplaceFileWith(
+      path,
+      [&](const std::string& temporary) {
+        return RgbToPngFile(temporary, picture.pixels.get(), picture.width, picture.height, 0.0);
+      },
+      FileSync::kWhenReplacing, kPrivateFile);
   if (!failed) return true;
   error =
       path + ": " + (failed->empty() ? CodecErrorText(GetCodecThreadState().lastError) : *failed);
@@ -291,22 +268,19 @@ bool CaptureHistory::Replace(uint64_t id, const RgbBuffer& picture, std::string&
 bool CaptureHistory::WriteRecord(uint64_t id, const HistoryRecord& record, std::string& error) {
   const std::string path = PathOf(id, ".rec");
   const std::string text = FormatHistoryRecord(record);
-  std::optional<std::string> failed = WritePrivately(
-      path, [&](const std::string& temporary) { return WriteText(temporary, text); });
+  std::optional<std::string> failed =
+      WriteFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
+                          FileSync::kWhenReplacing, kPrivateFile);
   if (!failed) return true;
-  error = path + ": " + (failed->empty() ? Reason(EIO) : *failed);
+  error = path + ": " + *failed;
   return false;
 }
 
 void CaptureHistory::Prune(uint64_t keep, const HistoryLimits& limits) {
   const FolderIds ids = ScanFolder(m_folder);
   std::string ignored;
-  // Pictures a killed program was writing when it ended.
-  for (const std::string& name : ids.incoming) {
-    const long pid = std::strtol(name.c_str() + std::strlen(kIncomingPrefix), nullptr, 10);
-    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-      RemoveFile(m_folder + "/" + name, ignored);
-  }
+  // Pictures a killed program on this machine was writing when it ended.
+  RemoveStaleTemporaries(m_folder);
   // Pictures without a record: a writer was killed between the two (the lock
   // is held here, so none is being written).
   for (uint64_t id : ids.pictures)

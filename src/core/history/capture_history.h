@@ -40,7 +40,7 @@ struct HistoryEntry {
 // may enter. An entry is there once its record is (the picture is written
 // first); a picture without a record is what a killed writer left. Pictures
 // are encoded before the lock is taken, under names of their writer's own
-// (".incoming-PID-…"), and renamed into place under it.
+// (TemporaryNameBeside: host and process), and renamed into place under it.
 class CaptureHistory {
  public:
   // `folder`: the user's data folder's "history" (see HistoryFolder).

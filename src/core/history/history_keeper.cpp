@@ -27,7 +27,10 @@ HistoryKeeper::HistoryKeeper(std::string folder, Profile& profile,
 HistoryKeeper::~HistoryKeeper() = default;
 
 HistoryWriter& HistoryKeeper::Writer() {
-  if (!m_writer) m_writer = std::make_unique<HistoryWriter>(m_folder, m_failed);
+  if (!m_writer) {
+    m_writer = std::make_unique<HistoryWriter>(m_folder, m_failed);
+    m_writer->HoldBack(m_capturing);
+  }
   return *m_writer;
 }
 
@@ -57,6 +60,11 @@ void HistoryKeeper::FollowEntry(const CQuillonCaptureDoc& doc, uint64_t id) {
 void HistoryKeeper::MarkUpChanged(const CQuillonCaptureDoc& doc) {
   if (m_ticket == 0 || !m_writer || doc.m_nSourceCount != m_source) return;
   if (RgbBuffer picture = CopyShownPicture(doc)) m_writer->Replace(m_ticket, std::move(picture));
+}
+
+void HistoryKeeper::CaptureRunning(bool running) {
+  m_capturing = running;
+  if (m_writer) m_writer->HoldBack(running);
 }
 
 void HistoryKeeper::Flush() {

@@ -34,6 +34,8 @@ class HistoryKeeper {
   // The document's mark-up changed: the capture kept last is rewritten while
   // the document still shows it (not after a picture was opened or pasted).
   void MarkUpChanged(const CQuillonCaptureDoc& doc);
+  // A capture starts (true) or has ended (false): meanwhile nothing is written.
+  void CaptureRunning(bool running);
   // Returns once everything asked for so far is written.
   void Flush();
 
@@ -48,6 +50,7 @@ class HistoryKeeper {
   std::unique_ptr<HistoryWriter> m_writer;  // started by the first capture kept
   uint64_t m_ticket = 0;                    // the capture followed, 0 for none
   uint64_t m_source = 0;                    // its m_nSourceCount
+  bool m_capturing = false;
 };
 
 }  // namespace quillon

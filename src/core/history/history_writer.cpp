@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "codecs/codec_state.h"
+
 namespace quillon {
 
 HistoryWriter::HistoryWriter(std::string folder, std::function<void(const std::string&)> failed)
@@ -53,9 +55,20 @@ void HistoryWriter::Replace(uint64_t ticket, RgbBuffer picture) {
   m_wake.notify_one();
 }
 
+void HistoryWriter::HoldBack(bool held) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_held = held;
+  }
+  m_wake.notify_all();
+}
+
 void HistoryWriter::Flush() {
   std::unique_lock lock(m_mutex);
+  ++m_flushing;
+  m_wake.notify_all();
   m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
+  --m_flushing;
 }
 
 std::optional<uint64_t> HistoryWriter::EntryOf(uint64_t ticket) {
@@ -69,9 +82,15 @@ void HistoryWriter::Run() {
   // Below the program's other threads: the next capture's overlay and pipeline
   // never wait for a PNG encoder. (Linux gives each thread its own nice value.)
   ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+  // Nice does little against a capture's threads wanting every core and the
+  // memory bus at once: held back, the encoder waits between its bands.
+  GetCodecThreadState().beforeBand = [this] {
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return MayWrite(); });
+  };
   std::unique_lock lock(m_mutex);
   for (;;) {
-    m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+    m_wake.wait(lock, [this] { return m_stopping || (!m_jobs.empty() && MayWrite()); });
     if (m_jobs.empty()) return;  // stopping, and everything is written
     Job job = std::move(m_jobs.front());
     m_jobs.pop_front();

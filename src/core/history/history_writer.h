@@ -18,7 +18,9 @@ namespace quillon {
 // Writes the capture history on a thread of its own, so a capture, its
 // overlay and its clipboard never wait for a PNG encoder or the disk. Jobs run
 // in the order given; a rewrite of a capture whose earlier rewrite has not run
-// yet takes that one's place (only the newest mark-up is written).
+// yet takes that one's place (only the newest mark-up is written). While it is
+// held back (a capture is running), it starts nothing and stops a picture it is
+// encoding at the next band, so it never competes with a capture for the machine.
 class HistoryWriter {
  public:
   // `failed` is called on the writer's thread with the reason of each failed
@@ -36,7 +38,9 @@ class HistoryWriter {
   uint64_t Follow(uint64_t id);
   // Queues a new picture for the capture of `ticket`.
   void Replace(uint64_t ticket, RgbBuffer picture);
-  // Returns once every job queued so far has run.
+  // Holds the writing back, or lets it go on.
+  void HoldBack(bool held);
+  // Returns once every job queued so far has run (held back or not).
   void Flush();
   // The history number of a written capture (nothing while queued or failed).
   std::optional<uint64_t> EntryOf(uint64_t ticket);
@@ -52,6 +56,8 @@ class HistoryWriter {
     HistoryLimits limits;
   };
   void Run();
+  // Whether the writer may go on; m_mutex is held.
+  bool MayWrite() const { return !m_held || m_stopping || m_flushing > 0; }
 
   CaptureHistory m_history;
   std::function<void(const std::string&)> m_failed;
@@ -61,6 +67,8 @@ class HistoryWriter {
   std::deque<Job> m_jobs;
   bool m_busy = false;
   bool m_stopping = false;
+  bool m_held = false;
+  int m_flushing = 0;  // callers waiting in Flush
   uint64_t m_nextTicket = 1;
   std::map<uint64_t, uint64_t> m_entries;  // ticket -> history number
   std::thread m_thread;                    // last: it uses everything above

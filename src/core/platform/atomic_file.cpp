@@ -100,7 +100,9 @@ std::string HostTag() {
   return tag.empty() ? "host" : tag;
 }
 
-std::string TemporaryNameFor(const std::string& target) {
+}  // namespace
+
+std::string TemporaryNameBeside(const std::string& target) {
   std::random_device random;
   std::uniform_int_distribution<size_t> pick(0, sizeof kRandomAlphabet - 2);
   std::string suffix =
@@ -111,6 +113,8 @@ std::string TemporaryNameFor(const std::string& target) {
   if (base.size() > room) base.resize(room);
   return FolderOf(target) + "/." + base + suffix;
 }
+
+namespace {
 
 // The process of another run on this machine that made a temporary of ours,
 // or 0 when the name is not one of ours.
@@ -137,8 +141,8 @@ struct FolderCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-// Removes the temporaries that runs on this machine which no longer exist
-// left in `folder` (killed while writing), when they belong to this user.
+}  // namespace
+
 void RemoveStaleTemporaries(const std::string& folder) {
   std::unique_ptr<DIR, FolderCloser> dir(::opendir(folder.c_str()));
   if (!dir) return;
@@ -154,6 +158,8 @@ void RemoveStaleTemporaries(const std::string& folder) {
     ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
   }
 }
+
+namespace {
 
 // The name under which the temporary's open descriptor is reached without its
 // folder, so nothing another user puts in the folder is ever written.
@@ -185,7 +191,7 @@ class Temporary {
 #endif
     RemoveStaleTemporaries(folder);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      std::string name = TemporaryNameFor(target);
+      std::string name = TemporaryNameBeside(target);
       m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
       if (m_fd >= 0) {
         m_name = std::move(name);
@@ -216,7 +222,7 @@ class Temporary {
       // An existing name is replaced by renaming over it, which needs a name.
       RemoveStaleTemporaries(FolderOf(target));
       for (int attempt = 0; m_name.empty(); ++attempt) {
-        std::string name = TemporaryNameFor(target);
+        std::string name = TemporaryNameBeside(target);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
           m_name = std::move(name);
         else if (errno != EEXIST || attempt + 1 == kNameAttempts)
@@ -256,7 +262,7 @@ class Temporary {
 
 std::optional<std::string> ReplaceFileWith(const std::string& path,
                                            const std::function<bool(const std::string&)>& write,
-                                           FileSync sync) {
+                                           FileSync sync, mode_t newFileMode) {
   auto inPlace = [&]() -> std::optional<std::string> {
     if (write(path)) return std::nullopt;
     return std::string();
@@ -286,8 +292,8 @@ std::optional<std::string> ReplaceFileWith(const std::string& path,
   }
 
   // A replacement has the old file's permissions from the start (and owner
-  // write while it is written); a new file the usual ones, as the umask makes them.
-  const mode_t final = replacing ? existing.st_mode & 07777 : 0666;
+  // write while it is written); a new file those asked for, as the umask makes them.
+  const mode_t final = replacing ? existing.st_mode & 07777 : newFileMode;
   Temporary temporary;
   if (!temporary.Create(target, replacing ? (final & 0777) | S_IWUSR : final)) return inPlace();
   if (replacing && ::fchmod(temporary.fd(), final | S_IWUSR) != 0) return Reason(errno);
@@ -337,12 +343,13 @@ std::optional<std::string> CreateNewFileWith(std::string& path, const NextFileNa
 }
 
 std::optional<std::string> WriteFileAtomically(const std::string& path,
-                                               std::span<const uint8_t> bytes, FileSync sync) {
+                                               std::span<const uint8_t> bytes, FileSync sync,
+                                               mode_t newFileMode) {
   std::string reason;
   auto failure = ReplaceFileWith(
       path,
       [&](const std::string& file) {
-        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, newFileMode);
         if (fd < 0) {
           reason = Reason(errno);
           return false;
@@ -364,7 +371,7 @@ std::optional<std::string> WriteFileAtomically(const std::string& path,
         }
         return true;
       },
-      sync);
+      sync, newFileMode);
   if (failure && failure->empty()) return reason;
   return failure;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,7 +30,7 @@ enum class FileSync {
 // killed run is removed by a later write into the same folder.
 //
 // An existing file's permissions are kept (the temporary never has more than
-// them). A symbolic link, live or dangling, stays a link and the file it names
+// them); a new file gets `newFileMode` less the umask from the start. A symbolic link, live or dangling, stays a link and the file it names
 // is written, but only a link of the user's or root's, and in a sticky folder
 // writable by all (/tmp) only the user's or the folder owner's: another
 // user's link is refused with the reason, nothing written. A file with several
@@ -42,7 +44,8 @@ enum class FileSync {
 // reports its own error); otherwise the system's reason.
 std::optional<std::string> ReplaceFileWith(const std::string& path,
                                            const std::function<bool(const std::string&)>& write,
-                                           FileSync sync = FileSync::kWhenReplacing);
+                                           FileSync sync = FileSync::kWhenReplacing,
+                                           mode_t newFileMode = 0666);
 
 // The name to try after `name` is taken.
 using NextFileName = std::function<std::string(const std::string&)>;
@@ -64,6 +67,19 @@ std::optional<std::string> CreateNewFileWith(std::string& path, const NextFileNa
 // system's reason on failure, nothing on success.
 std::optional<std::string> WriteFileAtomically(const std::string& path,
                                                std::span<const uint8_t> bytes,
-                                               FileSync sync = FileSync::kWhenReplacing);
+                                               FileSync sync = FileSync::kWhenReplacing,
+                                               mode_t newFileMode = 0666);
+
+// A hidden name beside `target` for a file still being written, telling which
+// run on which machine writes it: ".<name>.quillon-<host>-<pid>-<random>", the
+// form of the writer's own named temporaries. RemoveStaleTemporaries removes it
+// once that run has ended.
+std::string TemporaryNameBeside(const std::string& target);
+
+// Removes from `folder` what runs on this machine that no longer exist (killed
+// while writing) left under names of TemporaryNameBeside, when they are this
+// user's regular files. A folder shared between machines keeps every other
+// machine's, whose process ids mean nothing here.
+void RemoveStaleTemporaries(const std::string& folder);
 
 }  // namespace quillon

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/rect.h"
@@ -41,6 +42,10 @@ class WindowTree {
   }
   // The top-level window that holds a window (itself, or the frame around it).
   virtual uint64_t TopLevelOf(uint64_t window) { return window; }
+  // The title of a top-level window (its program window's) in UTF-8; empty
+  // when it has none or the tree cannot say. Asked once, for the window a
+  // capture took: listing the tree never reads titles.
+  virtual std::string TitleOf(uint64_t) { return {}; }
 };
 
 }  // namespace quillon

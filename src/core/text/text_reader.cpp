@@ -7,13 +7,13 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
-#include <atomic>
 #include <optional>
 #include <numeric>
 #include <stdexcept>
 
 #include "codecs/parallel_bands.h"
 #include "platform/thread_count.h"
+#include "text/reading_schedule.h"
 #include "text/text_strips.h"
 
 namespace quillon {
@@ -29,7 +29,7 @@ constexpr int kBorder = 10;
 // inch of a screen at scale 1 (it then expects the faces' usual sizes).
 constexpr int kScreenDpi = 96;
 // Strips read by one engine at least, on the average.
-constexpr size_t kStripsPerEngine = 3;
+constexpr size_t kStripsPerEngine = 6;
 // Idle engines of each language kept once a picture is read.
 constexpr size_t kKeptEngines = 2;
 
@@ -151,22 +151,27 @@ std::unique_ptr<tesseract::TessBaseAPI> TextReader::MakeEngine(const char* langu
   // the caller says what is wrong.
   engine->SetVariable("debug_file", "/dev/null");
   if (engine->Init(nullptr, language, tesseract::OEM_LSTM_ONLY) != 0) return nullptr;
+  // Lines come dark on light already (PrepareStrip): the engine's second try
+  // of an unsure line inverted only doubles the time such a line takes.
+  engine->SetVariable("tessedit_do_invert", "0");
   return engine;
 }
 
 std::optional<std::string> TextReader::Open() {
+  // Only the data's presence is checked here: a full engine takes a tenth of a
+  // second to start, and Read starts the engines it needs all at once.
+  const std::vector<std::string> checkOnly{"tessedit_init_config_only"}, yes{"1"};
   std::string missing;
   for (size_t i = 0; i < kLanguageCount; ++i) {
     {
       std::lock_guard lock(m_mutex);
       if (!m_idle[i].empty()) continue;
     }
-    if (auto engine = MakeEngine(kLanguages[i])) {
-      std::lock_guard lock(m_mutex);
-      m_idle[i].push_back(std::move(engine));
-    } else {
+    tesseract::TessBaseAPI check;
+    check.SetVariable("debug_file", "/dev/null");
+    if (check.Init(nullptr, kLanguages[i], tesseract::OEM_LSTM_ONLY, nullptr, 0, &checkOnly, &yes,
+                   false) != 0)
       missing += (missing.empty() ? "" : ", ") + std::string(kLanguages[i]);
-    }
   }
   if (missing.empty()) return std::nullopt;
   return missing + ": " + kNoLanguageDataText;
@@ -243,26 +248,30 @@ std::vector<TextLine> TextReader::Read(const uint8_t* rgb, int width, int height
     return int64_t{strips[a].box.Width()} * strips[a].box.Height() >
            int64_t{strips[b].box.Width()} * strips[b].box.Height();
   });
-  // Each worker takes the next strip until none is left, with engines of its
-  // own made when it first needs them: a new engine costs more than reading a
-  // line or two, so there are only as many as the strips keep busy.
-  std::vector<std::vector<TextLine>> found(strips.size());
-  std::atomic<size_t> next{0};
+  // A new engine costs more than reading a line or two, so there are only as
+  // many workers as the strips keep busy, each starting its engine at once.
   const size_t workers = std::clamp<size_t>(strips.size() / kStripsPerEngine, 1, ThreadCount());
-  ForEachBand(workers, [&](size_t) {
-    KeepEngineOnThisThread();
-    std::optional<Lease> leases[kLanguageCount];
-    for (size_t i = next++; i < order.size(); i = next++) {
-      const TextStrip& strip = strips[order[i]];
-      const int scale = ReadScaleFor(strip.box.Height());
-      const PixPtr pix = PrepareStrip(plane, strip, scale);
-      StripReading best;
-      for (size_t language = 0; language < kLanguageCount && !best.Sure(); ++language) {
-        if (!leases[language]) leases[language].emplace(*this, language);
-        StripReading reading = ReadStrip(leases[language]->engine(), pix.get(), strip, scale);
-        if (reading.confidence > best.confidence) best = std::move(reading);
+  ReadingSchedule schedule(order.size(), kLanguageCount, workers);
+  std::vector<StripReading> best(order.size());
+  ForEachBand(workers, [&](size_t worker) {
+    try {
+      KeepEngineOnThisThread();
+      std::optional<Lease> leases[kLanguageCount];
+      if (const std::optional<size_t> language = schedule.Start(worker))
+        leases[*language].emplace(*this, *language);
+      while (const std::optional<ReadingSchedule::Task> task = schedule.Next(worker)) {
+        const TextStrip& strip = strips[order[task->strip]];
+        const int scale = ReadScaleFor(strip.box.Height());
+        const PixPtr pix = PrepareStrip(plane, strip, scale);
+        if (!leases[task->language]) leases[task->language].emplace(*this, task->language);
+        StripReading reading = ReadStrip(leases[task->language]->engine(), pix.get(), strip, scale);
+        StripReading& kept = best[task->strip];
+        if (reading.confidence > kept.confidence) kept = std::move(reading);
+        schedule.Done(*task, !kept.Sure());
       }
-      found[order[i]] = std::move(best.lines);
+    } catch (...) {
+      schedule.Abandon();
+      throw;
     }
   });
   {
@@ -271,6 +280,8 @@ std::vector<TextLine> TextReader::Read(const uint8_t* rgb, int width, int height
     for (auto& idle : m_idle)
       if (idle.size() > kKeptEngines) idle.resize(kKeptEngines);
   }
+  std::vector<std::vector<TextLine>> found(strips.size());
+  for (size_t i = 0; i < order.size(); ++i) found[order[i]] = std::move(best[i].lines);
   std::vector<TextLine> lines;
   for (std::vector<TextLine>& part : found)
     for (TextLine& line : part) lines.push_back(std::move(line));

@@ -38,8 +38,11 @@ struct TextLine {
 // reads best) and read on the calling thread's pool. A line is read in English
 // first and, unless the engine is sure of it, in Chinese too, and the surer
 // reading is kept: one engine for both languages reads a Chinese line as Latin
-// nonsense more often, and takes as long as the two. One reader may be used by
-// several threads at once; each thread at work leases its own engines.
+// nonsense more often, and takes as long as the two. An engine takes longer to
+// start than a line takes to read, so the strips are shared among only as many
+// workers as they keep busy, each starting one language's engine as soon as the
+// lines are cut (reading_schedule.h). One reader may be used by several threads
+// at once; each thread at work leases its own engines.
 class TextReader {
  public:
   // The engine's names of the languages read, the first tried first.
@@ -51,8 +54,8 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // Loads the language data: nothing when it is there, else why nothing can be
-  // read, naming the languages whose data is missing.
+  // Checks the language data: nothing when it is there, else why nothing can
+  // be read, naming the languages whose data is missing.
   std::optional<std::string> Open();
 
   // The lines of text in a width x height picture (R, G, B rows without

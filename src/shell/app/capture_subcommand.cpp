@@ -148,7 +148,7 @@ int RunCapture(const CaptureOptions& options) {
     std::fprintf(stderr, "quillon: capture: history: %s\n", error.c_str());
   });
   services.captureFinished = [&history](CQuillonCaptureDoc& finished, const CaptureDelivery& d) {
-    if (d.mode) history.KeepCapture(finished, d.mode, finished.m_rcCapture);
+    if (d.mode) history.KeepCapture(finished, d.mode, finished.m_rcCapture, d.title);
   };
   services.singleRun = true;  // the picture is made once and written
   CQuillonCaptureDoc doc(services);
@@ -214,6 +214,7 @@ int RunCapture(const CaptureOptions& options) {
   delivery.standardOutput = stdout;
   delivery.clipboardAfterFile = options.clipboard;
   delivery.mode = options.kind.c_str();
+  delivery.title = routines.LastWindowTitle();
   if (!FinishCapture(doc, delivery)) return 1;
   // The name written, unless standard output carried the picture itself.
   // Without -o the automatic-save name may have advanced past a taken one.

@@ -108,6 +108,7 @@ std::optional<int> CQuillonApp::InitInstance() {
       HistoryFolder(places.userFolder), m_profile,
       [](const std::string& error) { DebugOutput("quillon: history: " + error); });
   services.markUpChanged = [this] { m_history->MarkUpChanged(*m_pDocument); };
+  services.capturing = [this](bool running) { m_history->CaptureRunning(running); };
   // Every finished capture is kept (a pipeline run again rewrites the kept copy),
   // and pinned when "capture and pin" is on.
   services.captureFinished = [this](CQuillonCaptureDoc& doc, const CaptureDelivery& delivery) {
@@ -115,7 +116,7 @@ std::optional<int> CQuillonApp::InitInstance() {
       m_history->MarkUpChanged(doc);
       return;
     }
-    m_history->KeepCapture(doc, delivery.mode, doc.m_rcCapture);
+    m_history->KeepCapture(doc, delivery.mode, doc.m_rcCapture, delivery.title);
     if (m_pinCommands) m_pinCommands->Captured();
   };
   m_pDocument = std::make_unique<CQuillonCaptureDoc>(std::move(services));

@@ -674,6 +674,9 @@ bool CCaptureOverlayDlg::TakeSelection() {
 
 void CCaptureOverlayDlg::Finish() {
   const bool taken = TakeSelection();
+  // Read now, for this window only: the frozen tree holds no titles.
+  if (taken && m_bWindowMode && m_picker && m_windows)
+    m_strTitle = m_windows->TitleOf(m_picker->TopLevelWindow());
   if (taken)
     accept();
   else

@@ -80,6 +80,8 @@ class CCaptureOverlayDlg : public QDialog {
   // Whether each monitor gets its own overlay window (see the class comment).
   static bool WindowPerMonitor();
   Bitmap m_bmpResult;
+  // In window mode, after kIdOk: the title of the window taken, where known.
+  std::string m_strTitle;
   // The selection could not be cut exactly (see CutRegion), so it was cancelled.
   bool m_bNotExact = false;
 

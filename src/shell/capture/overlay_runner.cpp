@@ -26,6 +26,7 @@ OverlayOutcome COverlayDialogRunner::RunOverlay(const OverlayRequest& request, B
   if (outcome.ok) {
     outcome.result = dlg.m_rcResult;
     outcome.picture = std::move(dlg.m_bmpResult);
+    outcome.title = std::move(dlg.m_strTitle);
   }
   outcome.notExact = dlg.m_bNotExact;
   return outcome;

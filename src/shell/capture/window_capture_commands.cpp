@@ -4,6 +4,7 @@
 #include <QAbstractEventDispatcher>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 
 #include "capture/capture_routines.h"
 #include "capture/hot_keys.h"
@@ -14,16 +15,24 @@ namespace quillon {
 
 namespace {
 
-// Marks a capture as running for as long as the object lives.
+// Marks a capture as running for as long as the object lives, and tells the
+// document's surroundings.
 class CaptureScope {
  public:
-  explicit CaptureScope(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~CaptureScope() { m_flag = false; }
+  CaptureScope(bool& flag, const std::function<void(bool)>& told) : m_flag(flag), m_told(told) {
+    m_flag = true;
+    if (m_told) m_told(true);
+  }
+  ~CaptureScope() {
+    m_flag = false;
+    if (m_told) m_told(false);
+  }
   CaptureScope(const CaptureScope&) = delete;
   CaptureScope& operator=(const CaptureScope&) = delete;
 
  private:
   bool& m_flag;
+  const std::function<void(bool)>& m_told;
 };
 
 }  // namespace
@@ -120,7 +129,7 @@ void CCaptureCommands::OnTimer(int id) {
 void CCaptureCommands::Capture(int id) {
   const uint64_t before = m_doc.m_nSourceCount;
   {
-    CaptureScope scope(m_bCapturing);
+    CaptureScope scope(m_bCapturing, m_doc.services().capturing);
     switch (id) {
       case kRegionTimer:
         m_routines.CaptureRegion(false);
@@ -144,8 +153,10 @@ void CCaptureCommands::Capture(int id) {
     CaptureDelivery delivery;
     delivery.view = m_host.ClipboardOwner();
     if (m_routines.LastGrabFailed()) delivery.file = CaptureDelivery::File::kNone;
-    if (m_doc.m_nSourceCount != before && !m_routines.LastGrabFailed())
+    if (m_doc.m_nSourceCount != before && !m_routines.LastGrabFailed()) {
       delivery.mode = CaptureModeName(id);
+      delivery.title = m_routines.LastWindowTitle();
+    }
     FinishCapture(m_doc, delivery);
   }
   m_host.SetScrollSizes(m_doc.GetImageWidth(), m_doc.GetImageHeight());

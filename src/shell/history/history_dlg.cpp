@@ -14,9 +14,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/debug_output.h"
 #include "shell/pin/pin_board.h"
 #include "shell/pin/pin_texts.h"
 #include "shell/qt/qsettings_profile.h"
@@ -102,6 +104,11 @@ HistoryDialog::HistoryDialog(std::string folder, PinBoard& pins,
   resize(760, 520);
 
   connect(m_search, &QLineEdit::textChanged, this, &HistoryDialog::Filter);
+  // Ctrl+F goes to the search, whatever has the focus.
+  connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+    m_search->setFocus(Qt::ShortcutFocusReason);
+    m_search->selectAll();
+  });
   connect(m_list, &QListWidget::itemActivated, this, &HistoryDialog::Open);
   m_thumbnails.setInterval(0);
   connect(&m_thumbnails, &QTimer::timeout, this, &HistoryDialog::LoadNextThumbnail);
@@ -158,11 +165,17 @@ void HistoryDialog::LoadNextThumbnail() {
 
 void HistoryDialog::Filter() {
   const std::string query = m_search->text().toStdString();
+  std::string shown;  // the titles still listed, for tests watching the debug output
+  int count = 0;
   for (int row = 0; row < m_list->count(); ++row) {
     QListWidgetItem* item = m_list->item(row);
-    item->setHidden(
-        !MatchesHistorySearch(m_entries[item->data(Qt::UserRole).toInt()].record, query));
+    const HistoryRecord& record = m_entries[item->data(Qt::UserRole).toInt()].record;
+    const bool match = MatchesHistorySearch(record, query);
+    item->setHidden(!match);
+    if (match) shown += (count++ ? " | " : "") + record.title;
   }
+  DebugOutput("quillon: history search \"" + query + "\" shows " + std::to_string(count) + ": " +
+              shown);
 }
 
 std::vector<const HistoryEntry*> HistoryDialog::ShownEntries() const {

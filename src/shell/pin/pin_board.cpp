@@ -47,15 +47,10 @@ QPoint OnScreen(QPoint topLeft, QSize size) {
 
 QImage PictureImage(const uint8_t* rgb, int width, int height) {
   if (!rgb || width <= 0 || height <= 0) return {};
-  // The window system's own layout: painting it is a plain copy, no conversion.
-  QImage image(width, height, QImage::Format_RGB32);
-  if (image.isNull()) return {};
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* in = rgb + static_cast<size_t>(y) * width * 3;
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x, in += 3) out[x] = qRgb(in[0], in[1], in[2]);
-  }
-  return image;
+  // The rows wrapped where they lie, then converted once, by the toolkit's vectorised
+  // converter, into the window system's own layout: painting it is a plain copy.
+  const QImage rows(rgb, width, height, static_cast<qsizetype>(width) * 3, QImage::Format_RGB888);
+  return rows.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage PictureImage(const RgbBuffer& picture) {
@@ -102,6 +97,7 @@ PinWindow* PinBoard::Pin(QImage picture, std::optional<QPoint> topLeft) {
                                 QString::fromUtf8(pin_text::kNoStayingAbove));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+    DebugOutput("quillon: told pins cannot stay above other windows here");
   }
   const QPoint place = topLeft ? LogicalPoint(*topLeft) : QCursor::pos();
   auto* pin = new PinWindow(std::move(picture), place, above);  // deletes itself on close

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "shell/pin/pin_window.h"
 
+#include <QBackingStore>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
+
+#include "codecs/parallel_bands.h"
 
 #include "platform/debug_output.h"
 #include "shell/pin/pin_board.h"
@@ -48,13 +54,46 @@ void PinWindow::Resize() {
                std::max(1, qRound(m_zoom.Scaled(m_picture.height()) / ratio)));
 }
 
-void PinWindow::paintEvent(QPaintEvent*) {
+bool PinWindow::CopyIntoBackingStore(QPainter& painter, const QRect& exposed) {
+  // Only where this paint goes to the window's own backing store (not a grab
+  // into a picture) and that holds pixels laid out as the picture.
+  QBackingStore* store = backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  if (!device || !painter.paintEngine() || painter.paintEngine()->paintDevice() != device ||
+      device->devType() != QInternal::Image)
+    return false;
+  auto* target = static_cast<QImage*>(device);
+  // An opaque 0xffRRGGBB word is the same pixel premultiplied.
+  const bool sameWords = m_picture.format() == QImage::Format_RGB32 &&
+                         (target->format() == QImage::Format_RGB32 ||
+                          target->format() == QImage::Format_ARGB32_Premultiplied);
+  if (!sameWords || target->devicePixelRatio() != 1.0 || !target->rect().contains(exposed))
+    return false;
+  uchar* bits = target->bits();
+  const qsizetype stride = target->bytesPerLine();
+  const size_t rowBytes = static_cast<size_t>(exposed.width()) * 4;
+  ForEachRowBand(exposed.height(), rowBytes, [&](int first, int end) {
+    for (int y = exposed.top() + first; y < exposed.top() + end; ++y)
+      std::memcpy(bits + y * stride + exposed.left() * 4,
+                  m_picture.constScanLine(y) + exposed.left() * 4, rowBytes);
+  });
+  return true;
+}
+
+void PinWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const qreal ratio = devicePixelRatioF();
-  const QRectF target(0, 0, m_zoom.Scaled(m_picture.width()) / ratio,
-                      m_zoom.Scaled(m_picture.height()) / ratio);
-  painter.drawImage(target, m_picture);
+  if (m_zoom.step == 0 && ratio == 1.0) {
+    // At 100 % only the part uncovered is copied.
+    const QRect exposed = event->rect() & rect();
+    if (!CopyIntoBackingStore(painter, exposed))
+      painter.drawImage(exposed.topLeft(), m_picture, exposed);
+  } else {
+    const QRectF target(0, 0, m_zoom.Scaled(m_picture.width()) / ratio,
+                        m_zoom.Scaled(m_picture.height()) / ratio);
+    painter.drawImage(target, m_picture);
+  }
   if (!m_painted)
     DebugOutput("quillon: pin painted " + std::to_string(m_sinceMade.elapsed()) +
                 " ms after it was made");

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QWidget>
 
+class QPainter;
+
 namespace quillon {
 
 // The zoom of a pinned picture, in integer steps so every shown pixel is a
@@ -57,6 +59,11 @@ class PinWindow : public QWidget {
 
  private:
   void Resize();
+  // Copies the exposed part at 100 % straight into the window's backing store
+  // on the program's threads: a large pin's first paint fills a fresh shared
+  // buffer, whose page faults would otherwise all fall on this thread. False
+  // where the paint goes elsewhere (a grab) or the layouts differ.
+  bool CopyIntoBackingStore(QPainter& painter, const QRect& exposed);
   void Copy();
   void Save();
 

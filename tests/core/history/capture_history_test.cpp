@@ -57,6 +57,7 @@ TEST(CaptureHistoryTest, KeepsPicturesNewestFirstForThisUserAlone) {
   EXPECT_EQ(ModeOf(history.folder()), 0700u);
   for (const HistoryEntry& e : history.List()) {
     EXPECT_EQ(ModeOf(e.picturePath), 0600u);
+    EXPECT_EQ(ModeOf(history.folder() + "/0000000" + std::to_string(e.id) + ".rec"), 0600u);
     EXPECT_GT(e.bytes, 0u);
   }
 }
@@ -128,16 +129,20 @@ TEST(CaptureHistoryTest, ClearsEverythingAndLeavesOrphansToTheNextAdd) {
   WriteBytes(history.folder() + "/00000099.png", {1, 2, 3});
   WriteBytes(history.folder() + "/00000007.rec", {'n', 'o'});
   WriteBytes(history.folder() + "/notes.txt", {'k'});
-  const std::string killed = history.folder() + "/.incoming-999999999-1-1.png";
-  const std::string writing =
-      history.folder() + "/.incoming-" + std::to_string(::getpid()) + "-1-1.png";
-  WriteBytes(killed, {1});
-  WriteBytes(writing, {2});
-  EXPECT_EQ(history.List().size(), 3u);  // neither counts as an entry
+  // Pictures being encoded: by a killed run here, by this run, and by a run
+  // on another machine sharing the folder (whose process number means nothing here).
+  const pid_t ended = EndedProcess();
+  const std::string killed = history.folder() + "/" + TemporaryOf("incoming.png", ended);
+  const std::string writing = history.folder() + "/" + TemporaryOf("incoming.png", ::getpid());
+  const std::string elsewhere =
+      history.folder() + "/" + TemporaryOf("incoming.png", ended, "other-machine");
+  for (const std::string& path : {killed, writing, elsewhere}) WriteBytes(path, {1});
+  EXPECT_EQ(history.List().size(), 3u);  // none counts as an entry
   ASSERT_TRUE(history.Add(RandomPicture(2, 2, 9), Record("y"), {}, error));
   EXPECT_FALSE(std::filesystem::exists(history.folder() + "/00000099.png"));
-  EXPECT_FALSE(std::filesystem::exists(killed));  // its writer is gone
-  EXPECT_TRUE(std::filesystem::exists(writing));  // its writer still runs
+  EXPECT_FALSE(std::filesystem::exists(killed));   // its writer is gone
+  EXPECT_TRUE(std::filesystem::exists(writing));   // its writer still runs
+  EXPECT_TRUE(std::filesystem::exists(elsewhere));  // not this machine's to judge
   EXPECT_EQ(history.List().front().id, 100u);     // numbers only grow
   ASSERT_TRUE(history.Clear(error)) << error;
   EXPECT_TRUE(history.List().empty());

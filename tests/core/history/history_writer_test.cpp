@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codecs/parallel_bands.h"
 #include "codecs/png_codec.h"
 #include "document_fixture.h"
 #include "support/test_support.h"
@@ -35,6 +36,32 @@ TEST(HistoryWriterTest, WritesCapturesAndTheirNewestMarkUpInOrder) {
   EXPECT_EQ(entries[0].record.title, "b");
   EXPECT_EQ(PixelsOf(PngFileToRgb(entries[0].picturePath)), PixelsOf(second));
   EXPECT_EQ(PixelsOf(PngFileToRgb(entries[1].picturePath)), PixelsOf(marked));
+}
+
+// Held back while a capture runs, the writer still empties its queue when asked
+// to (Flush, its end) and goes on once let go.
+TEST(HistoryWriterTest, HeldBackItStillWritesWhenFlushedEndedOrLetGo) {
+  TempDir dir;
+  // Several bands, so the encoder asks whether to go on more than once.
+  const RgbBuffer picture = RandomPicture(301, 2 * RowsPerBand(301 * 3) + 3, 5);
+  const std::string folder = dir.File("history");
+  {
+    HistoryWriter writer(folder);
+    writer.HoldBack(true);
+    const uint64_t flushed = writer.Add(CopyOf(picture), HistoryRecord{}, HistoryLimits{});
+    writer.Flush();
+    EXPECT_TRUE(writer.EntryOf(flushed));
+    const uint64_t resumed = writer.Add(CopyOf(picture), HistoryRecord{}, HistoryLimits{});
+    writer.HoldBack(false);
+    writer.Flush();
+    EXPECT_TRUE(writer.EntryOf(resumed));
+    writer.HoldBack(true);
+    writer.Add(CopyOf(picture), HistoryRecord{}, HistoryLimits{});
+  }  // ends held, with a capture queued
+  const std::vector<HistoryEntry> entries = CaptureHistory(folder).List();
+  ASSERT_EQ(entries.size(), 3u);
+  for (const HistoryEntry& e : entries)
+    EXPECT_EQ(PixelsOf(PngFileToRgb(e.picturePath)), PixelsOf(picture));
 }
 
 TEST(HistoryWriterTest, ReportsAFolderItCannotWriteAndForgetsTheCapture) {

@@ -44,21 +44,6 @@ bool UnnamedTemporaries(const TempDir& dir) {
   return true;
 }
 
-// The name a temporary of a run with process `pid` on this machine would have.
-std::string TemporaryOf(const std::string& name, pid_t pid) {
-  char host[256] = {};
-  gethostname(host, sizeof host - 1);
-  return "." + name + ".quillon-" + host + "-" + std::to_string(pid) + "-a1b2c3";
-}
-
-// A process id no process has now.
-pid_t EndedProcess() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  return child;
-}
-
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(stat(path.c_str(), &st), 0);
@@ -173,17 +158,34 @@ TEST(AtomicFileTest, TheTemporaryIsReachedOnlyThroughItsDescriptorAndNeverWiderT
   EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"secret.lib"});
 }
 
-TEST(AtomicFileTest, ANewFileHasTheUsualPermissionsFromTheStart) {
-  TempDir dir;
-  const mode_t mask = umask(027);
-  EXPECT_FALSE(ReplaceFileWith(dir.File("new.png"), [&](const std::string& file) {
-    EXPECT_EQ(ModeOf(file), 0640u);
-    WriteBytes(file, {1});
-    return true;
-  }));
-  umask(mask);
-  EXPECT_EQ(ModeOf(dir.File("new.png")), 0640u);
-  EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"new.png"});
+TEST(AtomicFileTest, ANewFileHasTheModeAskedForLessTheUmaskFromTheStart) {
+  struct Case {
+    mode_t asked, umask, expected;
+  };
+  for (const Case c : {Case{0666, 027, 0640}, Case{0600, 022, 0600}, Case{0640, 002, 0640}}) {
+    SCOPED_TRACE(c.asked);
+    TempDir dir;
+    const mode_t mask = umask(c.umask);
+    EXPECT_FALSE(ReplaceFileWith(
+        dir.File("new.png"),
+        [&](const std::string& file) {
+          EXPECT_EQ(ModeOf(file), c.expected);
+          WriteBytes(file, {1});
+          return true;
+        },
+        FileSync::kWhenReplacing, c.asked));
+    EXPECT_FALSE(WriteFileAtomically(dir.File("new.rec"), std::vector<uint8_t>{2},
+                                     FileSync::kWhenReplacing, c.asked));
+    umask(mask);
+    EXPECT_EQ(ModeOf(dir.File("new.png")), c.expected);
+    EXPECT_EQ(ModeOf(dir.File("new.rec")), c.expected);
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"new.png", "new.rec"}));
+    // A replaced file keeps its own mode, whatever a new one would get.
+    ASSERT_EQ(chmod(dir.File("new.rec").c_str(), 0604), 0);
+    EXPECT_FALSE(WriteFileAtomically(dir.File("new.rec"), std::vector<uint8_t>{3},
+                                     FileSync::kWhenReplacing, c.asked));
+    EXPECT_EQ(ModeOf(dir.File("new.rec")), 0604u);
+  }
 }
 
 TEST(AtomicFileTest, PipesAndDevicesAreWrittenInPlace) {
@@ -231,8 +233,7 @@ TEST(AtomicFileTest, TemporariesOfEndedRunsAreRemovedOthersKept) {
   WriteBytes(path, {1});
   const std::string stale = TemporaryOf("shot.png", EndedProcess());
   const std::string running = TemporaryOf("other.png", getppid());
-  const std::string foreign =
-      ".shot.png.quillon-elsewhere-" + std::to_string(EndedProcess()) + "-a1b2c3";
+  const std::string foreign = TemporaryOf("shot.png", EndedProcess(), "elsewhere");
   const std::string user = "shot.png.part1-0";
   for (const std::string& name : {stale, running, foreign, user}) WriteBytes(dir.File(name), {0});
   EXPECT_FALSE(WriteFileAtomically(path, std::vector<uint8_t>{2}));

@@ -7,10 +7,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "codecs/codec_state.h"
 #include "codecs/parallel_bands.h"
 
 namespace quillon {
@@ -40,6 +44,31 @@ TEST(ThreadPool, RunsEveryItemOnceAndNestedCallsNeverExceedItsThreads) {
     if (threads > 1) {
       EXPECT_GT(most.load(), 1) << "the workers never helped";
     }
+  }
+}
+
+// A thread without a pool (the history's writer) may wait before each band; with one,
+// its bands run at once on many threads and nothing is asked.
+TEST(ThreadPool, WorkOnOneThreadAsksBeforeEachBandWithAPoolNothingIs) {
+  for (unsigned threads : {0u, 1u, 4u}) {
+    SCOPED_TRACE(threads);
+    std::optional<ThreadPool> pool;
+    if (threads > 0) pool.emplace(threads);
+    ScopedThreadPool use(pool ? &*pool : nullptr);
+    std::vector<std::string> steps;
+    std::mutex mutex;
+    GetCodecThreadState().beforeBand = [&] { steps.push_back("ask"); };
+    ForEachRowBand(3 * RowsPerBand(100) - 1, 100, [&](int first, int) {
+      std::lock_guard lock(mutex);
+      steps.push_back(std::to_string(first / RowsPerBand(100)));
+    });
+    GetCodecThreadState().beforeBand = nullptr;
+    std::vector<std::string> expected = {"ask", "0", "ask", "1", "ask", "2"};
+    if (threads > 1) {
+      std::sort(steps.begin(), steps.end());
+      expected = {"0", "1", "2"};
+    }
+    EXPECT_EQ(steps, expected);
   }
 }
 

@@ -30,13 +30,21 @@ TEST(PinZoomTest, StepsAreWholeMultiplesOrWholeFractions) {
 }
 
 TEST(PinBoardTest, PicturesKeepEveryPixelOnTheWayInAndOut) {
-  for (auto [w, h] : {std::pair{1, 1}, {7, 5}, {33, 17}, {640, 3}}) {
+  // Odd widths leave rows of the RGB picture unaligned; 1283 x 1031 is past the
+  // size where the toolkit shares a conversion among threads.
+  for (auto [w, h] : {std::pair{1, 1}, {7, 5}, {33, 17}, {640, 3}, {1283, 1031}}) {
     const RgbBuffer picture = RandomPicture(w, h, static_cast<uint32_t>(w * h));
     const QImage image = PictureImage(picture);
     ASSERT_EQ(image.size(), QSize(w, h));
-    EXPECT_EQ(image.pixelColor(w - 1, h - 1),
-              QColor(picture.row(h - 1)[(w - 1) * 3], picture.row(h - 1)[(w - 1) * 3 + 1],
-                     picture.row(h - 1)[(w - 1) * 3 + 2]));
+    ASSERT_EQ(image.format(), QImage::Format_RGB32);
+    // The plain loop: one opaque 0xffRRGGBB word per pixel.
+    QImage reference(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* in = picture.row(y);
+      auto* out = reinterpret_cast<QRgb*>(reference.scanLine(y));
+      for (int x = 0; x < w; ++x, in += 3) out[x] = qRgb(in[0], in[1], in[2]);
+    }
+    EXPECT_TRUE(image == reference) << w << "x" << h;
     EXPECT_EQ(PixelsOf(ImagePicture(image)), PixelsOf(picture)) << w << "x" << h;
   }
 }
@@ -56,6 +64,10 @@ TEST(PinBoardTest, ShowsPicturesAtFullSizeZoomsByWheelAndClosesThemAll) {
   EXPECT_TRUE(first->windowFlags() & Qt::FramelessWindowHint);
   // What it paints is the picture, pixel for pixel.
   EXPECT_EQ(PixelsOf(ImagePicture(first->grab().toImage())), PixelsOf(picture));
+  // A part painted alone (only it exposed) is that part of the picture.
+  const QRect part(3, 4, 11, 9);
+  EXPECT_TRUE(first->grab(part).toImage().convertToFormat(QImage::Format_RGB32) ==
+              PictureImage(picture).copy(part));
 
   auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
     QWheelEvent event(QPointF(0, 0), QPointF(first->mapToGlobal(QPoint(0, 0))), QPoint(),

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "shell/desktop/x11/x11_window_tree.h"
 
+#include <QString>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "shell/desktop/x11/x11_connection.h"
 
@@ -17,6 +20,10 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 
 // How deep a window manager nests the program window inside its frame.
 constexpr int kFrameDepth = 3;
+
+// A title longer than this many 32-bit words (4 KiB) is cut; the history keeps
+// less anyway.
+constexpr uint32_t kMaxTitleWords = 1024;
 
 }  // namespace
 
@@ -189,6 +196,38 @@ std::vector<std::vector<WindowNode>> X11WindowTree::ChildWindowsOf(
   for (size_t i = 0; i < ids.size(); ++i)
     for (size_t k = 0; k < children[i].size(); ++k) result[i].push_back(nodes[next++]);
   return result;
+}
+
+std::string X11WindowTree::TitleOf(uint64_t id) {
+  if (!m_connection.ok() || id == 0) return {};
+  xcb_connection_t* c = m_connection.get();
+  const xcb_window_t window = Inside(id);
+  const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
+  // The two properties asked for together.
+  const xcb_get_property_cookie_t wide =
+      xcb_get_property(c, 0, window, Atom(c, "_NET_WM_NAME"), utf8, 0, kMaxTitleWords);
+  const xcb_get_property_cookie_t plain =
+      xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxTitleWords);
+  auto text = [](const XcbReply<xcb_get_property_reply_t>& reply) {
+    if (!reply || reply->format != 8) return std::string();
+    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    return std::string(bytes, static_cast<size_t>(xcb_get_property_value_length(reply.get())));
+  };
+  const XcbReply<xcb_get_property_reply_t> wideReply = ReplyOrNull(xcb_get_property_reply, c, wide);
+  const XcbReply<xcb_get_property_reply_t> plainReply =
+      ReplyOrNull(xcb_get_property_reply, c, plain);
+  if (std::string title = text(wideReply); !title.empty()) return title;
+  const std::string title = text(plainReply);
+  if (!plainReply || title.empty()) return {};
+  if (plainReply->type == utf8) return title;
+  if (plainReply->type == XCB_ATOM_STRING)
+    return QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size()))
+        .toUtf8()
+        .toStdString();
+  // Compound text is ASCII until it switches character sets.
+  const bool ascii = std::all_of(title.begin(), title.end(),
+                                 [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  return ascii && title.find('\x1b') == std::string::npos ? title : std::string();
 }
 
 uint64_t X11WindowTree::TopLevelOf(uint64_t id) {

@@ -27,6 +27,9 @@ class X11WindowTree : public WindowTree {
 
   // The root's child that holds a window (the window itself, or its frame).
   uint64_t TopLevelOf(uint64_t window) override;
+  // _NET_WM_NAME, else WM_NAME (Latin-1, or ASCII compound text) of the
+  // program window.
+  std::string TitleOf(uint64_t window) override;
 
  private:
   // The children of each window, topmost first.
