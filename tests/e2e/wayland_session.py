@@ -223,7 +223,7 @@ class WaylandSession:
         for i, (w, h, *scale) in enumerate(self.outputs, start=1):
             factor = scale[0] if scale else 1
             outputs.append(f"output HEADLESS-{i} mode {w}x{h} position {x} 0 scale {factor}")
-            x += w // factor  # the layout is in logical pixels
+            x += int(w / factor)  # the layout is in logical pixels, truncated
         ready = os.path.join(self.env["XDG_RUNTIME_DIR"], "sway-ready")
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:

@@ -53,6 +53,16 @@ const MonitorInfo* Holding(const std::vector<MonitorInfo>& monitors, double x, d
 
 bool HasLogical(const MonitorInfo& m) { return !m.logical.IsEmpty(); }
 
+// Whether the picture draws both monitors at one density. Each monitor's
+// edges were rounded to whole pixels, so its density is off that one by less
+// than a pixel over its width; monitors drawn each at its own scale differ by
+// far more.
+bool OneDensity(const MonitorInfo& a, const MonitorInfo& b) {
+  if (!HasLogical(a) || !HasLogical(b)) return PictureDensity(a) == PictureDensity(b);
+  return std::abs(PictureDensity(a) - PictureDensity(b)) <
+         1.0 / a.logical.Width() + 1.0 / b.logical.Width();
+}
+
 }  // namespace
 
 int PixelAt(double units, double density) {
@@ -131,27 +141,31 @@ RegionSource SourceOfRegion(const std::vector<MonitorInfo>& monitors,
     // Across monitors the picture is cut as it is: exact where it shows
     // them all at one density.
     for (const MonitorInfo* m : touched)
-      if (PictureDensity(*m) != PictureDensity(*touched.front())) source.exact = false;
+      if (!OneDensity(*m, *touched.front())) source.exact = false;
     return source;
   }
   if (touched.empty() || !HasLogical(*touched.front())) return source;
   const MonitorInfo& m = *touched.front();
   for (size_t i = 0; i < frames.size(); ++i) {
     const Bitmap& own = frames[i].pixels;
-    if (frames[i].name != m.name || own.empty() ||
-        (own.width == m.rect.Width() && own.height == m.rect.Height()))
-      continue;
+    // Even a frame the picture shows at its own size is cut from: where the
+    // monitor's logical rectangle does not fall on whole picture pixels (a
+    // fractional scale whose logical size the compositor rounded), the
+    // picture's pixels are the frame resampled.
+    if (frames[i].name != m.name || own.empty()) continue;
     // The monitor's own pixels under the rectangle: its edges in logical
-    // units of the monitor, at the frame's density.
+    // units of the monitor, at the frame's density. Each axis on its own:
+    // the rounded logical size makes the two densities differ.
     const Rect inside = IntersectRect(picture, m.rect);
-    const double density = PictureDensity(m);
+    const double pictureX = static_cast<double>(m.rect.Width()) / m.logical.Width();
+    const double pictureY = static_cast<double>(m.rect.Height()) / m.logical.Height();
     const double ownX = static_cast<double>(own.width) / m.logical.Width();
     const double ownY = static_cast<double>(own.height) / m.logical.Height();
     source.frame = i;
-    source.rect = Rect{PixelAt((inside.left - m.rect.left) / density, ownX),
-                       PixelAt((inside.top - m.rect.top) / density, ownY),
-                       PixelAt((inside.right - m.rect.left) / density, ownX),
-                       PixelAt((inside.bottom - m.rect.top) / density, ownY)};
+    source.rect = Rect{PixelAt((inside.left - m.rect.left) / pictureX, ownX),
+                       PixelAt((inside.top - m.rect.top) / pictureY, ownY),
+                       PixelAt((inside.right - m.rect.left) / pictureX, ownX),
+                       PixelAt((inside.bottom - m.rect.top) / pictureY, ownY)};
     return source;
   }
   return source;

@@ -57,12 +57,12 @@ Point PictureFromDesktop(const std::vector<MonitorInfo>& monitors, DesktopPoint 
 DesktopPoint DesktopFromPicture(const std::vector<MonitorInfo>& monitors, Point p);
 
 // What a rectangle of the frozen picture saves. A rectangle on one monitor
-// whose own frame the back end delivered, at another density than the
-// picture's, is cut from that frame in the monitor's own device pixels
-// (`frame`, `rect` in the frame's pixels). Otherwise it is cut from the
-// picture as the user saw it (`frame` empty). `exact` is false where the
-// picture's pixels are not the monitors' own and no frame makes up for it:
-// a rectangle across monitors whose pictures have different densities.
+// whose own frame the back end delivered is cut from that frame in the
+// monitor's own device pixels (`frame`, `rect` in the frame's pixels).
+// Otherwise it is cut from the picture as the user saw it (`frame` empty).
+// `exact` is false where the picture's pixels are not the monitors' own and
+// no frame makes up for it: a rectangle across monitors whose pictures have
+// different densities (beyond the rounding of their edges to whole pixels).
 struct RegionSource {
   std::optional<size_t> frame;
   Rect rect;

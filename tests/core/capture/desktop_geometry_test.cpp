@@ -21,6 +21,11 @@ LogicalMonitor At(const char* name, Rect logical, double scale) {
 // A laptop panel at scale 1 beside one at scale 2, both 1920 x 1080 device pixels.
 const std::vector<LogicalMonitor> kMixed{At("1", {0, 0, 1920, 1080}, 1),
                                          At("2", {1920, 0, 2880, 540}, 2)};
+// A 1366 x 768 panel at scale 1.5 beside a plain monitor: the compositor
+// rounds its logical size down to 910 x 512, so its scale is 1366 / 910 across
+// and 1.5 down, and the desktop drawn at that scale is 4248 x 1621.
+const std::vector<LogicalMonitor> kRounded{At("1", {0, 0, 1920, 1080}, 1),
+                                           At("2", {1920, 0, 2830, 512}, 1366.0 / 910)};
 
 TEST(DesktopGeometry, TheDeliveredPictureSaysWhereEachMonitorLies) {
   struct Case {
@@ -47,6 +52,8 @@ TEST(DesktopGeometry, TheDeliveredPictureSaysWhereEachMonitorLies) {
       {"scales 1.25 and 1.5 each at its own",
        {At("2", {1536, 0, 2816, 720}, 1.5), At("1", {0, 0, 1536, 864}, 1.25)}, 3840, 1080,
        std::vector<Rect>{{1920, 0, 3840, 1080}, {0, 0, 1920, 1080}}},
+      {"a rounded logical size at the largest scale", kRounded, 4248, 1621,
+       std::vector<Rect>{{0, 0, 2882, 1621}, {2882, 0, 4248, 768}}},
       {"one scaled monitor", {At("1", {0, 0, 640, 400}, 2)}, 1280, 800,
        std::vector<Rect>{{0, 0, 1280, 800}}},
       {"a picture that fits no layout", kMixed, 4000, 1000, std::nullopt},
@@ -107,6 +114,11 @@ TEST(DesktopGeometry, ARectangleOnOneMonitorIsCutFromItsOwnPixels) {
   frames[1].pixels = frames[0].pixels;
   const std::vector<MonitorInfo> largest = *PlaceMonitors(kMixed, 5760, 2160);
   const std::vector<MonitorInfo> native = *PlaceMonitors(kMixed, 3840, 1080);
+  const std::vector<MonitorInfo> rounded = *PlaceMonitors(kRounded, 4248, 1621);
+  std::vector<MonitorFrame> roundedFrames{{"1", frames[0].pixels}, {"2", {}}};
+  roundedFrames[1].pixels.width = 1366;
+  roundedFrames[1].pixels.height = 768;
+  roundedFrames[1].pixels.pixels.resize(roundedFrames[1].pixels.stride() * 768);
   struct Case {
     const char* what;
     const std::vector<MonitorInfo>* monitors;
@@ -118,8 +130,8 @@ TEST(DesktopGeometry, ARectangleOnOneMonitorIsCutFromItsOwnPixels) {
   } cases[] = {
       {"on the plain monitor, from its frame", &largest, true, {200, 100, 800, 401}, 0,
        {100, 50, 400, 200}, true},
-      {"on the scaled monitor, whose frame the picture shows as it is", &largest, true,
-       {4000, 100, 4601, 501}, std::nullopt, {4000, 100, 4601, 501}, true},
+      {"on the scaled monitor, from its frame the picture shows as it is", &largest, true,
+       {4000, 100, 4601, 501}, 1, {160, 100, 761, 501}, true},
       {"across both, as the picture shows it", &largest, true, {3000, 100, 4200, 500},
        std::nullopt, {3000, 100, 4200, 500}, true},
       {"without frames, at the picture's density", &largest, false, {200, 100, 800, 400},
@@ -128,10 +140,22 @@ TEST(DesktopGeometry, ARectangleOnOneMonitorIsCutFromItsOwnPixels) {
        {2000, 10, 2100, 30}, true},
       {"each monitor at its own scale, across both", &native, false, {1800, 10, 2100, 30},
        std::nullopt, {1800, 10, 2100, 30}, false},
+      // The rounded panel lies 0.11 pixels off the picture's grid: the
+      // picture's pixels there are its frame resampled.
+      {"on a rounded monitor, the whole of it from its frame", &rounded, true,
+       {2882, 0, 4248, 768}, 1, {0, 0, 1366, 768}, true},
+      {"on a rounded monitor, from its frame row for row", &rounded, true, {3002, 91, 3587, 767},
+       1, {120, 91, 705, 767}, true},
+      {"across a rounded monitor's edge, as the picture shows it", &rounded, true,
+       {2551, 151, 3154, 499}, std::nullopt, {2551, 151, 3154, 499}, true},
+      {"the whole desktop with a rounded monitor", &rounded, true, {0, 0, 4248, 1621},
+       std::nullopt, {0, 0, 4248, 1621}, true},
   };
   for (const Case& c : cases) {
-    const RegionSource s =
-        SourceOfRegion(*c.monitors, c.withFrames ? frames : std::vector<MonitorFrame>{}, c.picture);
+    const std::vector<MonitorFrame> none;
+    const std::vector<MonitorFrame>& delivered =
+        !c.withFrames ? none : c.monitors == &rounded ? roundedFrames : frames;
+    const RegionSource s = SourceOfRegion(*c.monitors, delivered, c.picture);
     EXPECT_EQ(s.frame, c.frame) << c.what;
     EXPECT_EQ(s.rect, c.rect) << c.what;
     EXPECT_EQ(s.exact, c.exact) << c.what;

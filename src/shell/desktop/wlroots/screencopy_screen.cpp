@@ -83,14 +83,18 @@ using Image = std::unique_ptr<pixman_image_t, ImageDeleter>;
 // Every output whose frame arrived, drawn into one picture of the logical
 // rectangle `area` at `scale` picture pixels per logical pixel. Each frame is
 // mapped onto its logical rectangle and filtered bilinearly (at its own scale
-// that is a plain copy); where no output lies the picture is black.
+// that is a plain copy); where no output lies the picture is black. The last
+// output the compositor announced is drawn first, as grim draws them: where
+// an edge falls inside a picture pixel (a logical size the compositor rounded)
+// both outputs blend into it, the first announced on top.
 Bitmap Render(const std::vector<Output>& outputs, Rect area, double scale) {
   const int width = static_cast<int>(area.Width() * scale);
   const int height = static_cast<int>(area.Height() * scale);
   if (width <= 0 || height <= 0) return Bitmap{};
   Image common(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0));
   if (!common) return Bitmap{};
-  for (const Output& o : outputs) {
+  for (auto it = outputs.rbegin(); it != outputs.rend(); ++it) {
+    const Output& o = *it;
     if (!o.ready || IntersectRect(o.logical, area).IsEmpty()) continue;
     Image frame(pixman_image_create_bits(PixmanFormat(o.format), o.width, o.height,
                                          static_cast<uint32_t*>(o.data), o.stride));
