@@ -80,16 +80,16 @@ struct ImageDeleter {
 };
 using Image = std::unique_ptr<pixman_image_t, ImageDeleter>;
 
-// Every output whose frame arrived, drawn into one picture of the logical
-// rectangle `area` at `scale` picture pixels per logical pixel. Each frame is
+// Every output whose frame arrived, drawn into a `width` x `height` picture
+// of the logical rectangle `area` at `scaleX` and `scaleY` picture pixels per
+// logical pixel. Each frame is
 // mapped onto its logical rectangle and filtered bilinearly (at its own scale
 // that is a plain copy); where no output lies the picture is black. The last
 // output the compositor announced is drawn first, as grim draws them: where
 // an edge falls inside a picture pixel (a logical size the compositor rounded)
 // both outputs blend into it, the first announced on top.
-Bitmap Render(const std::vector<Output>& outputs, Rect area, double scale) {
-  const int width = static_cast<int>(area.Width() * scale);
-  const int height = static_cast<int>(area.Height() * scale);
+Bitmap Render(const std::vector<Output>& outputs, Rect area, double scaleX, double scaleY,
+              int width, int height) {
   if (width <= 0 || height <= 0) return Bitmap{};
   Image common(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0));
   if (!common) return Bitmap{};
@@ -113,7 +113,7 @@ Bitmap Render(const std::vector<Output>& outputs, Rect area, double scale) {
                                  o.logical.Height() / 2.0);
     pixman_f_transform_translate(&toPicture, nullptr, o.logical.left - area.left,
                                  o.logical.top - area.top);
-    pixman_f_transform_scale(&toPicture, nullptr, scale, scale);
+    pixman_f_transform_scale(&toPicture, nullptr, scaleX, scaleY);
     // Where the frame lands, in whole picture pixels, and whether its edges
     // fall on pixel edges.
     pixman_transform fixed;
@@ -411,11 +411,21 @@ ScreenGrab ScreencopyScreen::Grab() {
                               answered ? "the compositor did not copy every output"
                                        : "the compositor did not answer");
   }
-  grab.picture = Render(outputs, Bounds(outputs), LargestScale(outputs));
+  // The desktop at one scale both ways, its size cut down to whole pixels, as
+  // grim draws it.
+  const Rect bounds = Bounds(outputs);
+  const double scale = LargestScale(outputs);
+  grab.picture = Render(outputs, bounds, scale, scale, static_cast<int>(bounds.Width() * scale),
+                        static_cast<int>(bounds.Height() * scale));
   for (const Output& o : outputs) {
-    // Each output alone at its own scale: its frame as it came.
-    const double own = o.logical.Width() > 0 ? static_cast<double>(o.width) / o.logical.Width() : 1;
-    grab.frames.push_back(MonitorFrame{o.name, Render({o}, o.logical, own)});
+    // Each output alone at its own scale, each way on its own: its frame as
+    // it came, also where the compositor rounded the logical size so that the
+    // scale across is not the scale down.
+    const double ownX = o.logical.Width() > 0 ? static_cast<double>(o.width) / o.logical.Width() : 1;
+    const double ownY =
+        o.logical.Height() > 0 ? static_cast<double>(o.height) / o.logical.Height() : 1;
+    grab.frames.push_back(
+        MonitorFrame{o.name, Render({o}, o.logical, ownX, ownY, o.width, o.height)});
   }
   for (const auto& o : g.outputs) o->EndFrame();
   return grab;
