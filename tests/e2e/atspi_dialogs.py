@@ -9,7 +9,12 @@ AT-SPI bindings). Reads commands from standard input, one JSON list a line:
                                  labelled so), prints "texts " and the
                                  window's texts as JSON, then presses the
                                  button and, once that window no longer shows
-                                 it, prints "pressed"
+                                 it, prints "pressed"; a button that is not
+                                 sensitive (greyed) waits until it is
+  ["select", APP, [ITEM, ...]]   waits until a window of APP shows a list item
+                                 of one of these names, selects it through
+                                 its list (as a click on the row would) and,
+                                 once it is selected, prints "selected"
 
 Prints "ready" first. Waits end after 90 s with "timeout" (the caller fails)."""
 import json
@@ -83,6 +88,7 @@ def find_button(app_name, names):
                 continue
             for node in descendants(window):
                 if (node.get_role() == Atspi.Role.PUSH_BUTTON and on_screen(node)
+                        and node.get_state_set().contains(Atspi.StateType.SENSITIVE)
                         and named(node, names)):
                     return window, node
     return None, None
@@ -116,12 +122,35 @@ def press(app_name, names):
     print("timeout", flush=True)
 
 
+def select(app_name, names):
+    deadline = time.monotonic() + PATIENCE
+    while time.monotonic() < deadline:
+        try:
+            for app in applications(app_name):
+                for node in descendants(app):
+                    if (node.get_role() == Atspi.Role.LIST_ITEM and on_screen(node)
+                            and (node.get_name() or "") in names):
+                        states = node.get_state_set()
+                        if not states.contains(Atspi.StateType.SELECTED):
+                            parent = node.get_parent()
+                            parent.get_selection_iface().select_child(node.get_index_in_parent())
+                            break
+                        print("selected", flush=True)
+                        return
+        except gi.repository.GLib.Error:
+            pass  # the tree changed while it was read: look again
+        time.sleep(STEP)
+    print("timeout", flush=True)
+
+
 def main():
     print("ready", flush=True)
     for line in sys.stdin:
         command = json.loads(line)
         if command[0] == "press":
             press(command[1], command[2])
+        elif command[0] == "select":
+            select(command[1], command[2])
         else:
             print("unknown " + line.strip(), flush=True)
 
