@@ -52,6 +52,8 @@ def temporaries(folder, targets):
 def killed(command, env, delay):
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
+    # The pause is what is tested, not a wait for anything: it puts the kill
+    # at a random moment of the write.
     time.sleep(delay)
     process.send_signal(signal.SIGKILL)
     process.wait()

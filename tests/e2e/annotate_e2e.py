@@ -5,16 +5,17 @@ that part black and nothing else changed; the drawing undo gives the picture
 back on both."""
 import subprocess
 import sys
-import time
 
 from exchange_support import Picture, Program, check, read_picture, test_picture
+from quillon_session import wait_until
 from xsession import XSession
 
 
 def clipboard_picture(x):
+    """The clipboard's PNG, or None while no picture is there."""
     png = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"],
-                         env=x.env, capture_output=True, timeout=10, check=True).stdout
-    return read_picture(png)
+                         env=x.env, capture_output=True, timeout=10).stdout
+    return read_picture(png) if png else None
 
 
 def blacked(picture, box):
@@ -27,16 +28,8 @@ def blacked(picture, box):
     return Picture(w, h, data)
 
 
-def wait_for_clipboard(x, expected):
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        try:
-            if clipboard_picture(x) == expected:
-                return True
-        except subprocess.CalledProcessError:
-            pass
-        time.sleep(0.1)
-    return False
+def wait_for_clipboard(x, expected, what):
+    wait_until(lambda: clipboard_picture(x) == expected, what)
 
 
 def main():
@@ -44,7 +37,7 @@ def main():
         program = Program(x, {"Send/Clipboard": 1, "Settings/Drag": 0})
         picture = test_picture(160, 100)
         left, top = program.paste(picture)
-        check(wait_for_clipboard(x, picture), "the pasted picture did not go to the clipboard")
+        wait_for_clipboard(x, picture, "the pasted picture on the clipboard")
 
         # Focus in the view, then X (redaction) and a drag from (20, 30) to (90, 70).
         x.xdotool("mousemove", left + 150, top + 5, "click", 1)
@@ -53,17 +46,17 @@ def main():
         x.xdotool("mousedown", 1)
         for i in range(1, 8):
             x.xdotool("mousemove", left + 20 + 10 * i, top + 30 + 40 * i // 7)
-            time.sleep(0.03)
         x.xdotool("mouseup", 1)
         hidden = blacked(picture, (20, 30, 90, 70))
-        check(wait_for_clipboard(x, hidden), "the clipboard does not hold the redacted picture")
-        check(program.shown((left, top), picture.size) == hidden,
-              "the screen does not show the redacted picture")
+        wait_for_clipboard(x, hidden, "the redacted picture on the clipboard")
+        wait_until(lambda: program.shown((left, top), picture.size) == hidden,
+                   "the screen to show the redacted picture")
 
         # The drawing undo (Alt+Backspace) takes it back everywhere.
         program.key("alt+BackSpace")
-        check(wait_for_clipboard(x, picture), "undo did not give the picture back to the clipboard")
-        check(program.shown((left, top), picture.size) == picture, "undo did not repaint the picture")
+        wait_for_clipboard(x, picture, "the picture back on the clipboard after the undo")
+        wait_until(lambda: program.shown((left, top), picture.size) == picture,
+                   "the undo to repaint the picture")
         check(program.quit() == 0, "the program did not end cleanly")
     print("ok")
 

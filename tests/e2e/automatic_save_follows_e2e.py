@@ -11,9 +11,9 @@ import os
 import random
 import subprocess
 import sys
-import time
 
 from exchange_support import MARK, Picture, Program, check, find_frame, read_picture
+from quillon_session import painted, wait_until
 from xsession import XSession
 
 W, H = 96, 64  # the secret, with a one-pixel magenta frame to find it by
@@ -81,8 +81,9 @@ def main():
         secret_file = os.path.join(s.tmp, "secret.png")
         secret.save(secret_file)
         shown = s.start(["display", "-geometry", "+120+160", "-title", "secret", secret_file])
-        s.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "secret"],
-              capture_output=True)
+        viewer = s.output(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                           "secret"]).split()[0]
+        wait_until(lambda: painted(s, viewer), "the secret on the screen")
         blocks = blocks_of(secret)
 
         s.run([program.binary, "capture", "full"], capture_output=True)
@@ -105,7 +106,6 @@ def main():
         s.xdotool("mousedown", 1)
         for i in range(1, 9):
             s.xdotool("mousemove", left - 4 + (W + 8) * i // 8, top - 4 + (H + 8) * i // 8)
-            time.sleep(0.03)  # the pace of a hand, as the toolkit sees motion
         s.xdotool("mouseup", 1)
         s.wait_for(lambda: program.shown((left, top), (W, H)).data == b"\0" * (W * H * 3),
                    "the view to show the redaction")

@@ -5,9 +5,9 @@ the page width (read back with pdftoppm)."""
 import os
 import subprocess
 import sys
-import time
 
 from exchange_support import Picture, Program, check, find_frame, read_picture, test_picture
+from quillon_session import has_focus, wait_until
 from xsession import XSession
 
 BLOCKS = [(220, 30, 30), (30, 160, 40), (40, 60, 220), (240, 200, 20)]
@@ -32,20 +32,17 @@ def main():
         picture = test_picture(120, 80)
         program.paste(picture)
 
-        program.key("alt+t", "c")  # 工具 / 剪裁捕捉的图像
-        shown = None
-        deadline = time.monotonic() + 10
-        while shown is None and time.monotonic() < deadline:
-            shown = find_frame(program.screen(), 120, 80)
+        program.menu("alt+t", "c")  # 工具 / 剪裁捕捉的图像
+        wait_until(lambda: "quillon: overlay painted" in program.log_text(), "the crop overlay")
+        shown = find_frame(program.screen(), 120, 80)
         check(shown is not None, "the crop overlay does not show the picture")
         first = (shown[0] + 10, shown[1] + 5)
         second = (shown[0] + 60, shown[1] + 35)
         x.xdotool("mousemove", *first, "click", 1)
-        time.sleep(0.2)
+        wait_until(lambda: "quillon: first corner at" in program.log_text(), "the first corner")
         x.xdotool("mousemove", *second, "click", 1)
-        time.sleep(0.5)
         expected = picture.crop((10, 5, 60, 35))
-        x.wait_for(lambda: copied(program) == expected, "the cropped picture", timeout=10)
+        wait_until(lambda: copied(program) == expected, "the cropped picture")
 
         # Printing: a picture of four colour blocks, printed to a PDF file.
         blocks = block_picture(40, 30)
@@ -53,16 +50,18 @@ def main():
         blocks.save(path)
         program.put_on_clipboard(path)
         program.key("ctrl+v")
-        time.sleep(0.5)
+        row = blocks.crop((0, 0, blocks.size[0], 1)).data
+        wait_until(lambda: row in program.screen().data, "the pasted blocks on the screen")
         pdf = os.path.join(x.env["HOME"], "print.pdf")
         program.key("ctrl+p")
         # The print dialog under Qt's own title, in Chinese as the program's texts.
-        x.wait_for(lambda: x.output(["xdotool", "search", "--onlyvisible", "--name", "^打印$"]).strip(),
-                   "the print dialog")
-        time.sleep(0.5)
+        dialog = wait_until(lambda: x.output(["xdotool", "search", "--onlyvisible", "--name",
+                                              "^打印$"]).split(), "the print dialog")[0]
+        wait_until(lambda: has_focus(x, dialog), "the print dialog's focus")
         x.xdotool("key", "Return")
-        x.wait_for(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, "the PDF file")
-        time.sleep(0.5)
+        # A PDF file ends with its end-of-file mark.
+        wait_until(lambda: os.path.exists(pdf) and open(pdf, "rb").read().rstrip()
+                   .endswith(b"%%EOF"), "the whole PDF file")
         check(program.quit() == 0, "the program did not end cleanly")
 
         pages = os.path.join(x.tmp, "page")

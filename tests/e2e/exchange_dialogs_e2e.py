@@ -4,11 +4,11 @@ caption dialog takes a typed text and closes with OK; the print preview opens
 under Qt's own Chinese title, as the open dialog shows Chinese buttons. Each
 dialog is photographed for a person to look at (QUILLON_E2E_OUT)."""
 import os
+import subprocess
 import sys
-import time
 
 from exchange_support import Program, check, test_picture
-from quillon_session import OUT
+from quillon_session import OUT, wait_for_window, wait_until, window_geometry
 from xsession import XSession
 
 
@@ -17,11 +17,21 @@ def window_named(x, title):
     return found[-1] if found else None
 
 
+def shown_window(x, title):
+    """The window of this title once it has the focus and is painted."""
+    wid = wait_until(lambda: window_named(x, title), f"the window {title}")
+    wait_for_window(x, wid, f"the window {title}")
+    return wid
+
+
+def clipboard_text(x):
+    return subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=x.env,
+                          capture_output=True, timeout=10).stdout
+
+
 def open_dialog(x, program, keys, title, shot):
-    program.key(*keys)
-    x.wait_for(lambda: window_named(x, title), f"the dialog {title}")
-    time.sleep(0.6)
-    wid = window_named(x, title)
+    program.menu(*keys)
+    wid = shown_window(x, title)
     path = os.path.join(OUT, shot)
     x.screenshot(path, wid)
     print("screenshot:", path)
@@ -40,10 +50,13 @@ def main():
         x.wait_for(lambda: window_named(x, "图案") is None, "the chooser to close")
         spot = (where[0] + 100, where[1] + 60)
         x.xdotool("mousemove", *spot, "click", 1)
-        time.sleep(0.5)
-        after = program.shown(where, picture.size)
-        check(after.crop((80, 40, 120, 80)) != picture.crop((80, 40, 120, 80)),
-              "no accent at the click")
+        around = (80, 40, 120, 80)
+
+        def with_accent():
+            shown = program.shown(where, picture.size)
+            return shown if shown.crop(around) != picture.crop(around) else None
+
+        after = wait_until(with_accent, "an accent at the click")
         check(after.crop((0, 0, 40, 40)) == picture.crop((0, 0, 40, 40)),
               "the accent is not where the click was")
 
@@ -52,19 +65,18 @@ def main():
         # The character map from its button (next after the font list).
         x.xdotool("windowactivate", "--sync", wid)
         x.xdotool("key", "Tab", "space")
-        x.wait_for(lambda: window_named(x, "字符映射表"), "the character map")
-        time.sleep(0.5)
-        map_window = window_named(x, "字符映射表")
+        map_window = shown_window(x, "字符映射表")
         x.screenshot(os.path.join(OUT, "exchange_char_map.png"), map_window)
         x.xdotool("key", "Escape")
         x.wait_for(lambda: window_named(x, "字符映射表") is None, "the character map to close")
-        geometry = dict(line.strip().split("=") for line in x.output(
-            ["xdotool", "getwindowgeometry", "--shell", wid]).split())
-        left, top = int(geometry["X"]), int(geometry["Y"])
-        width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+        left, top, width, height = window_geometry(x, wid)
+        x.xdotool("windowactivate", "--sync", wid)
+        wait_for_window(x, wid, "the caption dialog")
         x.xdotool("mousemove", left + width // 2, top + height // 2, "click", 1)  # the text
         x.xdotool("type", "--delay", "30", "Hello")
-        time.sleep(0.2)
+        # Copied back out of the text: the dialog has taken every key typed.
+        x.xdotool("key", "ctrl+a", "ctrl+c")
+        wait_until(lambda: clipboard_text(x) == b"Hello", "the typed text copied from the dialog")
         x.screenshot(os.path.join(OUT, "exchange_caption_typed.png"), wid)
         x.xdotool("key", "Tab", "Return")  # to 确定, then press it
         x.wait_for(lambda: window_named(x, "文字") is None, "the caption dialog to close")

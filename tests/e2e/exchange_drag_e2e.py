@@ -6,34 +6,54 @@ program opens there."""
 import os
 import subprocess
 import sys
-import time
 
+from capture_support import LineReader
 from exchange_support import Program, check, read_picture, test_picture
+from quillon_session import wait_until, window_geometry
 from xsession import XSession
 
 PEER = os.environ["QUILLON_DRAG_PEER"]
 
 
-def start_peer(x, mode, path):
-    peer = x.start([PEER, mode, path], stdout=subprocess.PIPE)
-    line = peer.stdout.readline().decode().split()
-    check(line[:1] == ["ready"], f"the {mode} window did not start")
-    left, top, w, h = map(int, line[1:])
-    return peer, (left + w // 2, top + h // 2)
+class Peer:
+    """The other program: its window's centre, and the lines it prints."""
+
+    def __init__(self, x, mode, path):
+        self.lines = LineReader(x.start([PEER, mode, path], stdout=subprocess.PIPE).stdout)
+        title = "drop-target" if mode == "target" else "drag-source"
+        wid = x.output(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                        f"^{title}$"]).split()[0]
+        left, top, w, h = window_geometry(x, wid)
+        self.centre = (left + w // 2, top + h // 2)
+
+    def said(self, word):
+        """Whether the peer has printed a line that starts with `word`."""
+        return any(line.split()[:1] == [word] for line in self.lines.lines_so_far())
+
+    def wait_for(self, word):
+        """The words of the next line that starts with `word`."""
+        return self.lines.wait_for(lambda line: line.split()[:1] == [word], f"{word!r}").split()
 
 
-def drag(x, start, end):
-    """Presses at start, moves in steps to end and releases there."""
-    x.xdotool("mousemove", *start)
-    time.sleep(0.2)
-    x.xdotool("mousedown", 1)
-    time.sleep(0.3)
+def drag(x, start, end, arrived, what):
+    """Presses at start, moves in steps to end and releases there once
+    arrived() says the drag has got there. A drag takes in motion only once it
+    is under way, and the window under it answers after a round trip, so the
+    pointer keeps moving by a pixel at the end until then."""
+    x.xdotool("mousemove", *start, "mousedown", 1)
     for i in range(1, 11):
-        px = start[0] + (end[0] - start[0]) * i // 10
-        py = start[1] + (end[1] - start[1]) * i // 10
-        x.xdotool("mousemove", px, py)
-        time.sleep(0.05)
-    time.sleep(0.3)
+        x.xdotool("mousemove", start[0] + (end[0] - start[0]) * i // 10,
+                  start[1] + (end[1] - start[1]) * i // 10)
+    nudges = [0]
+
+    def got_there():
+        if arrived():
+            return True
+        nudges[0] ^= 1
+        x.xdotool("mousemove", end[0] + nudges[0], end[1])
+        return False
+
+    wait_until(got_there, what)
     x.xdotool("mouseup", 1)
 
 
@@ -45,26 +65,26 @@ def main():
         inside = (where[0] + 45, where[1] + 30)
 
         copy = os.path.join(x.tmp, "received.png")
-        target, target_point = start_peer(x, "target", copy)
-        drag(x, inside, target_point)
-        line = target.stdout.readline().decode().split()
+        target = Peer(x, "target", copy)
+        drag(x, inside, target.centre, lambda: target.said("over"), "the drag over the drop target")
+        line = target.wait_for("dropped")
         dragged = os.path.join(program.folder, "ddimage0.png")
         check(line[:2] == ["dropped", dragged], f"the drop target got {line}")
         check(read_picture(copy) == picture, "the dropped file is not the picture as PNG")
         check(os.path.exists(dragged), "the dropped file is gone while the program runs")
 
-        # Released over nothing that takes files: the next file is deleted at once.
-        drag(x, inside, (where[0] + 5, 780))
-        time.sleep(0.5)
-        check(not os.path.exists(os.path.join(program.folder, "ddimage1.png")),
-              "a cancelled drag left its file")
+        # Released over nothing that takes files: the drag's file, there while
+        # the drag is under way, is deleted at once.
+        cancelled = os.path.join(program.folder, "ddimage1.png")
+        drag(x, inside, (where[0] + 5, 780), lambda: os.path.exists(cancelled), "the second drag")
+        wait_until(lambda: not os.path.exists(cancelled), "the cancelled drag's file to go")
 
         # A PNG from another program opens in the view.
         other = test_picture(70, 50, seed=5)
         other_path = os.path.join(x.tmp, "other.png")
         other.save(other_path)
-        source, source_point = start_peer(x, "source", other_path)
-        drag(x, source_point, inside)
+        source = Peer(x, "source", other_path)
+        drag(x, source.centre, inside, lambda: source.said("accepted"), "the view to take the drag")
         found = program.find_picture(70, 50)
         check(program.shown(found, other.size) == other, "the dropped PNG is not shown")
 

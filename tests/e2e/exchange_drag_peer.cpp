@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The other program of the drag-and-drop tests.
-//   exchange_drag_peer target COPY   a window that takes dropped files: for the
-//                                    first file URL it prints "dropped PATH" and
-//                                    copies the file to COPY at once
+//   exchange_drag_peer target COPY   a window that takes dropped files: it
+//                                    prints "over" once it has told a drag
+//                                    over it that it takes the files, and for
+//                                    the first file URL dropped "dropped PATH"
+//                                    and copies the file to COPY at once
 //   exchange_drag_peer source FILE   a window that drags FILE as a file URL on
-//                                    a button press
-// Both print "ready X Y W H" (the window on the screen) once shown.
+//                                    a button press; it prints "accepted" once
+//                                    the window under the drag has said it
+//                                    takes it
+// A test finds the window by its title (drop-target, drag-source). The lines
+// are printed from the event loop after the event that caused them, so the
+// answer to the other program has gone out by then.
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -30,9 +36,16 @@ class Peer : public QWidget {
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (!event->mimeData()->hasUrls()) return;
+    event->acceptProposedAction();
+    m_saidOver = false;
   }
-  void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    event->acceptProposedAction();
+    if (m_saidOver) return;
+    m_saidOver = true;
+    Say("over");
+  }
   void dropEvent(QDropEvent* event) override {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.front().isLocalFile()) return;
@@ -51,14 +64,25 @@ class Peer : public QWidget {
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(m_path)});
     drag->setMimeData(data);
+    connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
+      if (action != Qt::IgnoreAction) Say("accepted");
+    });
     const Qt::DropAction done = drag->exec(Qt::CopyAction);
     std::printf("drag-ended %d\n", static_cast<int>(done));
     std::fflush(stdout);
   }
 
  private:
+  static void Say(const char* line) {
+    QTimer::singleShot(0, [line] {
+      std::printf("%s\n", line);
+      std::fflush(stdout);
+    });
+  }
+
   bool m_target;
   QString m_path;
+  bool m_saidOver = false;
 };
 
 }  // namespace
@@ -69,10 +93,5 @@ int main(int argc, char** argv) {
   Peer peer(QString::fromUtf8(argv[1]) == QStringLiteral("target"), QString::fromUtf8(argv[2]));
   peer.move(900, 500);
   peer.show();
-  QTimer::singleShot(300, &peer, [&peer] {
-    const QRect r = peer.geometry();
-    std::printf("ready %d %d %d %d\n", r.x(), r.y(), r.width(), r.height());
-    std::fflush(stdout);
-  });
   return QApplication::exec();
 }

@@ -5,9 +5,8 @@ import os
 import shutil
 import sys
 import subprocess
-import time
 
-from quillon_session import profile_path
+from quillon_session import has_focus, open_menu, profile_path, wait_until
 
 MARK = b"\xff\x00\xff"  # the frame colour that finds a test picture on the screen
 
@@ -111,11 +110,23 @@ class Program:
         with open(self.log, encoding="utf-8", errors="replace") as f:
             return f.read()
 
-    def key(self, *keys):
+    def activate(self):
+        """Makes the main window active and waits until keys reach it."""
         self.session.xdotool("windowactivate", "--sync", self.window)
+        wait_until(lambda: has_focus(self.session, self.window), "the main window's focus")
+
+    def key(self, *keys):
+        """Presses keys in the main window. The program handles input in
+        order, so the caller waits only for what the last key does."""
+        self.activate()
         for k in keys:
             self.session.xdotool("key", "--clearmodifiers", k)
-            time.sleep(0.15)
+
+    def menu(self, menu_key, item_key):
+        """Opens a menu of the main window and picks an item once it shows."""
+        self.key(menu_key)
+        wait_until(lambda: open_menu(self.session), f"the menu of {menu_key}")
+        self.session.xdotool("key", "--clearmodifiers", item_key)
 
     def put_on_clipboard(self, png_path):
         """Offers a PNG file on the clipboard through xclip until the program takes it."""
@@ -142,15 +153,10 @@ class Program:
         self.session.screenshot(path)
         return read_picture(path)
 
-    def find_picture(self, width, height, timeout=10.0):
+    def find_picture(self, width, height):
         """The screen position of a shown test picture of this size."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            where = find_frame(self.screen(), width, height)
-            if where:
-                return where
-            time.sleep(0.1)
-        raise TimeoutError(f"no {width} x {height} picture on the screen")
+        return wait_until(lambda: find_frame(self.screen(), width, height),
+                          f"a {width} x {height} picture on the screen")
 
     def quit(self):
         self.proc.terminate()

@@ -3,9 +3,8 @@
 active: 高级(&A)... opens the advanced settings dialog."""
 import os
 import sys
-import time
 
-from quillon_session import OUT, Program, main_window, wait_until
+from quillon_session import OUT, Program, main_window, open_menu, wait_for_window, wait_until
 from xsession import XSession
 
 
@@ -17,20 +16,18 @@ def dialog_named(x, title):
 def main():
     with XSession(window_manager=True, tray=True) as x:
         program = Program(x)
-        wait_until(lambda: main_window(x), "the main window")
-        wid, w, h, left, top = main_window(x)
-        x.xdotool("windowactivate", wid)
-        time.sleep(0.3)
+        wid, w, h, left, top = wait_until(lambda: main_window(x), "the main window")
+        x.xdotool("windowactivate", "--sync", wid)
+        wait_for_window(x, wid, "the main window")
         # A click in the image view makes it the active pane.
         x.xdotool("mousemove", left + w - 60, top + h // 2, "click", 1)
-        time.sleep(0.2)
         x.xdotool("key", "alt+s")
-        time.sleep(0.4)
+        wait_until(lambda: open_menu(x), "the settings menu")
         x.xdotool("key", "a")
-        wait_until(lambda: dialog_named(x, "设置"), "the advanced settings dialog")
-        time.sleep(0.3)
+        dialog = wait_until(lambda: dialog_named(x, "设置"), "the advanced settings dialog")
+        wait_for_window(x, dialog, "the advanced settings dialog")
         shot = os.path.join(OUT, "settings_dialog.png")
-        x.screenshot(shot, dialog_named(x, "设置"))
+        x.screenshot(shot, dialog)
         print("screenshot:", shot)
         x.xdotool("key", "Escape")
         wait_until(lambda: dialog_named(x, "设置") is None, "the dialog to close")

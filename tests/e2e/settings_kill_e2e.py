@@ -4,7 +4,6 @@ after the change, and the next start reads it (and, ending normally, writes
 it back unchanged rather than its default)."""
 import signal
 import sys
-import time
 
 from quillon_session import Program, main_window, read_profile, wait_until, write_profile
 from settings_e2e import start_and_toggle_border
@@ -16,14 +15,13 @@ def main():
         write_profile(x, "[Settings]\nBorder=0\n")
         program = start_and_toggle_border(x)
         wait_until(lambda: read_profile(x).get("Settings/Border") == "1",
-                   "the changed setting in the profile", timeout=5)
+                   "the changed setting in the profile")
         program.proc.send_signal(signal.SIGKILL)
         program.wait()
         assert read_profile(x)["Settings/Border"] == "1", read_profile(x)
 
         program = Program(x)
         wait_until(lambda: main_window(x), "the main window again")
-        time.sleep(0.5)
         program.proc.send_signal(signal.SIGTERM)
         assert program.wait() == 0
         assert read_profile(x)["Settings/Border"] == "1", read_profile(x)

@@ -6,9 +6,9 @@ import os
 import signal
 import subprocess
 import sys
-import time
 
-from quillon_session import (BIN, OUT, Program, click_tray, main_window, tray_icon, wait_until)
+from quillon_session import (BIN, OUT, Program, act_until, exit_through_tray, input_handled, main_window,
+                             tray_icon, wait_for_window, wait_until)
 from xsession import XSession
 
 
@@ -16,22 +16,20 @@ def main():
     with XSession(window_manager=True, tray=True) as x:
         first = Program(x)
         assert "window=shown" in first.ready and "tray=yes" in first.ready, first.ready
-        wait_until(lambda: main_window(x), "the main window")
+        wid = wait_until(lambda: main_window(x), "the main window")[0]
         wait_until(lambda: tray_icon(x), "the tray icon")
-        time.sleep(0.3)
+        x.xdotool("windowactivate", "--sync", wid)
+        wait_for_window(x, wid, "the main window")
         shot = os.path.join(OUT, "main_window.png")
-        x.screenshot(shot, main_window(x)[0])
+        x.screenshot(shot, wid)
         print("screenshot:", shot)
 
-        # Closing the window hides it; the process and the icon stay.
-        wid = main_window(x)[0]
-        x.xdotool("windowactivate", wid)
-        time.sleep(0.3)
-        x.xdotool("key", "alt+F4")
-        wait_until(lambda: main_window(x) is None, "the window to hide")
-        time.sleep(0.3)
+        # Closing the window hides it; the process and the icon stay: the
+        # icon's menu still opens once the close has been handled.
+        act_until(lambda: x.xdotool("key", "alt+F4"), lambda: main_window(x) is None,
+                  "the window to hide")
+        input_handled(x)
         assert first.proc.poll() is None, "closing the window ended the program"
-        assert tray_icon(x), "the tray icon went with the window"
 
         # A second start hands over and ends at once with status 0.
         second = subprocess.run([BIN], env=x.env, timeout=20, capture_output=True)
@@ -40,10 +38,7 @@ def main():
         assert first.proc.poll() is None
 
         # The tray menu's last item ends the program and takes the icon.
-        click_tray(x, 3)
-        time.sleep(0.5)
-        x.xdotool("key", "Up", "Return")
-        assert first.wait() == 0
+        exit_through_tray(x, first)
         wait_until(lambda: tray_icon(x) is None, "the tray icon to go")
 
         # A crash leaves nothing that stops the next start.

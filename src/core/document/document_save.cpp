@@ -9,6 +9,7 @@
 #include "exchange/exchange_texts.h"
 #include "exchange/export_image.h"
 #include "platform/profile.h"
+#include "platform/path_parts.h"
 #include "platform/program_folder.h"
 #include "platform/user_messages.h"
 #include "platform/wait_cursor.h"

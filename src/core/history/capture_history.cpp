@@ -19,6 +19,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
 #include "platform/profile.h"
+#include "platform/path_parts.h"
 #include "platform/program_folder.h"
 
 namespace quillon {

@@ -13,6 +13,7 @@
 #include "codecs/file_handle.h"
 #include "library/library_texts.h"
 #include "platform/atomic_file.h"
+#include "platform/path_parts.h"
 #include "platform/program_folder.h"
 
 namespace quillon {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/path_parts.h"
 #include "platform/platform_texts.h"
 
 namespace quillon {
@@ -34,17 +35,6 @@ constexpr int kNameAttempts = 16;
 constexpr int kMaxNewFileNames = 100000;
 
 std::string Reason(int error) { return std::strerror(error); }
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Why the program will not write through the symbolic link `link` (lstat
 // `st`), or nothing when it may: the link must be the user's or root's, and in

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/path_parts.h"
+
 namespace quillon {
 
 namespace {
@@ -35,9 +37,7 @@ std::optional<FileLock> FileLock::Acquire(const std::string& path,
     const bool onFile = fd >= 0;
     if (!onFile) {
       if (errno != ENOENT) return failed(path);
-      const size_t slash = path.rfind('/');
-      const std::string folder =
-          slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+      const std::string folder = FolderOf(path);
       fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (fd < 0) return failed(folder);
     }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/path_parts.h"
+
 namespace quillon {
 
 namespace {
@@ -91,12 +93,6 @@ ProgramPlaces FindProgramPlaces(const std::string& programFolder, const std::str
 ProgramPlaces CurrentProgramPlaces() {
   return FindProgramPlaces(ProgramFolder(), QUILLON_SHARE_FROM_BIN,
                            XdgDataDirectories::FromEnvironment());
-}
-
-std::string FolderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return path;
-  return path.substr(0, slash);
 }
 
 std::string ProgramFolder() {

@@ -56,7 +56,4 @@ std::string AutoSaveFolder(const ProgramPlaces& places, const std::string& pictu
 // folders are made this way just before the first file is written into them.
 void CreateFolderForWriting(const std::string& folder);
 
-// Everything before the last path separator (the whole string when there is none).
-std::string FolderOf(const std::string& path);
-
 }  // namespace quillon
