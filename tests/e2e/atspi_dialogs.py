@@ -102,19 +102,15 @@ def box_showing(app_name, names, texts):
         return True
 
 
-def press(app_name, names):
+def patiently(attempt):
+    """Repeats attempt(deadline) until it gives its answer, then prints that;
+    "timeout" once the patience is spent."""
     deadline = time.monotonic() + PATIENCE
     while time.monotonic() < deadline:
         try:
-            window, button = find_button(app_name, names)
-            if button is not None:
-                texts = texts_of(window)
-                print("texts " + json.dumps(texts, ensure_ascii=False), flush=True)
-                Atspi.Action.do_action(button, 0)
-                # Pressed once the box has gone: the next look must not find it again.
-                while time.monotonic() < deadline and box_showing(app_name, names, texts):
-                    time.sleep(STEP)
-                print("pressed", flush=True)
+            answer = attempt(deadline)
+            if answer:
+                print(answer, flush=True)
                 return
         except gi.repository.GLib.Error:
             pass  # the tree changed while it was read: look again
@@ -122,25 +118,36 @@ def press(app_name, names):
     print("timeout", flush=True)
 
 
+def press(app_name, names):
+    def attempt(deadline):
+        window, button = find_button(app_name, names)
+        if button is None:
+            return None
+        texts = texts_of(window)
+        print("texts " + json.dumps(texts, ensure_ascii=False), flush=True)
+        Atspi.Action.do_action(button, 0)
+        # Pressed once the box has gone: the next look must not find it again.
+        while time.monotonic() < deadline and box_showing(app_name, names, texts):
+            time.sleep(STEP)
+        return "pressed"
+
+    patiently(attempt)
+
+
 def select(app_name, names):
-    deadline = time.monotonic() + PATIENCE
-    while time.monotonic() < deadline:
-        try:
-            for app in applications(app_name):
-                for node in descendants(app):
-                    if (node.get_role() == Atspi.Role.LIST_ITEM and on_screen(node)
-                            and (node.get_name() or "") in names):
-                        states = node.get_state_set()
-                        if not states.contains(Atspi.StateType.SELECTED):
-                            parent = node.get_parent()
-                            parent.get_selection_iface().select_child(node.get_index_in_parent())
-                            break
-                        print("selected", flush=True)
-                        return
-        except gi.repository.GLib.Error:
-            pass  # the tree changed while it was read: look again
-        time.sleep(STEP)
-    print("timeout", flush=True)
+    def attempt(_deadline):
+        for app in applications(app_name):
+            for node in descendants(app):
+                if (node.get_role() == Atspi.Role.LIST_ITEM and on_screen(node)
+                        and (node.get_name() or "") in names):
+                    if node.get_state_set().contains(Atspi.StateType.SELECTED):
+                        return "selected"
+                    # As a click on the row: the list selects it (and says so to its window).
+                    node.get_parent().get_selection_iface().select_child(node.get_index_in_parent())
+                    return None
+        return None
+
+    patiently(attempt)
 
 
 def main():
