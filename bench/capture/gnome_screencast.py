@@ -14,9 +14,11 @@ alternating:
 - shot: the Screenshot portal (not interactive), its PNG decoded in memory,
   in the same long-running client;
 - `quillon capture full` to a PNG, the program's own route, as a command.
-The cast's frames are checked against gnome-screenshot's picture of a known
-pattern window (size, not black, the pattern's pixels). Prints medians in ms,
-the ratios and the load average. Run as root (the session runs as the test
+With a known pattern window on the screen, one cast frame is compared with
+gnome-screenshot's pictures just before and after it, once no cast has
+shown GNOME's sharing indicator for a while; every timed frame is checked
+for its size and that it is not black. Prints medians in ms, the ratios and
+the load average. Run as root (the session runs as the test
 user).
 
 Usage: gnome_screencast.py BUILD_DIR [runs]
@@ -49,6 +51,10 @@ def client():
         counter[0] += 1
         return f"quillon{os.getpid()}_{counter[0]}"
 
+    # The kinds of each method's arguments, in order.
+    ARGS = {"CreateSession": ("a{sv}",), "SelectSources": ("o", "a{sv}"),
+            "Start": ("o", "s", "a{sv}"), "Screenshot": ("s", "a{sv}")}
+
     def portal_call(interface, method, args, options_at):
         """Calls the portal and waits for the request's Response: (code, results).
         The Response signal is subscribed before the call, at the path the
@@ -63,23 +69,19 @@ def client():
             loop.quit()
 
         sub = bus.signal_subscribe("org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request",
-                                   "Response", path, None, Gio.DBusSignalFlags.NO_MATCH_RULE,
+                                   "Response", path, None, Gio.DBusSignalFlags.NONE,
                                    on_response)
         args = list(args)
         args[options_at] = dict(args[options_at], handle_token=GLib.Variant("s", handle))
         signature = "(" + "".join(ARGS[method]) + ")"
         bus.call_sync("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
                       "org.freedesktop.portal." + interface, method,
-                      GLib.Variant(signature, tuple(args)), None, Gio.DBusCallFlags.NONE,
-                      -1 if method == "Start" else 30000, None)
+                      GLib.Variant(signature, tuple(args)), None, Gio.DBusCallFlags.NONE, 30000,
+                      None)
         if not answer:
             loop.run()
         bus.signal_unsubscribe(sub)
         return answer[0]
-
-    # The kinds of each method's arguments, in order (the options last but for Start).
-    ARGS = {"CreateSession": ("a{sv}",), "SelectSources": ("o", "a{sv}"),
-            "Start": ("o", "s", "a{sv}"), "Screenshot": ("s", "a{sv}")}
 
     def s(text):
         return GLib.Variant("s", text)
