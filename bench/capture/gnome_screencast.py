@@ -245,6 +245,11 @@ def start_pipewire(s):
 
 
 class CastingGnome(GnomeSession):
+    EXTRA = ("--unsafe-mode",)  # the benchmark asks GNOME Shell whether its sharing indicator shows
+
+    def sharing_shown(self):
+        return self.shell_eval("Main.panel.statusArea.screenSharing.visible") != "(true, 'false')\n"
+
     def required_programs(self):
         return super().required_programs() + [ACCESSIBILITY_BUS, PYTHON, "pipewire", "wireplumber",
                                               "pw-dump"]
@@ -332,20 +337,21 @@ def show_pattern(s):
                      stdout=subprocess.PIPE)
     if not window.stdout.readline().decode().startswith("ready"):
         raise RuntimeError("the pattern window did not start")
-    return steady_grab(s, "pattern", differing_from=empty)
+    steady_grab(s, "pattern", differing_from=empty)
 
 
-def check_frame(s, client, screen):
-    """A cast frame beside gnome-screenshot's pictures of the screen just before and after.
+def check_frame(s, client):
+    """A cast frame beside gnome-screenshot's pictures of the screen just before and after it.
     GNOME shows a sharing indicator in its top bar while a cast runs and a while after:
-    the frame is taken once the screen is back to `screen` (no cast since)."""
+    the frame is taken once the first session's indicator has gone."""
     began = time.monotonic()
-    s.wait_for(lambda: grab(s, "before") == screen, "the sharing indicator to go", timeout=120)
-    print(f"the screen was back as before the first cast {time.monotonic() - began:.1f} s "
-          "after the chooser's session closed")
+    s.wait_for(lambda: not s.sharing_shown(), "the sharing indicator to go", timeout=120)
+    print(f"GNOME's sharing indicator went {time.monotonic() - began:.1f} s after the chooser's "
+          "session closed")
+    pictures = [grab(s, "before")]
     client.send("cast", s.path("cast.ppm"))
     frame = client.answer("cast")
-    pictures = [screen, grab(s, "after")]
+    pictures.append(grab(s, "after"))
     cast = read_ppm(s.path("cast.ppm"))
     if (cast[0], cast[1]) != (WIDTH, HEIGHT) or not frame["lit"]:
         raise RuntimeError(f"the frame is not the screen: {frame}")
@@ -364,10 +370,10 @@ def main():
         s.set_screenshot_permission("yes")
         s.start([ACCESSIBILITY_BUS, "--launch-immediately"])
         s.wait_for(lambda: s.has_bus_name("org.a11y.Bus"), "the accessibility bus")
-        screen = show_pattern(s)
+        show_pattern(s)
         client = Client(s)
         choose_monitor(s, client)
-        check_frame(s, client, screen)
+        check_frame(s, client)
         program = s.reachable(quillon)
         load_before = os.getloadavg()[0]
         client.send("shot")  # the first one loads the PNG decoder, as the first cast loaded GStreamer's
