@@ -9,7 +9,12 @@ AT-SPI bindings). Reads commands from standard input, one JSON list a line:
                                  labelled so), prints "texts " and the
                                  window's texts as JSON, then presses the
                                  button and, once that window no longer shows
-                                 it, prints "pressed"
+                                 it, prints "pressed"; a button that is not
+                                 sensitive (greyed) waits until it is
+  ["select", APP, [ITEM, ...]]   waits until a window of APP shows a list item
+                                 of one of these names, selects it through
+                                 its list (as a click on the row would) and,
+                                 once it is selected, prints "selected"
 
 Prints "ready" first. Waits end after 90 s with "timeout" (the caller fails)."""
 import json
@@ -83,6 +88,7 @@ def find_button(app_name, names):
                 continue
             for node in descendants(window):
                 if (node.get_role() == Atspi.Role.PUSH_BUTTON and on_screen(node)
+                        and node.get_state_set().contains(Atspi.StateType.SENSITIVE)
                         and named(node, names)):
                     return window, node
     return None, None
@@ -96,24 +102,52 @@ def box_showing(app_name, names, texts):
         return True
 
 
-def press(app_name, names):
+def patiently(attempt):
+    """Repeats attempt(deadline) until it gives its answer, then prints that;
+    "timeout" once the patience is spent."""
     deadline = time.monotonic() + PATIENCE
     while time.monotonic() < deadline:
         try:
-            window, button = find_button(app_name, names)
-            if button is not None:
-                texts = texts_of(window)
-                print("texts " + json.dumps(texts, ensure_ascii=False), flush=True)
-                Atspi.Action.do_action(button, 0)
-                # Pressed once the box has gone: the next look must not find it again.
-                while time.monotonic() < deadline and box_showing(app_name, names, texts):
-                    time.sleep(STEP)
-                print("pressed", flush=True)
+            answer = attempt(deadline)
+            if answer:
+                print(answer, flush=True)
                 return
         except gi.repository.GLib.Error:
             pass  # the tree changed while it was read: look again
         time.sleep(STEP)
     print("timeout", flush=True)
+
+
+def press(app_name, names):
+    def attempt(deadline):
+        window, button = find_button(app_name, names)
+        if button is None:
+            return None
+        texts = texts_of(window)
+        print("texts " + json.dumps(texts, ensure_ascii=False), flush=True)
+        Atspi.Action.do_action(button, 0)
+        # Pressed once the box has gone: the next look must not find it again.
+        while time.monotonic() < deadline and box_showing(app_name, names, texts):
+            time.sleep(STEP)
+        return "pressed"
+
+    patiently(attempt)
+
+
+def select(app_name, names):
+    def attempt(_deadline):
+        for app in applications(app_name):
+            for node in descendants(app):
+                if (node.get_role() == Atspi.Role.LIST_ITEM and on_screen(node)
+                        and (node.get_name() or "") in names):
+                    if node.get_state_set().contains(Atspi.StateType.SELECTED):
+                        return "selected"
+                    # As a click on the row: the list selects it (and says so to its window).
+                    node.get_parent().get_selection_iface().select_child(node.get_index_in_parent())
+                    return None
+        return None
+
+    patiently(attempt)
 
 
 def main():
@@ -122,6 +156,8 @@ def main():
         command = json.loads(line)
         if command[0] == "press":
             press(command[1], command[2])
+        elif command[0] == "select":
+            select(command[1], command[2])
         else:
             print("unknown " + line.strip(), flush=True)
 

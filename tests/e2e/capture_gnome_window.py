@@ -11,19 +11,12 @@ screenshot dialog answered through the accessibility bus as a user would:
   and the picture becomes the window's capture (its history);
 - the program never writes the grant itself;
 - GNOME has no tray here: closing the main window ends the program."""
-import json
-import os
-import shutil
 import subprocess
 
 from capture_support import QUILLON, fail
-from desktop_session import GnomeSession
+from desktop_session import ACCESSIBILITY_BUS, PYTHON, Dialogs, GnomeSession
 from wayland_session import Lines
 
-ACCESSIBILITY_BUS = "/usr/libexec/at-spi-bus-launcher"
-PYTHON = "/usr/bin/python3"  # Debian's own, with its AT-SPI bindings
-DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_dialogs.py")
-APP = "quillon"
 # Qt's own button texts, in the program's language or, without Qt's
 # translations, in English.
 YES, NO, OK = ["是(Y)", "Yes"], ["否(N)", "No"], ["确定(O)", "OK"]
@@ -35,34 +28,6 @@ class ScriptableGnome(GnomeSession):
 
     def required_programs(self):
         return super().required_programs() + [ACCESSIBILITY_BUS, PYTHON]
-
-
-class Dialogs:
-    """The accessibility driver, running as the session's user."""
-
-    def __init__(self, s):
-        script = s.path("atspi_dialogs.py")
-        shutil.copy(DRIVER, script)
-        self.proc = s.start([PYTHON, script], stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE)
-        self.lines = Lines(self.proc.stdout)
-        self.lines.wait_for("ready", timeout=60)
-
-    def press(self, buttons, words, what, app=APP):
-        """Presses one of `buttons` in the window of `app` that shows them; the
-        window must say each of `words`."""
-        self.proc.stdin.write((json.dumps(["press", app, buttons]) + "\n").encode())
-        self.proc.stdin.flush()
-        line = self.lines.wait_for("", timeout=120)
-        if not line.startswith("texts "):
-            fail(f"{what}: no message box with {buttons!r} ({line})")
-        text = "\n".join(json.loads(line[len("texts "):]))
-        for word in words:
-            if word not in text:
-                fail(f"{what}: the message box does not say {word!r}: {text}")
-        if self.lines.wait_for("", timeout=30) != "pressed":
-            fail(f"{what}: the button could not be pressed")
-        return text
 
 
 def hand_capture(s, program):

@@ -9,18 +9,22 @@ GNOME Shell takes the logind path when /run/systemd/seats exists and aborts
 without a system bus: the session gives it a private one.
 """
 import glob
+import json
 import os
 import shutil
 import subprocess
 import time
 
-from capture_support import pixel_difference, size_of
-from wayland_session import _BUS_CONFIG, PERMISSION_STORE, PORTAL, WaylandSession
+from capture_support import fail, pixel_difference, size_of
+from wayland_session import _BUS_CONFIG, PERMISSION_STORE, PORTAL, Lines, WaylandSession
 
 KWIN = "/usr/bin/kwin_wayland"
 PORTAL_KDE = (glob.glob("/usr/lib/*/libexec/xdg-desktop-portal-kde") or
               ["/usr/libexec/xdg-desktop-portal-kde"])[0]
 PORTAL_GNOME = "/usr/libexec/xdg-desktop-portal-gnome"
+ACCESSIBILITY_BUS = "/usr/libexec/at-spi-bus-launcher"
+PYTHON = "/usr/bin/python3"  # Debian's own, with its AT-SPI bindings
+DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_dialogs.py")
 
 # The session bus's configuration, as a system bus.
 _SYSTEM_BUS_CONFIG = _BUS_CONFIG.replace("<type>session</type>", "<type>system</type>")
@@ -222,6 +226,41 @@ class GnomeSession(DesktopSession):
         """GNOME's own picture of the whole desktop (the pointer is not drawn)."""
         self.run(["gnome-screenshot", "-f", path], env={"GDK_BACKEND": "wayland"}, timeout=60,
                  stderr=subprocess.DEVNULL)
+
+
+class Dialogs:
+    """The accessibility driver, running as the session's user."""
+
+    def __init__(self, s):
+        script = s.path("atspi_dialogs.py")
+        shutil.copy(DRIVER, script)
+        self.proc = s.start([PYTHON, script], stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE)
+        self.lines = Lines(self.proc.stdout)
+        self.lines.wait_for("ready", timeout=60)
+
+    def press(self, buttons, words, what, app="quillon"):
+        """Presses one of `buttons` in the window of `app` that shows them; the
+        window must say each of `words`."""
+        self.proc.stdin.write((json.dumps(["press", app, buttons]) + "\n").encode())
+        self.proc.stdin.flush()
+        line = self.lines.wait_for("", timeout=120)
+        if not line.startswith("texts "):
+            fail(f"{what}: no message box with {buttons!r} ({line})")
+        text = "\n".join(json.loads(line[len("texts "):]))
+        for word in words:
+            if word not in text:
+                fail(f"{what}: the message box does not say {word!r}: {text}")
+        if self.lines.wait_for("", timeout=30) != "pressed":
+            fail(f"{what}: the button could not be pressed")
+        return text
+
+    def select(self, items, what, app):
+        """Selects the list item of one of the names `items` in a window of `app`."""
+        self.proc.stdin.write((json.dumps(["select", app, items]) + "\n").encode())
+        self.proc.stdin.flush()
+        if self.lines.wait_for("", timeout=120) != "selected":
+            fail(f"{what}: no list item {items!r} could be selected")
 
 
 def desktop_files(session, pattern):
