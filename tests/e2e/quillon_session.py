@@ -98,9 +98,10 @@ def wait_until(predicate, what, timeout=20.0):
 
 def act_until(act, done, what, answer_within=5.0):
     """Does act() until done() gives a true value, and returns that value.
-    Right after a window has been hidden, openbox or the toolkit now and then
-    loses a key or a click, so an act not answered within a few seconds
-    (plenty on a loaded machine) is done again."""
+    openbox now and then does nothing on a key it has bound although the
+    window has the focus and is its active window: no close request reaches
+    the program, and the same key a few seconds later works. So an act not
+    answered within a few seconds (plenty on a loaded machine) is done again."""
 
     def answered():
         act()
@@ -154,14 +155,11 @@ def open_tray_menu(session):
     """Right-clicks the tray icon and waits for its menu. The click lands away
     from the pointer: a press where the last one was, soon after it, is the
     second click of a double click, which opens no menu."""
-
-    def right_click():
-        _, w, _, x, _ = tray_icon(session)
-        pointer = dict(line.split("=", 1) for line in session.output(
-            ["xdotool", "getmouselocation", "--shell"]).split())
-        click_tray(session, 3, aside=-6 if int(pointer["X"]) >= x + w // 2 else 6)
-
-    act_until(right_click, lambda: open_menu(session), "the tray menu")
+    _, w, _, x, _ = tray_icon(session)
+    pointer = dict(line.split("=", 1) for line in session.output(
+        ["xdotool", "getmouselocation", "--shell"]).split())
+    click_tray(session, 3, aside=-6 if int(pointer["X"]) >= x + w // 2 else 6)
+    wait_until(lambda: open_menu(session), "the tray menu")
 
 
 def input_handled(session):

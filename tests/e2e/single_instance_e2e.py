@@ -25,7 +25,8 @@ def main():
         print("screenshot:", shot)
 
         # Closing the window hides it; the process and the icon stay: the
-        # icon's menu still opens once the close has been handled.
+        # icon's menu opens at the first click after the hide, also when the
+        # click comes as the program gives up the hidden window's focus.
         act_until(lambda: x.xdotool("key", "alt+F4"), lambda: main_window(x) is None,
                   "the window to hide")
         input_handled(x)

@@ -3,8 +3,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QWidget>
+#include <QWindow>
 
 namespace quillon {
 
@@ -38,6 +40,13 @@ bool CSystemTray::Create(const QString& tip, const QIcon& icon, int id, QMenu* m
       m_pMenu->setDefaultAction(item);
     }
     m_icon->setContextMenu(m_pMenu);
+    m_pMenu->installEventFilter(this);
+    m_announcedState = QGuiApplication::applicationState();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { m_announcedState = state; });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+      if (window && window == m_pMenu->windowHandle()) m_bMenuFocused = true;
+    });
   }
   connect(m_icon.get(), &QSystemTrayIcon::activated, this, &CSystemTray::OnTrayNotification);
   m_icon->show();
@@ -49,6 +58,20 @@ void CSystemTray::RemoveIcon() {
   if (m_icon) m_icon->hide();
   m_icon.reset();
   m_bEnabled = false;
+}
+
+bool CSystemTray::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != m_pMenu) return QObject::eventFilter(watched, event);
+  if (event->type() == QEvent::Show) m_bMenuFocused = false;
+  // A close while the toolkit is between taking the new state and announcing
+  // it comes from that state change; before the menu has had the focus it is
+  // the late deactivation of a window that hid before the menu opened.
+  if (event->type() == QEvent::Close && !m_bMenuFocused &&
+      QGuiApplication::applicationState() != m_announcedState) {
+    event->ignore();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void CSystemTray::OnTrayNotification(QSystemTrayIcon::ActivationReason reason) {
