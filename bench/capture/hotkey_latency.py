@@ -14,14 +14,13 @@ Usage: hotkey_latency.py BUILD_DIR [runs] [WIDTHxHEIGHT[,WIDTHxHEIGHT...]] [effe
   e.g. hotkey_latency.py build 20 1920x1080,1920x1080   (two monitors, 3840 x 1080)
 """
 import os
-import queue
 import statistics
 import subprocess
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
+from capture_support import timed_lines, wait_timed_line  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
@@ -31,25 +30,6 @@ monitors = [tuple(int(v) for v in m.split("x"))
 effects = len(sys.argv) > 4 and sys.argv[4] == "effects"
 harness = os.path.join(build, "tests", "shell", "capture", "capture_window_harness")
 codec_run = os.path.join(build, "bench", "codecs", "codec_run")
-
-
-def lines_of(stream):
-    """A queue of (time read, line) of a process's output."""
-    q = queue.Queue()
-
-    def read():
-        for line in stream:
-            q.put((time.monotonic(), line.decode()))
-
-    threading.Thread(target=read, daemon=True).start()
-    return q
-
-
-def wait_line(lines, text, timeout=10.0):
-    while True:
-        when, line = lines.get(timeout=timeout)
-        if text in line:
-            return when
 
 
 several = len(monitors) > 1
@@ -72,8 +52,8 @@ with XSession(width=monitors[0][0], height=monitors[0][1], tray=True, window_man
                 + os.path.join(shots, "b1.png") + "\n")
     s.env["QUILLON_DEBUG"] = "1"
     proc = s.start([harness], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    out, err = lines_of(proc.stdout), lines_of(proc.stderr)
-    wait_line(out, "ready")
+    out, err = timed_lines(proc.stdout), timed_lines(proc.stderr)
+    wait_timed_line(out, "ready")
     overlay = {"ctrl+alt+r": [], "ctrl+alt+w": []}
     saved = []
     n = 1
@@ -90,7 +70,7 @@ with XSession(width=monitors[0][0], height=monitors[0][1], tray=True, window_man
             time.sleep(0.2)
             start = time.monotonic()
             s.xdotool("key", key)
-            times.append((wait_line(err, "overlay painted") - start) * 1000)
+            times.append((wait_timed_line(err, "overlay painted") - start) * 1000)
             s.xdotool("key", "Escape")
             # The cancelled capture saves the unchanged picture again.
             target = os.path.join(shots, f"b{n}.png")

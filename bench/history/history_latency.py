@@ -16,15 +16,14 @@ Prints medians in ms.
 Usage: history_latency.py BUILD_DIR [runs per session] [WIDTHxHEIGHT] [sessions of each]
 """
 import os
-import queue
-import shutil
 import statistics
 import subprocess
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
+from capture_support import timed_lines, wait_timed_line  # noqa: E402
+from history_support import portable_copy  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
@@ -32,24 +31,6 @@ runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
 width, height = (int(v) for v in (sys.argv[3] if len(sys.argv) > 3 else "1920x1080").split("x"))
 rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 2
 codec_run = os.path.join(build, "bench", "codecs", "codec_run")
-
-
-def lines_of(stream):
-    q = queue.Queue()
-
-    def read():
-        for line in stream:
-            q.put((time.monotonic(), line.decode(errors="replace")))
-
-    threading.Thread(target=read, daemon=True).start()
-    return q
-
-
-def wait_line(lines, text, timeout=20.0):
-    while True:
-        when, line = lines.get(timeout=timeout)
-        if text in line:
-            return when
 
 
 def clipboard_has_picture(s):
@@ -60,11 +41,8 @@ def clipboard_has_picture(s):
 
 def measure(keep):
     with XSession(width=width, height=height, tray=True) as s:
-        folder = os.path.join(s.tmp, "program")
-        os.makedirs(folder)
-        for name in ("quillon", "quillon-toolkit.so"):
-            shutil.copy2(os.path.join(build, "bin", name), folder)
-        open(os.path.join(folder, "portable"), "w").close()
+        binary = portable_copy(s, os.path.join(build, "bin", "quillon"))
+        folder = os.path.dirname(binary)
         desktop = os.path.join(s.tmp, "desktop.ppm")
         s.run([codec_run, "picture", desktop, "screenshot"])
         s.run(["display", "-window", "root", "-resize", f"{width}x{height}!", desktop], check=False)
@@ -74,11 +52,11 @@ def measure(keep):
             f.write("[Settings]\nWait=0\nStartTray=1\n[Auto]\nRestore=0\n[Send]\nDisk=0\n"
                     f"Clipboard=1\n[History]\nKeep={keep}\n")
         env = dict(s.env, QUILLON_DEBUG="1")
-        proc = subprocess.Popen([os.path.join(folder, "quillon")], env=env, stdout=subprocess.DEVNULL,
+        proc = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE)
         s.procs.append(proc)
-        err = lines_of(proc.stderr)
-        wait_line(err, "quillon: ready")
+        err = timed_lines(proc.stderr)
+        wait_timed_line(err, "quillon: ready")
         history = os.path.join(folder, "history")
 
         def kept():
@@ -101,7 +79,7 @@ def measure(keep):
                 time.sleep(0.005)
             start = time.monotonic()
             s.xdotool("key", "ctrl+alt+r")
-            (idle if waited else overlay).append((wait_line(err, "overlay painted") - start) * 1000)
+            (idle if waited else overlay).append((wait_timed_line(err, "overlay painted") - start) * 1000)
             s.xdotool("key", "Escape")
             while keep and kept() == before:
                 time.sleep(0.005)

@@ -16,7 +16,6 @@ in ms.
 Usage: pin_latency.py BUILD_DIR [runs]
 """
 import os
-import shutil
 import statistics
 import subprocess
 import sys
@@ -24,6 +23,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e"))
 from capture_support import read_ppm  # noqa: E402
+from history_support import portable_copy  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
@@ -69,12 +69,7 @@ def timed(s, colours, action):
 
 
 with XSession(width=WIDTH, height=HEIGHT, window_manager=True) as s:
-    folder = os.path.join(s.tmp, "program")
-    os.makedirs(folder)
-    for name in ("quillon", "quillon-toolkit.so"):
-        shutil.copy2(os.path.join(build, "bin", name), folder)
-    open(os.path.join(folder, "portable"), "w").close()
-    binary = os.path.join(folder, "quillon")
+    binary = portable_copy(s, os.path.join(build, "bin", "quillon"))
     shot = os.path.join(s.tmp, "shot.ppm")
     s.run([codec_run, "picture", shot, "screenshot"])
     desktop, pinned = os.path.join(s.tmp, "a.ppm"), os.path.join(s.tmp, "b.ppm")

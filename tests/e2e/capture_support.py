@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
 """Helpers shared by the capture end-to-end tests."""
 import os
+import queue
 import select
 import struct
 import subprocess
 import sys
+import threading
 import time
 
 from quillon_session import profile_path, write_profile  # noqa: F401 (the capture tests import it from here)
@@ -180,6 +182,27 @@ def read_profile(session):
     """The profile's text as written."""
     with open(profile_path(session), encoding="utf-8") as f:
         return f.read()
+
+
+def timed_lines(stream):
+    """A queue of (time read, line) of a process's output: for benchmarks that
+    time when a line arrived."""
+    q = queue.Queue()
+
+    def read():
+        for line in stream:
+            q.put((time.monotonic(), line.decode(errors="replace")))
+
+    threading.Thread(target=read, daemon=True).start()
+    return q
+
+
+def wait_timed_line(lines, text, timeout=20.0):
+    """When the first line holding `text` arrived (lines from timed_lines)."""
+    while True:
+        when, line = lines.get(timeout=timeout)
+        if text in line:
+            return when
 
 
 class LineReader:

@@ -8,10 +8,11 @@ import subprocess
 from capture_support import fail
 
 
-def portable_copy(session):
-    """The path of a copy of the program in a folder of the session's own,
-    with its toolkit module and a file named "portable"."""
-    source = os.environ["QUILLON_BIN"]
+def portable_copy(session, source=None):
+    """The path of a copy of the program (the tests' own by default) in a
+    folder of the session's own, with its toolkit module and a file named
+    "portable"."""
+    source = source or os.environ["QUILLON_BIN"]
     folder = os.path.join(session.tmp, "program")
     os.makedirs(folder, exist_ok=True)
     binary = os.path.join(folder, "quillon")
